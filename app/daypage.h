@@ -1,0 +1,6 @@
+// The day page: the day branch of respond_mouse.
+#pragma once
+
+// Opens the page of day index `day_index` of month `curmonth`, runs the
+// editor on it and prints the page's first three lines.
+void day_page(int day_index);

@@ -1,0 +1,60 @@
+// The run-time services a DOS program of the period expects, under their old
+// names: software interrupts with register blocks, the BIOS keyboard call,
+// console input, timing and the far heap. They are served by the emulated
+// machine (pc/machine.h) and whichever host runs it.
+#pragma once
+
+#include <cstddef>
+
+// Register block for int86. The word view and the byte view share storage,
+// little-endian, as on the 8086: h.al is the low byte of x.ax.
+struct WORDREGS {
+  unsigned short ax, bx, cx, dx, si, di, cflag, flags;
+};
+struct BYTEREGS {
+  unsigned char al, ah, bl, bh, cl, ch, dl, dh;
+};
+union REGS {
+  WORDREGS x;
+  BYTEREGS h;
+};
+
+// Bits of REGS::x.flags as the processor sets them.
+constexpr unsigned short kCarryFlag = 0x0001;
+constexpr unsigned short kZeroFlag = 0x0040;
+
+// Issues software interrupt `interrupt_number` with the registers of `in` and
+// stores the registers after it in `out` (which may be `in`). Returns AX
+// after the interrupt. The machine serves 16h (BIOS keyboard) and 33h (mouse
+// driver); any other interrupt changes nothing and returns AX unchanged.
+int int86(int interrupt_number, REGS* in, REGS* out);
+
+// Commands of _bios_keybrd: the interrupt 16h function numbers.
+constexpr unsigned _KEYBRD_READ = 0;
+constexpr unsigned _KEYBRD_READY = 1;
+constexpr unsigned _KEYBRD_SHIFTSTATUS = 2;
+
+// The BIOS keyboard call. _KEYBRD_READ waits for and removes the next
+// keystroke and returns its key word (scan code high, ASCII low).
+// _KEYBRD_READY returns 0 when no keystroke is waiting, otherwise the waiting
+// key word, or 0xFFFF when that key word is itself 0, so that a waiting
+// keystroke never reads as none; it removes nothing. _KEYBRD_SHIFTSTATUS
+// returns the shift flags in the low byte. Other commands return 0.
+unsigned _bios_keybrd(unsigned command);
+
+// Waits `milliseconds` of the machine's clock. Input keeps arriving meanwhile.
+void delay(unsigned milliseconds);
+
+// Non-zero when a keystroke is waiting in the BIOS buffer; removes nothing.
+int kbhit(void);
+
+// Takes the next keystroke without echo, waiting for one, and returns its
+// ASCII code. A key without one (a function or cursor key) returns 0 and its
+// scan code on the next call. Without a display the console supplies the
+// key; when no key can come (no standard input, or its end, or a script with
+// no keys left) it returns 0 at once.
+int getch(void);
+
+// The far heap. Null when the heap cannot give the block.
+void* farmalloc(unsigned long nbytes);
+void farfree(void* block);

@@ -1,0 +1,46 @@
+// The boundary between the emulated machine and the world that runs it. A
+// host opens the display, turns input into the machine's notifications
+// (pc/input.h), shows the picture and keeps time. The machine calls a host
+// only through this interface, and only the machine calls it.
+#pragma once
+
+#include <string>
+
+namespace pc {
+
+enum class PollKind {
+  MouseRead,      // the program read the mouse (interrupt 33h function 03h)
+  KeyboardCheck,  // the program asked whether a key is waiting
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Opens the 640×480 picture. Returns an empty string on success, or a
+  // plain sentence for the user that says why it could not be opened.
+  virtual std::string open_display() = 0;
+  virtual void close_display() = 0;
+
+  // The program polls. Deliver the input that is due. When nothing is
+  // waiting for the program and the picture has not changed, a host may
+  // block for input for a few milliseconds, so that a program that polls
+  // without pause does not burn a core.
+  virtual void poll(PollKind kind) = 0;
+
+  // Let `milliseconds` of the clock pass; input keeps arriving meanwhile.
+  virtual void delay(unsigned milliseconds) = 0;
+
+  // getch with a display open: block until the BIOS buffer holds a
+  // keystroke. Returns false when none will ever come.
+  virtual bool wait_for_keystroke() = 0;
+
+  // getch without a display: one character from the console, or -1 at once
+  // when there is none to read (no standard input, or its end).
+  virtual int read_console_char() = 0;
+
+  // Milliseconds since the host started.
+  virtual unsigned long now_ms() const = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,57 @@
+// The one emulated PC of the process: its video memory, mouse driver, BIOS
+// keyboard and far heap, and the host that runs it.
+#pragma once
+
+#include <cstddef>
+
+#include "pc/bios_keyboard.h"
+#include "pc/host.h"
+#include "pc/mouse_driver.h"
+#include "pc/video_memory.h"
+
+namespace pc {
+
+// The far heap: blocks from the C heap, with an optional limit on the bytes
+// in use so that tests can make it run out.
+class FarHeap {
+ public:
+  static constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
+
+  void* allocate(std::size_t bytes);  // null when the heap cannot give it
+  void release(void* block);          // null is ignored
+  std::size_t bytes_in_use() const { return in_use_; }
+  void set_limit(std::size_t bytes) { limit_ = bytes; }
+
+ private:
+  std::size_t in_use_ = 0;
+  std::size_t limit_ = kUnlimited;
+};
+
+struct Machine {
+  VideoMemory video;
+  MouseDriver mouse;
+  BiosKeyboard keyboard;
+  FarHeap heap;
+  Host* host = nullptr;  // never null once run_program has started
+  bool display_open = false;
+  int pending_extended_scan_code = -1;  // getch's second byte
+};
+
+Machine& machine();
+
+// Puts the machine back into its power-on state, keeping no host. Tests
+// call it between cases; a new host must then be attached.
+void reset_machine();
+
+// Attaches `host` and runs `program` on the machine; returns its result.
+int run_program(Host& host, int (*program)());
+
+// Attaches `host` without running anything (unit tests).
+void attach_host(Host& host);
+
+// Opens and closes the host's display: entering and leaving graphics mode.
+// Returns an empty string on success, else the host's reason.
+std::string open_display();
+void close_display();
+
+}  // namespace pc

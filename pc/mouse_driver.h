@@ -1,0 +1,84 @@
+// The mouse driver behind interrupt 33h, for an absolute pointing device
+// whose position the host reports in screen pixels.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+namespace pc {
+
+// Button bits of function 03h's BX; fixed by the driver's interface.
+enum class MouseButton : uint16_t { Left = 1, Right = 2, Middle = 4 };
+
+class MouseDriver {
+ public:
+  struct Status {
+    int16_t x = 0;
+    int16_t y = 0;
+    uint16_t buttons = 0;
+  };
+
+  // Function 00h: hides the pointer (hide counter −1), clears the motion
+  // counters and the sensitivity to its defaults. Returns the number of
+  // buttons; the driver is always installed.
+  uint16_t reset();
+  // Function 01h: undoes one hide. The counter never rises above 0
+  // (visible), so a show without a hide has no lasting effect.
+  void show();
+  // Function 02h: hides the pointer; hides nest.
+  void hide();
+  // Function 03h: position and buttons from one reading. Input that arrived
+  // since the last reading is applied in order up to and including its
+  // first button change, so every button state the host reported is seen
+  // by at least one reading.
+  Status read_status();
+  // Function 0Bh: mickeys moved since the last call (8 per 8 pixels
+  // horizontally, 16 per 8 pixels vertically), then cleared.
+  void read_motion(int16_t& horizontal, int16_t& vertical);
+  // Function 1Ah. Stored as given; with an absolute pointer they do not
+  // change where the pointer is.
+  void set_sensitivity(uint16_t horizontal, uint16_t vertical,
+                       uint16_t double_speed_threshold);
+
+  bool pointer_visible() const { return hide_counter_ == 0; }
+  int hide_counter() const { return hide_counter_; }
+  // Where the pointer is now, including input not yet read by the program;
+  // this is where a host draws it.
+  int pointer_x() const { return latest_.x; }
+  int pointer_y() const { return latest_.y; }
+  uint16_t sensitivity_horizontal() const { return sensitivity_h_; }
+  uint16_t sensitivity_vertical() const { return sensitivity_v_; }
+  uint16_t double_speed_threshold() const { return threshold_; }
+
+  // Notifications from the host. Positions are clamped to the screen.
+  void pointer_moved(int x, int y);
+  void button_changed(MouseButton button, bool down);
+  // From now on every reading shows the right button alone: how a request
+  // to quit reaches a program that ends on the right button.
+  void force_right_button();
+
+  // True when input is queued that the program has not read yet.
+  bool input_pending() const { return !queue_.empty(); }
+
+ private:
+  struct Event {
+    bool is_button = false;
+    int16_t x = 0;
+    int16_t y = 0;
+    uint16_t buttons = 0;
+  };
+  void apply(const Event& event);
+
+  std::deque<Event> queue_;
+  Status current_{320, 240, 0};  // what the program has read
+  Status latest_{320, 240, 0};   // after all queued input
+  int hide_counter_ = -1;
+  int32_t motion_h_ = 0;
+  int32_t motion_v_ = 0;
+  uint16_t sensitivity_h_ = 50;
+  uint16_t sensitivity_v_ = 50;
+  uint16_t threshold_ = 50;
+  bool forced_right_ = false;
+};
+
+}  // namespace pc

@@ -1,0 +1,22 @@
+// Screenshots: the screen as a 640×480 8-bit indexed PNG whose pixel values
+// are the colour indexes and whose palette is the standard 16 colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "pc/video_memory.h"
+
+namespace pc {
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+// The standard 16-colour palette, by colour index.
+extern const std::array<Rgb, 16> kPalette;
+
+// Returns an empty string on success, else what went wrong.
+std::string write_screenshot(const VideoMemory& video, const std::string& path);
+
+}  // namespace pc

@@ -1,0 +1,41 @@
+// The 640×480 picture of the 16-colour graphics mode: one colour index per
+// pixel, row after row from the top.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+
+class VideoMemory {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+
+  VideoMemory() : pixels_(kWidth * kHeight, 0) {}
+
+  // Callers must clip: (x, y) must lie on the screen. The pixels live in a
+  // block of their own, so a store outside the screen is caught by the
+  // address sanitizer instead of landing in a neighbouring member.
+  uint8_t pixel(int x, int y) const { return pixels_[y * kWidth + x]; }
+  void set_pixel(int x, int y, uint8_t colour) {
+    pixels_[y * kWidth + x] = colour & 0x0F;
+    changed_ = true;
+  }
+  const uint8_t* row(int y) const { return &pixels_[y * kWidth]; }
+
+  void clear(uint8_t colour = 0) {
+    pixels_.assign(pixels_.size(), colour & 0x0F);
+    changed_ = true;
+  }
+
+  // Set by every store; a host that shows the picture clears it once shown.
+  bool changed() const { return changed_; }
+  void mark_shown() { changed_ = false; }
+
+ private:
+  std::vector<uint8_t> pixels_;
+  bool changed_ = true;
+};
+
+}  // namespace pc
