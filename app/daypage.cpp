@@ -1,0 +1,81 @@
+#include "app/daypage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/appstate.h"
+#include "app/monthview.h"
+#include "gfx/gfxfunc1.h"
+#include "gfx/graphlib.h"
+#include "pc/dos.h"
+#include "text/charfunm.h"
+
+namespace {
+
+// The texts every new page starts with. The page points at them without
+// owning them.
+char seedtext0[] = "gidday";
+char seedtext1[] = "fuku";
+char seedtext2[] = "shit man";
+
+bool is_seed_text(const char* text) {
+  return text == seedtext0 || text == seedtext1 || text == seedtext2;
+}
+
+// A page owns every line text that is not a seed text: the copies the
+// editor made of what was typed.
+void release_page(ppage* page) {
+  for (text_typ& page_line : page->line) {
+    if (page_line.ttext != nullptr && !is_seed_text(page_line.ttext)) farfree(page_line.ttext);
+  }
+  farfree(page);
+}
+
+// Files an empty page under the record, in place of the page it held. When
+// the heap cannot give one, the program ends with exit status 1.
+ppage* new_page(daypg_typ& record) {
+  ppage* page = static_cast<ppage*>(farmalloc(sizeof(ppage)));
+  if (page == nullptr) std::exit(1);
+  std::memset(page, 0, sizeof(ppage));
+  if (record.page != nullptr) release_page(record.page);
+  record.page = page;
+  return page;
+}
+
+}  // namespace
+
+void day_page(int day_index) {
+  currday = calendar.month[curmonth].start;
+  for (int counter = 0; counter < day_index; ++counter) {
+    ++currday;
+    if (currday > 6) currday = 0;
+  }
+
+  char date[30];
+  char buf[6];
+  std::strcpy(date, days[currday]);
+  std::strcat(date, " ");
+  std::strcat(date, caltext[curmonth + 1]);
+  std::snprintf(buf, sizeof buf, " %d, ", day_index + 1);
+  std::strcat(date, buf);
+  std::strcat(date, "1998");
+
+  hidemouse();
+  ppage* page = new_page(calendar.month[curmonth].day[currday]);
+  erase_appscreen();
+  setcolor(0);
+  outtextxy(50, 70, date);
+  page->line[0].ttext = seedtext0;
+  page->line[1].ttext = seedtext1;
+  page->line[2].ttext = seedtext2;
+  text_editor(&calendar);
+  showmouse();
+  notes = 0;
+
+  std::printf("%s", page->line[0].ttext);
+  std::printf("\n%s", page->line[1].ttext);
+  std::printf("\n%s", page->line[2].ttext);
+  // A terminal shows the lines at once, not when the program ends.
+  std::fflush(stdout);
+}

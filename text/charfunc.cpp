@@ -1,0 +1,79 @@
+#include "text/charfunc.h"
+
+#include <cstring>
+
+#include "gfx/graphlib.h"
+
+char string[kStringSize];
+
+namespace {
+
+// Index in `string` at which the next character is stored.
+int mark = 0;
+
+struct CharRow {
+  int scan_code;
+  char unshifted;
+  char shifted;
+};
+
+// Scan codes of set 1 on a US layout, by key position.
+constexpr CharRow kCharTable[] = {
+    {2, '1', '!'},   {3, '2', '@'},   {4, '3', '#'},   {5, '4', '$'},
+    {6, '5', '%'},   {7, '6', '^'},   {8, '7', '&'},   {9, '8', '*'},
+    {10, '9', '('},  {11, '0', ')'},  {12, '-', '_'},  {13, '=', '+'},
+    {16, 'q', 'Q'},  {17, 'w', 'W'},  {18, 'e', 'E'},  {19, 'r', 'R'},
+    {20, 't', 'T'},  {21, 'y', 'Y'},  {22, 'u', 'U'},  {23, 'i', 'I'},
+    {24, 'o', 'O'},  {25, 'p', 'P'},  {26, '[', '{'},  {27, ']', '}'},
+    {30, 'a', 'A'},  {31, 's', 'S'},  {32, 'd', 'D'},  {33, 'f', 'F'},
+    {34, 'g', 'G'},  {35, 'h', 'H'},  {36, 'j', 'J'},  {37, 'k', 'K'},
+    {38, 'l', 'L'},  {39, ';', ':'},  {40, '\'', '"'}, {43, '\\', '|'},
+    {44, 'z', 'Z'},  {45, 'x', 'X'},  {46, 'c', 'C'},  {47, 'v', 'V'},
+    {48, 'b', 'B'},  {49, 'n', 'N'},  {50, 'm', 'M'},  {51, ',', '<'},
+    {52, '.', '>'},  {53, '/', '?'},  {57, ' ', ' '},
+};
+
+const CharRow* find_row(int key) {
+  for (const CharRow& row : kCharTable) {
+    if (row.scan_code == key) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+char* get_user_text(int x, int y, int shift_status, int key, int col) {
+  const CharRow* row = find_row(key);
+  setcolor(col);
+  if (row != nullptr && !text_full()) {
+    const char store[2] = {shift_status == 1 ? row->shifted : row->unshifted, '\0'};
+    outtextxy(x, y, store);
+    string[mark] = store[0];
+    ++mark;
+  }
+  return string;
+}
+
+void erase_char(int x, int y) {
+  setcolor(15);
+  for (int i = 0; i < 8; ++i) line(x + i, y, x + i, y + 8);
+}
+
+void reset_index(void) { mark = 0; }
+
+int is_text_key(int key) { return find_row(key) != nullptr; }
+
+int text_full(void) { return mark >= kStringSize - 1; }
+
+int text_length(void) { return mark; }
+
+void clear_text(void) {
+  std::memset(string, 0, sizeof string);
+  reset_index();
+}
+
+void drop_last_char(void) {
+  if (mark == 0) return;
+  --mark;
+  string[mark] = '\0';
+}

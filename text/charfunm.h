@@ -1,0 +1,27 @@
+// The day-page editor: a white writing area with a blinking cursor that
+// takes the keyboard until Esc and writes what is typed into the lines of
+// the page of calendar->month[curmonth].day[currday].
+#pragma once
+
+#include "app/types.h"
+
+// The editor's state. It lives for the whole run: a call starts with the
+// cursor where the previous call left it.
+extern int done;           // 1 once Esc has been read in this call
+extern int x;              // left edge of the cell the next character takes
+extern int y;              // top of the current text row
+extern int ss;             // 1 in a pass that found Shift or Caps Lock on
+extern int key;            // scan code read in the current pass, 0 for none
+extern int counter;        // delays of the current blink half without a key
+extern int shift_status1;  // right Shift: 1 while held
+extern int shift_status2;  // left Shift: 2 while held
+extern int shift_status3;  // Caps Lock: 64 while on
+
+// Edits the page of calendar->month[curmonth].day[currday] until Esc. The
+// caller hides the mouse pointer and gives the record a page whose lines
+// are null or point at texts the page does not own. Each call starts the
+// text buffer empty. When the editor leaves a line (Enter or Esc) that it
+// has written, the line is given a copy of its text from the far heap,
+// which the page then owns (release it with farfree). When the heap cannot
+// give a copy, the program ends with exit status 1.
+void text_editor(pcaltyp calendar);
