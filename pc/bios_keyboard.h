@@ -74,6 +74,7 @@ class BiosKeyboard {
   int head_ = 0;
   int count_ = 0;
   uint8_t shift_flags_ = 0;
+  uint8_t held_locks_ = 0;  // toggle flags of the lock keys now held down
   bool forced_escape_ = false;
 };
 

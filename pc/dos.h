@@ -25,8 +25,10 @@ constexpr unsigned short kZeroFlag = 0x0040;
 
 // Issues software interrupt `interrupt_number` with the registers of `in` and
 // stores the registers after it in `out` (which may be `in`). Returns AX
-// after the interrupt. The machine serves 16h (BIOS keyboard) and 33h (mouse
-// driver); any other interrupt changes nothing and returns AX unchanged.
+// after the interrupt as the period's 16-bit int, so 0xFFFF comes back as
+// -1. The machine serves 16h (BIOS keyboard, function in AH) and 33h (mouse
+// driver, function in AX); any other interrupt or function changes no
+// register and returns AX unchanged.
 int int86(int interrupt_number, REGS* in, REGS* out);
 
 // Commands of _bios_keybrd: the interrupt 16h function numbers.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "pc/bios_keyboard.h"
 #include "pc/host.h"
@@ -38,6 +39,10 @@ struct Machine {
 };
 
 Machine& machine();
+
+// The attached host; until one is attached, a NullHost of the machine's own,
+// so that a unit test that needs no input may skip attaching one.
+Host& attached_host();
 
 // Puts the machine back into its power-on state, keeping no host. Tests
 // call it between cases; a new host must then be attached.

@@ -1,0 +1,143 @@
+#include "pc/dos.h"
+
+#include <cstdint>
+
+#include "pc/machine.h"
+
+namespace {
+
+using pc::attached_host;
+using pc::machine;
+
+constexpr int kKeyboardInterrupt = 0x16;
+constexpr int kMouseInterrupt = 0x33;
+
+// Waits for a keystroke through the host and takes it. False when none
+// will ever come.
+bool take_keystroke(uint16_t& key_word) {
+  while (!machine().keyboard.take(key_word)) {
+    if (!attached_host().wait_for_keystroke()) return false;
+  }
+  return true;
+}
+
+bool keystroke_waiting(uint16_t& key_word) {
+  attached_host().poll(pc::PollKind::KeyboardCheck);
+  return machine().keyboard.peek(key_word);
+}
+
+// Interrupt 16h takes its function number in AH.
+void keyboard_interrupt(REGS& regs) {
+  uint16_t key_word = 0;
+  switch (regs.h.ah) {
+    case 0x00:
+      regs.x.ax = take_keystroke(key_word) ? key_word : 0;
+      break;
+    case 0x01:
+      if (keystroke_waiting(key_word)) {
+        regs.x.ax = key_word;
+        regs.x.flags &= static_cast<unsigned short>(~kZeroFlag);
+      } else {
+        regs.x.flags |= kZeroFlag;
+      }
+      break;
+    case 0x02:
+      regs.h.al = machine().keyboard.shift_flags();
+      break;
+    default:
+      break;
+  }
+}
+
+// Interrupt 33h takes its function number in AX.
+void mouse_interrupt(REGS& regs) {
+  pc::MouseDriver& mouse = machine().mouse;
+  switch (regs.x.ax) {
+    case 0x00:
+      regs.x.bx = mouse.reset();
+      regs.x.ax = 0xFFFF;
+      break;
+    case 0x01:
+      mouse.show();
+      break;
+    case 0x02:
+      mouse.hide();
+      break;
+    case 0x03: {
+      attached_host().poll(pc::PollKind::MouseRead);
+      const pc::MouseDriver::Status status = mouse.read_status();
+      regs.x.bx = status.buttons;
+      regs.x.cx = static_cast<unsigned short>(status.x);
+      regs.x.dx = static_cast<unsigned short>(status.y);
+      break;
+    }
+    case 0x0B: {
+      int16_t horizontal = 0;
+      int16_t vertical = 0;
+      mouse.read_motion(horizontal, vertical);
+      regs.x.cx = static_cast<unsigned short>(horizontal);
+      regs.x.dx = static_cast<unsigned short>(vertical);
+      break;
+    }
+    case 0x1A:
+      mouse.set_sensitivity(regs.x.bx, regs.x.cx, regs.x.dx);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int int86(int interrupt_number, REGS* in, REGS* out) {
+  REGS regs = *in;
+  if (interrupt_number == kKeyboardInterrupt) keyboard_interrupt(regs);
+  if (interrupt_number == kMouseInterrupt) mouse_interrupt(regs);
+  *out = regs;
+  return static_cast<int16_t>(regs.x.ax);
+}
+
+unsigned _bios_keybrd(unsigned command) {
+  uint16_t key_word = 0;
+  switch (command) {
+    case _KEYBRD_READ:
+      return take_keystroke(key_word) ? key_word : 0;
+    case _KEYBRD_READY:
+      if (!keystroke_waiting(key_word)) return 0;
+      return key_word == 0 ? 0xFFFF : key_word;
+    case _KEYBRD_SHIFTSTATUS:
+      return machine().keyboard.shift_flags();
+    default:
+      return 0;
+  }
+}
+
+void delay(unsigned milliseconds) { attached_host().delay(milliseconds); }
+
+int kbhit(void) {
+  uint16_t key_word = 0;
+  return keystroke_waiting(key_word) ? 1 : 0;
+}
+
+int getch(void) {
+  pc::Machine& m = machine();
+  if (m.pending_extended_scan_code >= 0) {
+    const int scan_code = m.pending_extended_scan_code;
+    m.pending_extended_scan_code = -1;
+    return scan_code;
+  }
+  if (!m.display_open) {
+    const int c = attached_host().read_console_char();
+    return c < 0 ? 0 : c;
+  }
+  uint16_t key_word = 0;
+  if (!take_keystroke(key_word)) return 0;
+  const int ascii = key_word & 0xFF;
+  const int scan_code = key_word >> 8;
+  if (ascii == 0 && scan_code != 0) m.pending_extended_scan_code = scan_code;
+  return ascii;
+}
+
+void* farmalloc(unsigned long nbytes) { return machine().heap.allocate(nbytes); }
+
+void farfree(void* block) { machine().heap.release(block); }

@@ -1,0 +1,73 @@
+#include "pc/machine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "pc/null_host.h"
+
+namespace pc {
+
+namespace {
+
+Machine the_machine;
+
+// Every block carries its size in front of it, so that release knows how
+// many bytes come back; the header keeps the block maximally aligned.
+struct alignas(std::max_align_t) BlockHeader {
+  std::size_t bytes;
+};
+
+}  // namespace
+
+void* FarHeap::allocate(std::size_t bytes) {
+  if (bytes > limit_ || in_use_ > limit_ - bytes) return nullptr;
+  if (bytes > kUnlimited - sizeof(BlockHeader)) return nullptr;
+  void* raw = std::malloc(sizeof(BlockHeader) + bytes);
+  if (raw == nullptr) return nullptr;
+  BlockHeader* header = new (raw) BlockHeader{bytes};
+  in_use_ += bytes;
+  return header + 1;
+}
+
+void FarHeap::release(void* block) {
+  if (block == nullptr) return;
+  BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+  // A block taken before reset_machine may come back afterwards; the count
+  // of the fresh heap never included it.
+  in_use_ -= std::min(in_use_, header->bytes);
+  std::free(header);
+}
+
+Machine& machine() { return the_machine; }
+
+Host& attached_host() {
+  static NullHost no_host;
+  return the_machine.host != nullptr ? *the_machine.host : no_host;
+}
+
+void reset_machine() { the_machine = Machine{}; }
+
+void attach_host(Host& host) { the_machine.host = &host; }
+
+int run_program(Host& host, int (*program)()) {
+  attach_host(host);
+  return program();
+}
+
+std::string open_display() {
+  std::string reason = attached_host().open_display();
+  if (reason.empty()) {
+    the_machine.video.clear(0);
+    the_machine.display_open = true;
+  }
+  return reason;
+}
+
+void close_display() {
+  if (!the_machine.display_open) return;
+  attached_host().close_display();
+  the_machine.display_open = false;
+}
+
+}  // namespace pc
