@@ -3,6 +3,7 @@
 // error and the screenshots the script took.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,16 +18,22 @@ struct ReplayResult {
 
 // Writes `script` to a file in a fresh temporary folder, runs
 // `runner SCRIPTFILE` there (so `shot NAME.png` lands in that folder) and
-// waits for it. `dir` receives the folder.
+// waits for it. `dir` receives the folder, which the caller then owns (see
+// remove_folder); without `dir` the folder is removed after the run.
 ReplayResult run_script(const std::string& runner, const std::string& script,
                         std::string* dir = nullptr);
+
+// Removes a folder that run_script made, with the files in it.
+void remove_folder(const std::string& dir);
 
 // A screenshot read back: colour indexes, row after row.
 struct Screenshot {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> index;
-  bool ok = false;
+  bool ok = false;      // the file was a PNG with a palette and was read
+  int bit_depth = 0;    // bits per pixel as stored in the file
+  std::vector<std::array<uint8_t, 3>> palette;  // R, G, B by colour index
   uint8_t at(int x, int y) const { return index[y * width + x]; }
 };
 Screenshot read_screenshot(const std::string& path);
