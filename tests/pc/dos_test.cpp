@@ -1,0 +1,172 @@
+// The run-time services over the machine: getch, kbhit, delay, the far
+// heap, and entering and leaving the display.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "pc/dos.h"
+#include "pc/input.h"
+#include "pc/machine.h"
+#include "pc/null_host.h"
+
+namespace {
+
+using pc::ScanCode;
+
+// A host whose console holds given characters and that counts its polls.
+class ConsoleHost : public pc::NullHost {
+ public:
+  void poll(pc::PollKind kind) override {
+    if (kind == pc::PollKind::KeyboardCheck) ++keyboard_checks;
+  }
+  int read_console_char() override {
+    if (console.empty()) return -1;
+    const int c = console.front();
+    console.pop_front();
+    return c;
+  }
+  std::deque<int> console;
+  int keyboard_checks = 0;
+};
+
+class DosTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::reset_machine();
+    pc::attach_host(host_);
+  }
+  static void press(ScanCode code) {
+    pc::notify_key(code, true);
+    pc::notify_key(code, false);
+  }
+  ConsoleHost host_;
+};
+
+TEST_F(DosTest, GetchWithADisplayTakesFromTheBiosBuffer) {
+  ASSERT_EQ(pc::open_display(), "");
+  press(ScanCode::H);
+  press(ScanCode::F5);
+  press(ScanCode::Enter);
+  host_.console = {'x'};
+
+  EXPECT_EQ(getch(), 'h');
+  EXPECT_EQ(getch(), 0);  // a key without ASCII: 0, then its scan code
+  EXPECT_EQ(getch(), 0x3F);
+  EXPECT_EQ(getch(), '\r');
+  EXPECT_EQ(getch(), 0);  // nothing will come: at once
+  EXPECT_EQ(host_.console.size(), 1u);
+}
+
+TEST_F(DosTest, GetchWithoutADisplayReadsTheConsole) {
+  press(ScanCode::A);
+  host_.console = {'q', 0x1B};
+  EXPECT_EQ(getch(), 'q');
+  EXPECT_EQ(getch(), 0x1B);
+  EXPECT_EQ(getch(), 0);  // the console's end
+  EXPECT_EQ(pc::machine().keyboard.count(), 1);
+}
+
+TEST_F(DosTest, KbhitPollsAndRemovesNothing) {
+  EXPECT_EQ(kbhit(), 0);
+  press(ScanCode::Space);
+  EXPECT_EQ(kbhit(), 1);
+  EXPECT_EQ(kbhit(), 1);
+  EXPECT_EQ(host_.keyboard_checks, 3);
+  EXPECT_EQ(pc::machine().keyboard.count(), 1);
+}
+
+TEST_F(DosTest, DelayLetsTheHostClockRun) {
+  delay(5);
+  delay(0);
+  delay(120);
+  EXPECT_EQ(host_.now_ms(), 125u);
+}
+
+TEST_F(DosTest, FarHeapGivesBlocksUpToItsLimit) {
+  pc::machine().heap.set_limit(1000);
+  void* first = farmalloc(600);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(farmalloc(401), nullptr);
+  void* second = farmalloc(400);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(pc::machine().heap.bytes_in_use(), 1000u);
+  static_cast<char*>(second)[399] = 1;  // the whole block is usable
+
+  farfree(first);
+  EXPECT_EQ(pc::machine().heap.bytes_in_use(), 400u);
+  void* third = farmalloc(600);
+  EXPECT_NE(third, nullptr);
+  farfree(second);
+  farfree(third);
+  farfree(nullptr);
+  EXPECT_EQ(pc::machine().heap.bytes_in_use(), 0u);
+}
+
+TEST_F(DosTest, FarHeapIsUnlimitedByDefault) {
+  void* block = farmalloc(1 << 20);
+  EXPECT_NE(block, nullptr);
+  farfree(block);
+  EXPECT_EQ(farmalloc(~0ul), nullptr);
+}
+
+TEST_F(DosTest, ABlockFromBeforeAResetMayStillBeFreed) {
+  void* old_block = farmalloc(100);
+  pc::reset_machine();
+  pc::attach_host(host_);
+  void* block = farmalloc(10);
+  farfree(old_block);
+  EXPECT_EQ(pc::machine().heap.bytes_in_use(), 0u);
+  EXPECT_NE(farmalloc(10), nullptr);
+  farfree(block);
+}
+
+TEST_F(DosTest, OpeningTheDisplayClearsTheScreen) {
+  pc::machine().video.set_pixel(3, 4, 9);
+  EXPECT_EQ(pc::open_display(), "");
+  EXPECT_TRUE(pc::machine().display_open);
+  EXPECT_EQ(pc::machine().video.pixel(3, 4), 0);
+  pc::close_display();
+  EXPECT_FALSE(pc::machine().display_open);
+}
+
+TEST_F(DosTest, AFailedOpenGivesTheHostsReasonAndChangesNothing) {
+  host_.display_failure = "no screen here";
+  pc::machine().video.set_pixel(3, 4, 9);
+  EXPECT_EQ(pc::open_display(), "no screen here");
+  EXPECT_FALSE(pc::machine().display_open);
+  EXPECT_EQ(pc::machine().video.pixel(3, 4), 9);
+}
+
+int program_that_reads_the_clock() {
+  delay(42);
+  return static_cast<int>(pc::attached_host().now_ms());
+}
+
+TEST_F(DosTest, RunProgramAttachesTheHostAndReturnsTheResult) {
+  pc::reset_machine();
+  pc::NullHost other;
+  EXPECT_EQ(pc::run_program(other, program_that_reads_the_clock), 42);
+  EXPECT_EQ(pc::machine().host, &other);
+}
+
+TEST_F(DosTest, ResetMachineRestoresThePowerOnState) {
+  pc::open_display();
+  press(ScanCode::A);
+  pc::notify_key(ScanCode::LeftShift, true);
+  pc::notify_pointer_moved(1, 1);
+  REGS regs{};
+  regs.x.ax = 0x01;
+  int86(0x33, &regs, &regs);
+
+  pc::reset_machine();
+  const pc::Machine& m = pc::machine();
+  EXPECT_EQ(m.host, nullptr);
+  EXPECT_FALSE(m.display_open);
+  EXPECT_EQ(m.keyboard.count(), 0);
+  EXPECT_EQ(m.keyboard.shift_flags(), 0);
+  EXPECT_EQ(m.mouse.hide_counter(), -1);
+  EXPECT_EQ(m.mouse.pointer_x(), 320);
+  EXPECT_FALSE(m.mouse.input_pending());
+}
+
+}  // namespace

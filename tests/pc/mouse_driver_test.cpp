@@ -1,0 +1,266 @@
+// The mouse driver as a program sees it: interrupt 33h through int86.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pc/dos.h"
+#include "pc/input.h"
+#include "pc/machine.h"
+#include "pc/null_host.h"
+
+namespace {
+
+using pc::MouseButton;
+
+// Counts the mouse reads and can deliver input at the moment of a read, as
+// a host does that turns its pending events into notifications when polled.
+class PollingHost : public pc::NullHost {
+ public:
+  void poll(pc::PollKind kind) override {
+    if (kind != pc::PollKind::MouseRead) return;
+    ++mouse_reads;
+    if (on_mouse_read) on_mouse_read();
+  }
+  int mouse_reads = 0;
+  std::function<void()> on_mouse_read;
+};
+
+// Function 03h's answer: CX, DX, BX.
+struct Reading {
+  int x, y, buttons;
+  bool operator==(const Reading& other) const {
+    return x == other.x && y == other.y && buttons == other.buttons;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Reading& r) {
+  return os << "(" << r.x << ", " << r.y << ") buttons " << r.buttons;
+}
+
+class MouseDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::reset_machine();
+    pc::attach_host(host_);
+  }
+
+  // Calls the driver with every other register holding a marker value, so
+  // that a register the function must leave alone shows when it changes.
+  REGS call(unsigned short function, unsigned short bx = 0x1111, unsigned short cx = 0x2222,
+            unsigned short dx = 0x3333) {
+    REGS in{};
+    in.x.ax = function;
+    in.x.bx = bx;
+    in.x.cx = cx;
+    in.x.dx = dx;
+    in.x.si = 0x4444;
+    in.x.di = 0x5555;
+    in.x.cflag = 0x6666;
+    in.x.flags = 0x7777;
+    REGS out{};
+    last_result_ = int86(0x33, &in, &out);
+    return out;
+  }
+
+  Reading read() {
+    const REGS out = call(0x03);
+    return {out.x.cx, out.x.dx, out.x.bx};
+  }
+
+  PollingHost host_;
+  int last_result_ = 0;
+};
+
+TEST_F(MouseDriverTest, ResetReportsAnInstalledThreeButtonDriverAndHidesThePointer) {
+  call(0x01);  // visible before the reset
+  ASSERT_TRUE(pc::machine().mouse.pointer_visible());
+
+  const REGS out = call(0x00);
+
+  EXPECT_EQ(out.x.ax, 0xFFFF);
+  EXPECT_EQ(last_result_, -1);
+  EXPECT_EQ(out.x.bx, 3);
+  EXPECT_EQ(out.x.cx, 0x2222);
+  EXPECT_EQ(out.x.dx, 0x3333);
+  EXPECT_EQ(out.x.si, 0x4444);
+  EXPECT_EQ(out.x.flags, 0x7777);
+  EXPECT_EQ(pc::machine().mouse.hide_counter(), -1);
+  EXPECT_FALSE(pc::machine().mouse.pointer_visible());
+}
+
+struct HideCase {
+  std::string calls;  // after a reset: S show, H hide
+  int counter;
+};
+
+class HideCounterTest : public MouseDriverTest,
+                        public ::testing::WithParamInterface<HideCase> {};
+
+TEST_P(HideCounterTest, ShowsUndoHidesAndNeverRiseAboveVisible) {
+  call(0x00);
+  for (char c : GetParam().calls) {
+    const REGS out = call(c == 'S' ? 0x01 : 0x02);
+    EXPECT_EQ(out.x.bx, 0x1111);
+    EXPECT_EQ(out.x.cx, 0x2222);
+    EXPECT_EQ(out.x.dx, 0x3333);
+  }
+  EXPECT_EQ(pc::machine().mouse.hide_counter(), GetParam().counter);
+  EXPECT_EQ(pc::machine().mouse.pointer_visible(), GetParam().counter == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, HideCounterTest,
+    ::testing::Values(HideCase{"", -1},          // the reset hides
+                      HideCase{"S", 0},          // one show undoes it
+                      HideCase{"SS", 0},         // a second show stays visible
+                      HideCase{"SSH", -1},       // so one hide is enough again
+                      HideCase{"SHH", -2},       // hides nest
+                      HideCase{"SHHS", -1},      // one show undoes one hide
+                      HideCase{"SHHSS", 0},      // every hide undone: visible
+                      HideCase{"HHHSSSS", 0},    // reset's hide counts too
+                      HideCase{"HHHSSS", -1}));
+
+TEST_F(MouseDriverTest, ReadGivesPositionAndButtonsFromOneReading) {
+  call(0x00);
+  pc::notify_pointer_moved(100, 200);
+  pc::notify_button_changed(MouseButton::Left, true);
+  pc::notify_button_changed(MouseButton::Middle, true);
+
+  // Each button change is its own reading.
+  EXPECT_EQ(read(), (Reading{100, 200, 1}));
+  EXPECT_EQ(read(), (Reading{100, 200, 5}));
+  EXPECT_EQ(read(), (Reading{100, 200, 5}));
+}
+
+TEST_F(MouseDriverTest, ReadLeavesTheOtherRegistersAlone) {
+  const REGS out = call(0x03);
+  EXPECT_EQ(out.x.ax, 0x0003);
+  EXPECT_EQ(out.x.si, 0x4444);
+  EXPECT_EQ(out.x.di, 0x5555);
+  EXPECT_EQ(out.x.cflag, 0x6666);
+  EXPECT_EQ(out.x.flags, 0x7777);
+}
+
+TEST_F(MouseDriverTest, PressAndReleaseNotifiedTogetherAreSeenByTwoReads) {
+  pc::notify_button_changed(MouseButton::Left, true);
+  pc::notify_button_changed(MouseButton::Left, false);
+
+  EXPECT_EQ(read().buttons, 1);
+  EXPECT_EQ(read().buttons, 0);
+}
+
+TEST_F(MouseDriverTest, MovesAreAppliedUpToTheNextButtonChange) {
+  pc::notify_pointer_moved(10, 20);
+  pc::notify_pointer_moved(11, 21);
+  pc::notify_button_changed(MouseButton::Right, true);
+  pc::notify_pointer_moved(30, 40);
+  pc::notify_button_changed(MouseButton::Right, false);
+  pc::notify_pointer_moved(50, 60);
+
+  EXPECT_EQ(read(), (Reading{11, 21, 2}));
+  EXPECT_EQ(read(), (Reading{30, 40, 0}));
+  EXPECT_EQ(read(), (Reading{50, 60, 0}));
+  EXPECT_EQ(pc::machine().mouse.pointer_x(), 50);
+  EXPECT_EQ(pc::machine().mouse.pointer_y(), 60);
+}
+
+TEST_F(MouseDriverTest, PositionsAreClampedToTheScreen) {
+  pc::notify_pointer_moved(-5, 1000);
+  EXPECT_EQ(read(), (Reading{0, 479, 0}));
+  pc::notify_pointer_moved(640, -1);
+  EXPECT_EQ(read(), (Reading{639, 0, 0}));
+}
+
+TEST_F(MouseDriverTest, ReadPollsTheHostFirstAndSeesWhatThePollDelivered) {
+  host_.on_mouse_read = [] {
+    pc::notify_pointer_moved(7, 8);
+    pc::notify_button_changed(MouseButton::Left, true);
+  };
+  EXPECT_EQ(read(), (Reading{7, 8, 1}));
+  EXPECT_EQ(host_.mouse_reads, 1);
+}
+
+TEST_F(MouseDriverTest, OnlyThePositionReadPollsTheHost) {
+  for (unsigned short function : {0x00, 0x01, 0x02, 0x0B, 0x1A}) call(function);
+  EXPECT_EQ(host_.mouse_reads, 0);
+}
+
+TEST_F(MouseDriverTest, MotionCountersCountMickeysAndClearOnRead) {
+  pc::notify_pointer_moved(330, 250);  // from the start at (320, 240)
+  pc::notify_pointer_moved(325, 245);
+
+  REGS out = call(0x0B);
+  EXPECT_EQ(out.x.cx, 5);        // 1 mickey per pixel across
+  EXPECT_EQ(out.x.dx, 10);       // 2 per pixel down
+  EXPECT_EQ(out.x.bx, 0x1111);
+
+  out = call(0x0B);
+  EXPECT_EQ(out.x.cx, 0);
+  EXPECT_EQ(out.x.dx, 0);
+
+  pc::notify_pointer_moved(300, 200);
+  out = call(0x0B);
+  EXPECT_EQ(static_cast<short>(out.x.cx), -25);
+  EXPECT_EQ(static_cast<short>(out.x.dx), -90);
+}
+
+TEST_F(MouseDriverTest, ResetClearsTheMotionCounters) {
+  pc::notify_pointer_moved(0, 0);
+  call(0x00);
+  const REGS out = call(0x0B);
+  EXPECT_EQ(out.x.cx, 0);
+  EXPECT_EQ(out.x.dx, 0);
+}
+
+TEST_F(MouseDriverTest, SensitivityIsStoredAndResetRestoresTheDefaults) {
+  const REGS out = call(0x1A, 10, 20, 30);
+  EXPECT_EQ(out.x.ax, 0x1A);
+  const pc::MouseDriver& mouse = pc::machine().mouse;
+  EXPECT_EQ(mouse.sensitivity_horizontal(), 10);
+  EXPECT_EQ(mouse.sensitivity_vertical(), 20);
+  EXPECT_EQ(mouse.double_speed_threshold(), 30);
+
+  pc::notify_pointer_moved(400, 300);
+  EXPECT_EQ(read(), (Reading{400, 300, 0}));  // an absolute pointer is not scaled
+
+  call(0x00);
+  EXPECT_EQ(mouse.sensitivity_horizontal(), 50);
+  EXPECT_EQ(mouse.sensitivity_vertical(), 50);
+  EXPECT_EQ(mouse.double_speed_threshold(), 50);
+}
+
+TEST_F(MouseDriverTest, UnknownFunctionsAndInterruptsChangeNoRegister) {
+  for (unsigned short function : {0x04, 0x0A, 0x21, 0xFFFF}) {
+    const REGS out = call(function);
+    EXPECT_EQ(out.x.ax, function);
+    EXPECT_EQ(out.x.bx, 0x1111);
+    EXPECT_EQ(out.x.cx, 0x2222);
+    EXPECT_EQ(out.x.dx, 0x3333);
+    EXPECT_EQ(out.x.flags, 0x7777);
+  }
+  REGS regs{};
+  regs.x.ax = 0x0000;
+  regs.x.bx = 0x1234;
+  EXPECT_EQ(int86(0x10, &regs, &regs), 0);
+  EXPECT_EQ(regs.x.bx, 0x1234);
+  EXPECT_EQ(pc::machine().mouse.hide_counter(), -1);
+}
+
+TEST_F(MouseDriverTest, QuitShowsTheRightButtonAloneOnEveryLaterRead) {
+  pc::notify_pointer_moved(50, 60);
+  pc::notify_button_changed(MouseButton::Left, true);
+  pc::notify_quit();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(read(), (Reading{50, 60, 2}));
+}
+
+TEST_F(MouseDriverTest, ARepeatedPressIsNoNewState) {
+  pc::notify_button_changed(MouseButton::Left, true);
+  pc::notify_button_changed(MouseButton::Left, true);
+  pc::notify_button_changed(MouseButton::Left, false);
+  EXPECT_EQ(read().buttons, 1);
+  EXPECT_EQ(read().buttons, 0);
+}
+
+}  // namespace

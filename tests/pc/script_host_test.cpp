@@ -1,0 +1,210 @@
+// The script host with the machine: the virtual clock, events at their
+// times, getch and the console, the end of the script, `close`, `shot`.
+// The test body plays the program.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/script_host.h"
+#include "tests/support/replay_run.h"
+
+namespace {
+
+class ScriptHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { pc::reset_machine(); }
+
+  void start(const std::string& text) {
+    std::istringstream in(text);
+    pc::Script script;
+    std::string error;
+    ASSERT_TRUE(pc::parse_script(in, script, error)) << error;
+    host_ = std::make_unique<pc::ScriptHost>(
+        std::move(script), [this] { ++script_ends_; },
+        [this](const std::string& message) { shot_failure_ = message; });
+    pc::attach_host(*host_);
+  }
+
+  struct Reading {
+    int x, y, buttons;
+  };
+  static Reading read_mouse() {
+    REGS regs{};
+    regs.x.ax = 0x03;
+    int86(0x33, &regs, &regs);
+    return {regs.x.cx, regs.x.dx, regs.x.bx};
+  }
+  unsigned long now() const { return host_->now_ms(); }
+
+  std::unique_ptr<pc::ScriptHost> host_;
+  int script_ends_ = 0;
+  std::string shot_failure_;
+};
+
+TEST_F(ScriptHostTest, MouseReadsAndDelaysAdvanceTheClockAndKeyboardChecksDoNot) {
+  start("wait 1000");
+  EXPECT_EQ(now(), 0u);
+  read_mouse();
+  read_mouse();
+  EXPECT_EQ(now(), 2u);
+  delay(40);
+  EXPECT_EQ(now(), 42u);
+  for (int i = 0; i < 100; ++i) kbhit();
+  _bios_keybrd(_KEYBRD_READY);
+  EXPECT_EQ(now(), 42u);
+}
+
+TEST_F(ScriptHostTest, AMoveTakesEffectWhenTheClockReachesItsTime) {
+  start("wait 5\nmove 100 200\nwait 10");
+  for (int read = 1; read <= 4; ++read) EXPECT_EQ(read_mouse().x, 320) << "read " << read;
+  const Reading fifth = read_mouse();
+  EXPECT_EQ(now(), 5u);
+  EXPECT_EQ(fifth.x, 100);
+  EXPECT_EQ(fifth.y, 200);
+}
+
+TEST_F(ScriptHostTest, EventsDueAtTheStartAreSeenByTheFirstRead) {
+  start("move 7 8\ndown left\nwait 10");
+  const Reading first = read_mouse();
+  EXPECT_EQ(first.x, 7);
+  EXPECT_EQ(first.buttons, 1);
+}
+
+TEST_F(ScriptHostTest, AClickHoldsTheButtonForItsThirtyMilliseconds) {
+  start("click left\nwait 10");
+  for (int read = 1; read <= 29; ++read) EXPECT_EQ(read_mouse().buttons, 1) << "read " << read;
+  EXPECT_EQ(read_mouse().buttons, 0);
+  EXPECT_EQ(now(), 30u);
+}
+
+TEST_F(ScriptHostTest, AClickInsideADelayIsStillSeenAsPressThenRelease) {
+  start("wait 10\nclick right\nwait 10");
+  delay(100);
+  EXPECT_EQ(read_mouse().buttons, 2);
+  EXPECT_EQ(read_mouse().buttons, 0);
+}
+
+TEST_F(ScriptHostTest, KeysReachTheBufferAtTheirTime) {
+  start("wait 10\nkey a\nkey enter");
+  delay(9);
+  EXPECT_EQ(kbhit(), 0);
+  delay(1);
+  EXPECT_EQ(_bios_keybrd(_KEYBRD_READ), 0x1E61u);
+  EXPECT_EQ(kbhit(), 0);
+  delay(50);
+  EXPECT_EQ(_bios_keybrd(_KEYBRD_READ), 0x1C0Du);
+}
+
+TEST_F(ScriptHostTest, ShiftIsHeldUntilTheKeysWaitIsOver) {
+  start("key shift+a\nwait 100");
+  EXPECT_EQ(_bios_keybrd(_KEYBRD_READ), 0x1E41u);
+  EXPECT_EQ(_bios_keybrd(_KEYBRD_SHIFTSTATUS), 2u);  // where a program checks it
+  delay(49);
+  EXPECT_EQ(_bios_keybrd(_KEYBRD_SHIFTSTATUS), 2u);
+  delay(1);
+  EXPECT_EQ(_bios_keybrd(_KEYBRD_SHIFTSTATUS), 0u);
+}
+
+TEST_F(ScriptHostTest, TypeGivesTheCharactersKeyWordsInOrder) {
+  start("type Hi, @me!\nwait 10");
+  delay(1000);
+  std::string typed;
+  for (unsigned key_word; (key_word = _bios_keybrd(_KEYBRD_READY)) != 0;) {
+    typed += static_cast<char>(_bios_keybrd(_KEYBRD_READ) & 0xFF);
+    EXPECT_NE(key_word >> 8, 0u);
+  }
+  EXPECT_EQ(typed, "Hi, @me!");
+}
+
+TEST_F(ScriptHostTest, CapsLockCommandSetsTheFlag) {
+  start("capslock on\nwait 5\ncapslock off\nwait 5");
+  delay(1);
+  EXPECT_EQ(_bios_keybrd(_KEYBRD_SHIFTSTATUS), 64u);
+  delay(5);
+  EXPECT_EQ(_bios_keybrd(_KEYBRD_SHIFTSTATUS), 0u);
+}
+
+TEST_F(ScriptHostTest, PassingTheEndOfTheScriptIsReportedOnce) {
+  start("wait 10");
+  delay(10);
+  EXPECT_EQ(script_ends_, 0);
+  read_mouse();
+  EXPECT_EQ(script_ends_, 1);
+  delay(100);
+  EXPECT_EQ(script_ends_, 1);
+}
+
+TEST_F(ScriptHostTest, CloseShowsTheRightButtonAndGivesTheProgramTimeToEnd) {
+  start("wait 10\nclose");
+  delay(10);
+  EXPECT_EQ(read_mouse().buttons, 2);
+  EXPECT_EQ(_bios_keybrd(_KEYBRD_READ), 0x011Bu);
+  delay(pc::ScriptHost::kQuitGraceMs - 1);
+  EXPECT_EQ(script_ends_, 0);
+  read_mouse();
+  EXPECT_EQ(script_ends_, 1);
+}
+
+TEST_F(ScriptHostTest, GetchWithADisplayLetsTheClockRunToTheNextKey) {
+  start("wait 500\nkey b\nkey f2\nwait 20");
+  ASSERT_EQ(pc::open_display(), "");
+  EXPECT_EQ(getch(), 'b');
+  EXPECT_EQ(now(), 500u);
+  EXPECT_EQ(getch(), 0);
+  EXPECT_EQ(getch(), 0x3C);
+  EXPECT_EQ(now(), 550u);
+  EXPECT_EQ(getch(), 0);  // no key left: at once
+  EXPECT_EQ(now(), 550u);
+  EXPECT_EQ(script_ends_, 0);
+}
+
+TEST_F(ScriptHostTest, GetchWithADisplayWaitsForCloseToo) {
+  start("wait 300\nclose");
+  ASSERT_EQ(pc::open_display(), "");
+  EXPECT_EQ(getch(), 0x1B);
+  EXPECT_EQ(now(), 300u);
+}
+
+TEST_F(ScriptHostTest, NoDisplayRefusesTheDisplayAndTheConsoleGivesTheScriptsKeys) {
+  start("nodisplay\nwait 20\ntype x\nkey enter");
+  EXPECT_EQ(pc::open_display(), "the script asked for no display");
+  EXPECT_FALSE(pc::machine().display_open);
+  EXPECT_EQ(getch(), 'x');
+  EXPECT_EQ(now(), 20u);
+  EXPECT_EQ(getch(), '\r');
+  EXPECT_EQ(getch(), 0);
+  EXPECT_EQ(pc::attached_host().read_console_char(), -1);
+}
+
+TEST_F(ScriptHostTest, AShotHoldsTheScreenAtItsTime) {
+  const std::string dir = ::testing::TempDir();
+  const std::string path = dir + "/script_host_shot.png";
+  start("wait 10\nshot " + path + "\nwait 10");
+  ASSERT_EQ(pc::open_display(), "");
+  pc::machine().video.set_pixel(1, 2, 4);
+  delay(9);
+  pc::machine().video.set_pixel(3, 4, 5);
+  delay(1);
+  pc::machine().video.set_pixel(5, 6, 6);
+  delay(5);
+
+  const testing_support::Screenshot shot = testing_support::read_screenshot(path);
+  ASSERT_TRUE(shot.ok);
+  EXPECT_EQ(shot.at(1, 2), 4);
+  EXPECT_EQ(shot.at(3, 4), 5);
+  EXPECT_EQ(shot.at(5, 6), 0);
+  EXPECT_EQ(shot_failure_, "");
+}
+
+TEST_F(ScriptHostTest, AShotThatCannotBeWrittenIsReportedWithItsLine) {
+  start("wait 1\n\nshot /nonexistent-folder/a.png\nwait 1");
+  delay(2);
+  EXPECT_EQ(shot_failure_.rfind("line 3: cannot write /nonexistent-folder/a.png", 0), 0u)
+      << shot_failure_;
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The replay script: each command's events on the clock, and bad lines
+// reported with their numbers.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "pc/script.h"
+
+namespace {
+
+using pc::Script;
+using pc::ScriptEvent;
+
+// One event as "TIME what", e.g. "30 up left", "50 key 30 up".
+std::string describe(const ScriptEvent& e) {
+  std::string text = std::to_string(e.time_ms) + " ";
+  const char* updown = e.down ? "down" : "up";
+  switch (e.kind) {
+    case ScriptEvent::Kind::Move:
+      return text + "move " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case ScriptEvent::Kind::Button: {
+      const char* name = e.button == pc::MouseButton::Left    ? "left"
+                         : e.button == pc::MouseButton::Right ? "right"
+                                                              : "middle";
+      return text + updown + " " + name;
+    }
+    case ScriptEvent::Kind::Key:
+      return text + "key " + std::to_string(static_cast<int>(e.code)) + " " + updown;
+    case ScriptEvent::Kind::Shift:
+      return text + "shift " + std::to_string(static_cast<int>(e.code)) + " " + updown;
+    case ScriptEvent::Kind::CapsLock:
+      return text + "caps " + (e.down ? "on" : "off");
+    case ScriptEvent::Kind::Shot:
+      return text + "shot " + e.path;
+    case ScriptEvent::Kind::Close:
+      return text + "close";
+  }
+  return text + "?";
+}
+
+std::string describe(const Script& script) {
+  std::string text;
+  for (const ScriptEvent& e : script.events) text += describe(e) + "\n";
+  return text + "end " + std::to_string(script.end_ms) + (script.no_display ? " nodisplay" : "");
+}
+
+struct GoodCase {
+  const char* script;
+  const char* events;
+};
+
+class GoodScriptTest : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodScriptTest, BecomesTheseEvents) {
+  std::istringstream in(GetParam().script);
+  Script script;
+  std::string error;
+  ASSERT_TRUE(pc::parse_script(in, script, error)) << error;
+  EXPECT_EQ(describe(script), GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, GoodScriptTest,
+    ::testing::Values(
+        GoodCase{"", "end 0"},
+        GoodCase{"# only a comment\n\n   \n\t# indented comment\n", "end 0"},
+        GoodCase{"wait 10\nwait 5 # a comment after\n", "end 15"},
+        GoodCase{"move 0 0\nwait 1\nmove 639 479", "0 move 0 0\n1 move 639 479\nend 1"},
+        GoodCase{"down left\nwait 7\nup left\ndown right\nup middle",
+                 "0 down left\n7 up left\n7 down right\n7 up middle\nend 7"},
+        GoodCase{"click right", "0 down right\n30 up right\nend 60"},
+        GoodCase{"wait 5\nclick middle\nmove 1 2",
+                 "5 down middle\n35 up middle\n65 move 1 2\nend 65"},
+        GoodCase{"key a", "0 key 30 down\n0 key 30 up\nend 50"},
+        GoodCase{"key enter\nkey esc",
+                 "0 key 28 down\n0 key 28 up\n50 key 1 down\n50 key 1 up\nend 100"},
+        GoodCase{"key shift+a",
+                 "0 shift 42 down\n0 key 30 down\n0 key 30 up\n50 shift 42 up\nend 50"},
+        GoodCase{"key rshift+1",
+                 "0 shift 54 down\n0 key 2 down\n0 key 2 up\n50 shift 54 up\nend 50"},
+        GoodCase{"key lshift+/", "0 shift 42 down\n0 key 53 down\n0 key 53 up\n50 shift 42 up\nend 50"},
+        GoodCase{"hold lshift\nkey shift+b\nrelease lshift",
+                 "0 shift 42 down\n0 key 48 down\n0 key 48 up\n50 shift 42 up\nend 50"},
+        GoodCase{"hold rshift\nwait 3\nrelease rshift", "0 shift 54 down\n3 shift 54 up\nend 3"},
+        GoodCase{"type aB", "0 key 30 down\n0 key 30 up\n50 shift 42 down\n50 key 48 down\n"
+                            "50 key 48 up\n100 shift 42 up\nend 100"},
+        GoodCase{"type # ", "0 shift 42 down\n0 key 4 down\n0 key 4 up\n50 shift 42 up\n"
+                            "50 key 57 down\n50 key 57 up\nend 100"},
+        GoodCase{"capslock on\nwait 2\ncapslock off", "0 caps on\n2 caps off\nend 2"},
+        GoodCase{"wait 9\nshot first.png", "9 shot first.png\nend 9"},
+        GoodCase{"close", "0 close\nend 0"},
+        GoodCase{"nodisplay\nwait 4", "end 4 nodisplay"},
+        GoodCase{"# comments may come first\nnodisplay", "end 0 nodisplay"},
+        GoodCase{"wait 3\r\nmove 1 1\r\n", "3 move 1 1\nend 3"}));
+
+struct KeyNameCase {
+  const char* name;
+  pc::ScanCode code;
+};
+
+class KeyNameTest : public ::testing::TestWithParam<KeyNameCase> {};
+
+TEST_P(KeyNameTest, NamesThisKey) {
+  std::istringstream in(std::string("key ") + GetParam().name);
+  Script script;
+  std::string error;
+  ASSERT_TRUE(pc::parse_script(in, script, error)) << error;
+  ASSERT_EQ(script.events.size(), 2u);
+  EXPECT_EQ(script.events[0].code, GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, KeyNameTest,
+    ::testing::Values(
+        KeyNameCase{"z", pc::ScanCode::Z}, KeyNameCase{"0", pc::ScanCode::Digit0},
+        KeyNameCase{"`", pc::ScanCode::Grave}, KeyNameCase{"-", pc::ScanCode::Minus},
+        KeyNameCase{"=", pc::ScanCode::Equals}, KeyNameCase{"[", pc::ScanCode::LeftBracket},
+        KeyNameCase{"]", pc::ScanCode::RightBracket}, KeyNameCase{"\\", pc::ScanCode::Backslash},
+        KeyNameCase{";", pc::ScanCode::Semicolon}, KeyNameCase{"'", pc::ScanCode::Apostrophe},
+        KeyNameCase{",", pc::ScanCode::Comma}, KeyNameCase{".", pc::ScanCode::Period},
+        KeyNameCase{"/", pc::ScanCode::Slash}, KeyNameCase{"space", pc::ScanCode::Space},
+        KeyNameCase{"enter", pc::ScanCode::Enter}, KeyNameCase{"esc", pc::ScanCode::Esc},
+        KeyNameCase{"backspace", pc::ScanCode::Backspace}, KeyNameCase{"tab", pc::ScanCode::Tab},
+        KeyNameCase{"f1", pc::ScanCode::F1}, KeyNameCase{"f10", pc::ScanCode::F10},
+        KeyNameCase{"f11", pc::ScanCode::F11}, KeyNameCase{"f12", pc::ScanCode::F12},
+        KeyNameCase{"up", pc::ScanCode::Up}, KeyNameCase{"down", pc::ScanCode::Down},
+        KeyNameCase{"left", pc::ScanCode::Left}, KeyNameCase{"right", pc::ScanCode::Right},
+        KeyNameCase{"home", pc::ScanCode::Home}, KeyNameCase{"end", pc::ScanCode::End},
+        KeyNameCase{"insert", pc::ScanCode::Insert}, KeyNameCase{"delete", pc::ScanCode::Delete},
+        KeyNameCase{"pageup", pc::ScanCode::PageUp},
+        KeyNameCase{"pagedown", pc::ScanCode::PageDown}));
+
+TEST(TypeCommand, TypesEveryPrintableCharacterOnTheRightKey) {
+  const std::string text =
+      " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+  std::istringstream in("type " + text);
+  Script script;
+  std::string error;
+  ASSERT_TRUE(pc::parse_script(in, script, error)) << error;
+  int key_downs = 0;
+  for (const ScriptEvent& e : script.events) key_downs += e.kind == ScriptEvent::Kind::Key && e.down;
+  EXPECT_EQ(key_downs, static_cast<int>(text.size()));
+  EXPECT_EQ(script.end_ms, 50 * text.size());
+}
+
+struct BadCase {
+  const char* script;
+  const char* error;  // the message, which starts with the line's number
+};
+
+class BadScriptTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadScriptTest, IsRefusedNamingTheLine) {
+  std::istringstream in(GetParam().script);
+  Script script;
+  std::string error;
+  EXPECT_FALSE(pc::parse_script(in, script, error));
+  EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadScriptTest,
+    ::testing::Values(
+        BadCase{"jump 3", "line 1: unknown command \"jump\""},
+        BadCase{"wait 1\n\n# note\nWAIT 2", "line 4: unknown command \"WAIT\""},
+        BadCase{"wait", "line 1: usage: wait MS"},
+        BadCase{"wait 1 2", "line 1: usage: wait MS"},
+        BadCase{"wait -5", "line 1: \"-5\" is not a number of milliseconds"},
+        BadCase{"wait 1.5", "line 1: \"1.5\" is not a number of milliseconds"},
+        BadCase{"wait 99999999999", "line 1: \"99999999999\" is not a number of milliseconds"},
+        BadCase{"move 10", "line 1: usage: move X Y"},
+        BadCase{"move 640 0", "line 1: \"640 0\" is not a point of the 640x480 screen"},
+        BadCase{"move 0 480", "line 1: \"0 480\" is not a point of the 640x480 screen"},
+        BadCase{"move x 3", "line 1: \"x 3\" is not a point of the 640x480 screen"},
+        BadCase{"down", "line 1: usage: down|up|click left|right|middle"},
+        BadCase{"up centre", "line 1: \"centre\" is not a button (left, right, middle)"},
+        BadCase{"click left right", "line 1: usage: down|up|click left|right|middle"},
+        BadCase{"key", "line 1: usage: key NAME"},
+        BadCase{"key A", "line 1: \"A\" is not a key name"},
+        BadCase{"key !", "line 1: \"!\" is not a key name"},
+        BadCase{"key f13", "line 1: \"f13\" is not a key name"},
+        BadCase{"key ctrl+a", "line 1: \"ctrl\" is not a Shift key (shift, lshift, rshift)"},
+        BadCase{"key shift+", "line 1: \"shift+\" is not a key name"},
+        BadCase{"key a b", "line 1: usage: key NAME"},
+        BadCase{"type", "line 1: usage: type TEXT"},
+        BadCase{"type ", "line 1: usage: type TEXT"},
+        BadCase{"type caf\xc3\xa9", "line 1: cannot type the character with code 195 on a US keyboard"},
+        BadCase{"hold shift", "line 1: \"shift\" is not a Shift key (lshift, rshift)"},
+        BadCase{"release", "line 1: usage: hold|release lshift|rshift"},
+        BadCase{"capslock", "line 1: usage: capslock on|off"},
+        BadCase{"capslock yes", "line 1: usage: capslock on|off"},
+        BadCase{"shot", "line 1: usage: shot FILE"},
+        BadCase{"shot a.png b.png", "line 1: usage: shot FILE"},
+        BadCase{"close now", "line 1: usage: close"},
+        BadCase{"wait 1\nnodisplay", "line 2: nodisplay must be the first command"},
+        BadCase{"nodisplay\nnodisplay", "line 2: nodisplay must be the first command"},
+        BadCase{"nodisplay 1", "line 1: usage: nodisplay"}));
+
+TEST(ParseScript, StartsFromAnEmptyScript) {
+  Script script;
+  script.no_display = true;
+  script.events.emplace_back();
+  script.end_ms = 99;
+  std::istringstream in("wait 2");
+  std::string error;
+  ASSERT_TRUE(pc::parse_script(in, script, error)) << error;
+  EXPECT_EQ(describe(script), "end 2");
+}
+
+}  // namespace
