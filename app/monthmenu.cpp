@@ -121,6 +121,9 @@ void dismiss_month_list() {
     showmouse();
     activewindow = activewindow_before_list;
     curmonth = curmonth_before_list;
+    // The list's captions set the small font; a day page opened from the
+    // view under the list writes in the style in force, which was this one.
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   }
 }
 

@@ -19,7 +19,8 @@ void highlight_month_item();
 
 // The dismiss rule: any button with the pointer outside both function boxes
 // closes the open list, puts back what lay under it and returns
-// activewindow and curmonth to what they were when the list opened.
+// activewindow, curmonth and the text style (the 8×8 font at size 1) to
+// what they were when the list opened.
 void dismiss_month_list();
 
 // The choose rule: the left button alone on an item of the open list closes

@@ -1,0 +1,84 @@
+// The calendar run in this process on the script host, to see what it holds
+// and what the heap gave when it ends. The program's state lives for the
+// whole process, so the journey runs once in the test's own process and
+// the death tests run in processes of their own (threadsafe style).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "app/appstate.h"
+#include "app/veldrin.h"
+#include "gfx/graphlib.h"
+#include "pc/machine.h"
+#include "pc/script_host.h"
+
+namespace {
+
+int run(const std::string& text, std::size_t heap_limit = pc::FarHeap::kUnlimited) {
+  std::istringstream in(text);
+  pc::Script script;
+  std::string error;
+  if (!pc::parse_script(in, script, error)) {
+    ADD_FAILURE() << error;
+    return -1;
+  }
+  pc::reset_machine();
+  pc::machine().heap.set_limit(heap_limit);
+  pc::ScriptHost host(std::move(script), [] {
+    std::fprintf(stderr, "the script ended while the program was still running\n");
+    std::exit(3);
+  });
+  return pc::run_program(host, veldrin_main);
+}
+
+int video(int x, int y) { return pc::machine().video.pixel(x, y); }
+
+// The list is opened twice, a month highlighted, then a right press
+// outside both boxes closes the list and ends the program in one turn.
+TEST(InProcessJourney, RightPressOutsideClosesTheListAndEndsInTheSameTurn) {
+  int status = run(
+      "wait 20\n"
+      "move 140 30\nclick left\nclick left\n"
+      "move 60 62\nwait 5\n"
+      "move 300 300\ndown right\nwait 10\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(activewindow, -1);
+  EXPECT_EQ(curmonth, -1);
+  EXPECT_EQ(pic, nullptr);
+  EXPECT_EQ(pc::machine().heap.bytes_in_use(), 0u);
+  EXPECT_FALSE(pc::machine().display_open);
+  for (int x = 30; x <= 135; x++) {
+    EXPECT_EQ(video(x, 45), 1) << x;
+    EXPECT_EQ(video(x, 50), 0) << x;
+    EXPECT_EQ(video(x, 51), 0) << x;
+    EXPECT_EQ(video(x, 120), 7) << x;
+    EXPECT_EQ(video(x, 190), 7) << x;
+  }
+}
+
+class InProcessDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+const char kOpenAndEnd[] = "wait 20\nmove 140 30\nclick left\nmove 300 300\nclick right\n";
+
+// The block asked for is what the wider rectangle x 20 to 150 needs.
+TEST_F(InProcessDeathTest, NoBlockForTheSavedRegionEndsWithStatusOne) {
+  const std::size_t size = imagesize(20, 40, 150, 190);
+  EXPECT_EXIT(std::exit(run(kOpenAndEnd, size)), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(run(kOpenAndEnd, size - 1), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(run(kOpenAndEnd, 0), ::testing::ExitedWithCode(1), "");
+}
+
+// Without a display the program says so and ends with status 1; the
+// script holds no key, so the wait for one returns at once.
+TEST_F(InProcessDeathTest, GraphicsFailureEndsWithStatusOne) {
+  EXPECT_EXIT(run("nodisplay\nwait 20\n"), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
