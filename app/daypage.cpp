@@ -52,8 +52,9 @@ void day_page(int day_index) {
     if (currday > 6) currday = 0;
   }
 
+  // The day piece is at most " 31, "; buf has room for any int.
   char date[30];
-  char buf[6];
+  char buf[sizeof " -2147483648, "];
   std::strcpy(date, days[currday]);
   std::strcat(date, " ");
   std::strcat(date, caltext[curmonth + 1]);

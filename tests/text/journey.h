@@ -1,0 +1,20 @@
+// Script pieces for the journeys to a day page through veldrin-replay.
+#pragma once
+
+#include <string>
+
+namespace text_tests {
+
+// Opens the month list, chooses month `month` (0 January) and presses the
+// note button of day index `day_index`: the day page is then open and
+// its editor has the keyboard.
+std::string open_day_page(int month, int day_index);
+
+// Presses the note button of day index `day_index` of month `month`, whose
+// view is up (also under a day page, whose note buttons stay live).
+std::string press_note_button(int month, int day_index);
+
+// Takes a shot every `step_ms` for `span_ms`, named shot0.png, shot1.png...
+std::string shots_every(int step_ms, int span_ms);
+
+}  // namespace text_tests
