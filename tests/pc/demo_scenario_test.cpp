@@ -1,0 +1,146 @@
+// Journeys of the demo program (demo_program.cpp) through the replay
+// runner in a child process: exact standard output, exit statuses and the
+// pixels of its screenshots.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/replay_run.h"
+
+namespace {
+
+using testing_support::ReplayResult;
+using testing_support::Screenshot;
+
+ReplayResult run(const std::string& script, std::string* dir = nullptr) {
+  return testing_support::run_script(DEMO_REPLAY, script, dir);
+}
+
+// The demo's mark round (x, y): an outline at distance 2 in yellow, the
+// centre red, the ring between and the ring outside it untouched.
+void expect_mark(const Screenshot& shot, int x, int y) {
+  for (int dy = -3; dy <= 3; ++dy) {
+    for (int dx = -3; dx <= 3; ++dx) {
+      const int distance = std::max(std::abs(dx), std::abs(dy));
+      const int expected = distance == 0 ? 4 : distance == 2 ? 14 : 0;
+      EXPECT_EQ(shot.at(x + dx, y + dy), expected) << "at (" << x + dx << ", " << y + dy << ")";
+    }
+  }
+}
+
+int pixels_not_black(const Screenshot& shot) {
+  int count = 0;
+  for (uint8_t index : shot.index) count += index != 0;
+  return count;
+}
+
+TEST(DemoJourney, MarksTheLeftPressesPrintsTheKeysAndEndsOnTheRightButton) {
+  std::string dir;
+  const ReplayResult result = run(
+      "# two marks, three keys, then the right button\n"
+      "move 100 50\n"
+      "click left\n"
+      "move 200 300\n"
+      "wait 10\n"
+      "click left\n"
+      "type Hi\n"
+      "key f1\n"
+      "move 400 400\n"
+      "wait 20\n"
+      "shot marks.png\n"
+      "click right\n",
+      &dir);
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "left 100 50\nleft 200 300\nkey 72\nkey 105\nkey 0 59\nbye\n");
+  EXPECT_EQ(result.err, "");
+
+  const Screenshot shot = testing_support::read_screenshot(dir + "/marks.png");
+  ASSERT_TRUE(shot.ok);
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480);
+  for (int x : {0, 320, 639}) {
+    EXPECT_EQ(shot.at(x, 0), 1);
+    EXPECT_EQ(shot.at(x, 479), 1);
+  }
+  for (int y : {0, 240, 479}) {
+    EXPECT_EQ(shot.at(0, y), 1);
+    EXPECT_EQ(shot.at(639, y), 1);
+  }
+  expect_mark(shot, 100, 50);
+  expect_mark(shot, 200, 300);
+  // Nothing else is drawn: the frame, two marks of 16 + 1 pixels, and no
+  // pointer at (400, 400), which the host never puts into the picture.
+  const int frame = 2 * 640 + 2 * 478;
+  EXPECT_EQ(pixels_not_black(shot), frame + 2 * 17);
+  testing_support::remove_folder(dir);
+}
+
+TEST(DemoJourney, AClickWhileTheProgramIsBusyIsSeenAsPressThenRelease) {
+  // 'd' keeps the demo in a 200 ms delay, and the whole click happens
+  // inside it.
+  const ReplayResult result = run(
+      "move 50 60\n"
+      "key d\n"
+      "click left\n"
+      "wait 300\n"
+      "click right\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "key 100\nleft 50 60\nbye\n");
+}
+
+TEST(DemoJourney, CloseEndsTheProgramAsTheRightButtonWould) {
+  const ReplayResult result = run("move 10 10\nwait 10\nclose\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "bye\n");
+}
+
+TEST(DemoJourney, AProgramThatCallsExitEndsTheRunWithItsStatus) {
+  const ReplayResult result = run("click middle\nwait 100\n");
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(result.out, "middle\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(DemoJourney, TheScriptEndingFirstEndsTheRunWithThreeAndKeepsTheOutput) {
+  const ReplayResult result = run("click left\nwait 50\n");
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.out, "left 320 240\n");
+  EXPECT_EQ(result.err, "demo-replay: the script ended while the program was still running\n");
+}
+
+TEST(DemoJourney, ABadLineIsRefusedWithItsNumberBeforeTheProgramRuns) {
+  const ReplayResult result = run("move 1 1\nwait 10\n\njump\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "demo-replay: script.txt: line 4: unknown command \"jump\"\n");
+}
+
+TEST(DemoJourney, AShotThatCannotBeWrittenEndsTheRunWithTwo) {
+  const ReplayResult result = run("wait 5\nshot /nonexistent-folder/x.png\nwait 10\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err.rfind("demo-replay: script.txt: line 2: cannot write /nonexistent-folder/x.png", 0),
+            0u)
+      << result.err;
+}
+
+TEST(DemoJourney, WithoutADisplayTheProgramReportsItAndTakesTheScriptsKey) {
+  const ReplayResult result = run("nodisplay\nwait 5\nkey y\n");
+  EXPECT_EQ(result.status, 1) << result.err;
+  const std::string head = "Graphics error: ";
+  const std::string tail = "\nPress any key to halt: 121\n";
+  ASSERT_GT(result.out.size(), head.size() + tail.size()) << result.out;
+  EXPECT_EQ(result.out.substr(0, head.size()), head);
+  EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
+  EXPECT_NE(result.out.find("the script asked for no display"), std::string::npos) << result.out;
+}
+
+TEST(DemoJourney, WithoutADisplayOrAKeyTheWaitForAKeyEndsAtOnce) {
+  const ReplayResult result = run("nodisplay\n");
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(result.out.substr(result.out.size() - 26), "\nPress any key to halt: 0\n");
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The replay runner's own answers: its arguments, the script file, and the
+// program's status passed on. Runs in-process; the journeys through a
+// child process are in demo_scenario_test.cpp.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/replay.h"
+
+namespace {
+
+int program_runs = 0;
+
+int program_ending_with_seven() {
+  ++program_runs;
+  delay(10);
+  return 7;
+}
+
+class ReplayMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::reset_machine();
+    program_runs = 0;
+  }
+  void TearDown() override { pc::reset_machine(); }
+
+  int run(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ::testing::internal::CaptureStderr();
+    const int status = pc::replay_main(static_cast<int>(arguments.size()), argv.data(),
+                                       program_ending_with_seven);
+    err_ = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+
+  std::string write_script(const std::string& text) {
+    const std::string path = ::testing::TempDir() + "/replay_test_script.txt";
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  std::string err_;
+};
+
+TEST_F(ReplayMainTest, WrongArgumentsGiveTheUsage) {
+  EXPECT_EQ(run({"/some/where/runner"}), 2);
+  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
+  EXPECT_EQ(run({"runner", "a", "b"}), 2);
+  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
+  EXPECT_EQ(program_runs, 0);
+}
+
+TEST_F(ReplayMainTest, AnUnreadableScriptIsRefused) {
+  EXPECT_EQ(run({"runner", "/nonexistent-folder/script.txt"}), 2);
+  EXPECT_EQ(err_, "runner: cannot read /nonexistent-folder/script.txt: No such file or directory\n");
+  EXPECT_EQ(run({"runner", ::testing::TempDir()}), 2);  // a folder
+  EXPECT_NE(err_.find("cannot be read"), std::string::npos) << err_;
+  EXPECT_EQ(program_runs, 0);
+}
+
+TEST_F(ReplayMainTest, ABadLineIsRefusedBeforeTheProgramRuns) {
+  const std::string path = write_script("wait 10\n\nfly away\n");
+  EXPECT_EQ(run({"runner", path}), 2);
+  EXPECT_EQ(err_, "runner: " + path + ": line 3: unknown command \"fly\"\n");
+  EXPECT_EQ(program_runs, 0);
+}
+
+TEST_F(ReplayMainTest, TheProgramsStatusIsPassedOn) {
+  const std::string path = write_script("wait 100\n");
+  EXPECT_EQ(run({"runner", path}), 7);
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(program_runs, 1);
+}
+
+}  // namespace
