@@ -1,6 +1,5 @@
 #include "pc/machine.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -10,22 +9,28 @@ namespace pc {
 
 namespace {
 
+unsigned long heaps_made = 0;
+
 Machine the_machine;
 
-// Every block carries its size in front of it, so that release knows how
-// many bytes come back; the header keeps the block maximally aligned.
+// Every block carries its size and its heap's number in front of it, so
+// that release knows how many bytes come back to which heap; the header
+// keeps the block maximally aligned.
 struct alignas(std::max_align_t) BlockHeader {
   std::size_t bytes;
+  unsigned long generation;
 };
 
 }  // namespace
+
+FarHeap::FarHeap() : generation_(++heaps_made) {}
 
 void* FarHeap::allocate(std::size_t bytes) {
   if (bytes > limit_ || in_use_ > limit_ - bytes) return nullptr;
   if (bytes > kUnlimited - sizeof(BlockHeader)) return nullptr;
   void* raw = std::malloc(sizeof(BlockHeader) + bytes);
   if (raw == nullptr) return nullptr;
-  BlockHeader* header = new (raw) BlockHeader{bytes};
+  BlockHeader* header = new (raw) BlockHeader{bytes, generation_};
   in_use_ += bytes;
   return header + 1;
 }
@@ -33,9 +38,7 @@ void* FarHeap::allocate(std::size_t bytes) {
 void FarHeap::release(void* block) {
   if (block == nullptr) return;
   BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
-  // A block taken before reset_machine may come back afterwards; the count
-  // of the fresh heap never included it.
-  in_use_ -= std::min(in_use_, header->bytes);
+  if (header->generation == generation_) in_use_ -= header->bytes;
   std::free(header);
 }
 

@@ -18,6 +18,8 @@ class FarHeap {
  public:
   static constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
 
+  FarHeap();
+
   void* allocate(std::size_t bytes);  // null when the heap cannot give it
   void release(void* block);          // null is ignored
   std::size_t bytes_in_use() const { return in_use_; }
@@ -26,6 +28,10 @@ class FarHeap {
  private:
   std::size_t in_use_ = 0;
   std::size_t limit_ = kUnlimited;
+  // Each heap has its own number, which its blocks carry: a block from
+  // before reset_machine may still come back, and is then freed without
+  // touching the count of the heap that never gave it.
+  unsigned long generation_;
 };
 
 struct Machine {

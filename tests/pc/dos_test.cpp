@@ -115,9 +115,9 @@ TEST_F(DosTest, ABlockFromBeforeAResetMayStillBeFreed) {
   pc::attach_host(host_);
   void* block = farmalloc(10);
   farfree(old_block);
-  EXPECT_EQ(pc::machine().heap.bytes_in_use(), 0u);
-  EXPECT_NE(farmalloc(10), nullptr);
+  EXPECT_EQ(pc::machine().heap.bytes_in_use(), 10u);
   farfree(block);
+  EXPECT_EQ(pc::machine().heap.bytes_in_use(), 0u);
 }
 
 TEST_F(DosTest, OpeningTheDisplayClearsTheScreen) {
