@@ -65,6 +65,7 @@ const TableRow kTable[] = {
     {53, '/', '?'},  {57, ' ', ' '},
 };
 
+// A row of the character table, or (`expected` 0) a code that is not in it.
 struct EntryCase {
   int scan_code;
   int shift_status;
@@ -81,50 +82,52 @@ std::vector<EntryCase> table_cases() {
   cases.push_back({30, 2, 'a'});
   cases.push_back({30, 64, 'a'});
   cases.push_back({2, 65, '1'});
+  // No keystroke, Esc, Backspace, Tab, Enter, Ctrl, grave, the Shifts, the
+  // keypad asterisk, Alt, Caps Lock, F1, the cursor keys, the top of the
+  // byte range, past it, and negative values.
+  for (int code : {0, 1, 14, 15, 28, 29, 41, 42, 54, 55, 56, 58, 59, 72, 83, 255, 256, -1, -30}) {
+    cases.push_back({code, 0, '\0'});
+    cases.push_back({code, 1, '\0'});
+  }
   return cases;
 }
 
 void PrintTo(const EntryCase& c, std::ostream* os) {
-  *os << "scan code " << c.scan_code << ", shift status " << c.shift_status << " gives '"
-      << c.expected << "'";
+  *os << "scan code " << c.scan_code << ", shift status " << c.shift_status;
+  if (c.expected != '\0') {
+    *os << " gives '" << c.expected << "'";
+  } else {
+    *os << " gives nothing";
+  }
 }
 
-class TableEntry : public CharacterEntry, public ::testing::WithParamInterface<EntryCase> {};
+class CharacterTable : public CharacterEntry, public ::testing::WithParamInterface<EntryCase> {};
 
-TEST_P(TableEntry, DrawsAndAppendsTheCharacter) {
+TEST_P(CharacterTable, DrawsAndAppendsTheCharacterOfTheRow) {
   const EntryCase& c = GetParam();
   ASSERT_EQ(std::size(kTable), 47u);
   get_user_text(kX, kY, 0, 30, kInk);  // one character ahead of it
+  const pc::VideoMemory before = pc::machine().video;
 
   char* result = get_user_text(kX + 8, kY, c.shift_status, c.scan_code, kInk);
 
   EXPECT_EQ(result, string);
-  EXPECT_EQ(string[1], c.expected);
-  EXPECT_EQ(string[2], '\0');
-  EXPECT_EQ(text_length(), 2);
-  EXPECT_EQ(getcolor(), kInk);
-  EXPECT_TRUE(text_tests::cell_shows(read, kX + 8, kY, c.expected, kInk, kBackground));
+  EXPECT_EQ(getcolor(), kInk) << "the colour is set in every case";
+  const std::string expected_text = c.expected != '\0' ? std::string("a") + c.expected : "a";
+  EXPECT_EQ(std::string(string), expected_text);
+  EXPECT_EQ(text_length(), static_cast<int>(expected_text.size()));
+  EXPECT_TRUE(text_tests::cell_shows(read, kX + 8, kY, c.expected != '\0' ? c.expected : ' ',
+                                     kInk, kBackground));
+  for (int py = 0; py < pc::VideoMemory::kHeight; ++py) {
+    for (int px = 0; px < pc::VideoMemory::kWidth; ++px) {
+      const bool in_cell = px >= kX + 8 && px < kX + 16 && py >= kY && py < kY + 8;
+      if (in_cell) continue;
+      ASSERT_EQ(getpixel(px, py), before.pixel(px, py)) << px << ", " << py;
+    }
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRow, TableEntry, ::testing::ValuesIn(table_cases()));
-
-class NotInTable : public CharacterEntry, public ::testing::WithParamInterface<int> {};
-
-TEST_P(NotInTable, DrawsAndStoresNothingButSetsTheColour) {
-  char* result = get_user_text(kX, kY, 1, GetParam(), kInk);
-  EXPECT_EQ(result, string);
-  EXPECT_EQ(text_length(), 0);
-  EXPECT_EQ(string[0], '\0');
-  EXPECT_EQ(getcolor(), kInk);
-  EXPECT_TRUE(nothing_drawn());
-}
-
-// No keystroke, Esc, Backspace, Tab, Enter, Ctrl, grave, the Shifts, keypad
-// asterisk, Alt, Caps Lock, F1, the cursor keys, the top of the range and
-// below it.
-INSTANTIATE_TEST_SUITE_P(Codes, NotInTable,
-                         ::testing::Values(0, 1, 14, 15, 28, 29, 41, 42, 54, 55, 56, 58, 59, 72,
-                                           83, 255, 256, -1, -30));
+INSTANTIATE_TEST_SUITE_P(RowsAndCodesNotInIt, CharacterTable, ::testing::ValuesIn(table_cases()));
 
 TEST_F(CharacterEntry, ResetIndexOverwritesFromTheStartAndKeepsTheRest) {
   get_user_text(50, 95, 0, 30, 0);
@@ -199,7 +202,7 @@ TEST_F(CharacterEntry, DropLastCharTakesTheLastCharacterOff) {
   EXPECT_EQ(text_length(), 0) << "nothing to drop leaves the buffer empty";
 }
 
-TEST(CharacterTable, KnowsExactlyItsRows) {
+TEST(CharacterTableRows, AreExactlyTheTablesScanCodes) {
   int rows = 0;
   for (int code = -1; code < 300; ++code) rows += is_text_key(code);
   EXPECT_EQ(rows, 47);
