@@ -1,4 +1,5 @@
 #include "app/veldrin.h"
+#include "pc/machine.h"
 #include "pc/sdl_host.h"
 
 int main() {

@@ -1,0 +1,391 @@
+#include "pc/sdl_host.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "pc/input.h"
+#include "pc/machine.h"
+#include "pc/screenshot.h"
+#include "pc/sdl_caps_lock.h"
+#include "pc/sdl_console.h"
+#include "pc/sdl_keys.h"
+#include "pc/sdl_signals.h"
+#include "pc/sdl_window.h"
+
+namespace pc {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The longest a poll blocks while the program waits for input with nothing
+// to do. Input ends the wait at once; the limit only bounds how late a quit
+// signal is noticed.
+constexpr int kIdleWaitMs = 10;
+
+int milliseconds_until(Clock::time_point when) {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(when - Clock::now());
+  if (left.count() <= 0) return 0;
+  return static_cast<int>((left.count() + 999) / 1000);
+}
+
+bool is_display_set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+std::string display_failure_reason() {
+  if (!is_display_set("DISPLAY") && !is_display_set("WAYLAND_DISPLAY")) {
+    return "no display is set (DISPLAY is empty)";
+  }
+  std::string reason = "the display";
+  if (is_display_set("DISPLAY")) reason += std::string(" ") + std::getenv("DISPLAY");
+  return reason + " cannot be opened (" + SDL_GetError() + ")";
+}
+
+// veldrin-YYYYMMDD-HHMMSS.png in the current folder; a second screenshot in
+// the same second gets -2, -3, ... rather than replacing the first.
+std::string screenshot_name() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string name = std::string("veldrin-") + stamp + ".png";
+  for (int copy = 2; access(name.c_str(), F_OK) == 0; ++copy) {
+    name = std::string("veldrin-") + stamp + "-" + std::to_string(copy) + ".png";
+  }
+  return name;
+}
+
+std::string in_current_folder(const std::string& name) {
+  char folder[4096];
+  if (getcwd(folder, sizeof folder) == nullptr) return name;
+  return std::string(folder) + "/" + name;
+}
+
+void save_screenshot() {
+  const std::string name = screenshot_name();
+  const std::string error = write_screenshot(machine().video, name);
+  if (error.empty()) {
+    std::fprintf(stderr, "veldrin: screenshot saved to %s\n", in_current_folder(name).c_str());
+  } else {
+    std::fprintf(stderr, "veldrin: no screenshot: %s\n", error.c_str());
+  }
+}
+
+PointerPlace pointer_place() {
+  const MouseDriver& mouse = machine().mouse;
+  return PointerPlace{mouse.pointer_visible(), mouse.pointer_x(), mouse.pointer_y()};
+}
+
+}  // namespace
+
+struct SdlHost::State {
+  std::unique_ptr<SdlWindow> window;
+  PointerPlace shown_pointer;
+  bool needs_redraw = true;  // the window lost what it showed
+  Clock::time_point last_shown{};
+  // Keys whose press the host kept for itself; their repeats and release
+  // are kept too.
+  std::array<bool, SDL_NUM_SCANCODES> kept_keys{};
+  bool caps_lock_on = false;  // as last told to the machine
+  // Pointer moves are passed on one per run of motion events, as the
+  // program only ever sees the latest position before a button change.
+  bool motion_pending = false;
+  int motion_x = 0;
+  int motion_y = 0;
+  int notified_x = -1;
+  int notified_y = -1;
+
+  void take_events();
+  void handle(const SDL_Event& event);
+  void handle_window_event(const SDL_WindowEvent& event);
+  void handle_key(const SDL_KeyboardEvent& event);
+  bool run_host_key(const SDL_KeyboardEvent& event);
+  void pointer_at(int point_x, int point_y);
+  void pass_motion();
+  void follow_caps_lock();
+
+  bool picture_stale() const;
+  Clock::time_point next_show() const;
+  void show_if_due();
+  void wait_for_event(int timeout_ms);
+};
+
+void SdlHost::State::take_events() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) == 1) handle(event);
+  pass_motion();
+  if (quit_signal_received()) notify_quit();
+}
+
+void SdlHost::State::wait_for_event(int timeout_ms) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) handle(event);
+  take_events();
+}
+
+void SdlHost::State::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      notify_quit();
+      break;
+    case SDL_WINDOWEVENT:
+      handle_window_event(event.window);
+      break;
+    case SDL_MOUSEMOTION:
+      pointer_at(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const Uint8 button = event.button.button;
+      if (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_RIGHT && button != SDL_BUTTON_MIDDLE) {
+        break;
+      }
+      pointer_at(event.button.x, event.button.y);
+      pass_motion();
+      const MouseButton which = button == SDL_BUTTON_LEFT    ? MouseButton::Left
+                                : button == SDL_BUTTON_RIGHT ? MouseButton::Right
+                                                             : MouseButton::Middle;
+      notify_button_changed(which, event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handle_key(event.key);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::State::handle_window_event(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      notify_quit();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      window->update_layout();
+      needs_redraw = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      needs_redraw = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // Caps Lock may have been switched in another window meanwhile.
+      follow_caps_lock();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::State::pointer_at(int point_x, int point_y) {
+  window->show_system_cursor(!window->layout().over_picture(point_x, point_y));
+  window->layout().screen_pixel(point_x, point_y, motion_x, motion_y);
+  motion_pending = true;
+}
+
+void SdlHost::State::pass_motion() {
+  if (!motion_pending) return;
+  motion_pending = false;
+  if (motion_x == notified_x && motion_y == notified_y) return;
+  notified_x = motion_x;
+  notified_y = motion_y;
+  notify_pointer_moved(motion_x, motion_y);
+}
+
+void SdlHost::State::follow_caps_lock() {
+  const bool on = system_caps_lock(window->handle());
+  if (on == caps_lock_on) return;
+  caps_lock_on = on;
+  notify_caps_lock(on);
+}
+
+// Alt+Enter and Ctrl+F5 belong to the host. True when the press was one.
+bool SdlHost::State::run_host_key(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode key = event.keysym.scancode;
+  const Uint16 modifiers = event.keysym.mod;
+  const bool fullscreen_key =
+      (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) && (modifiers & KMOD_ALT);
+  const bool screenshot_key = key == SDL_SCANCODE_F5 && (modifiers & KMOD_CTRL);
+  if (!fullscreen_key && !screenshot_key) return false;
+  if (event.repeat == 0) {
+    if (fullscreen_key) {
+      window->toggle_fullscreen();
+      needs_redraw = true;
+    } else {
+      save_screenshot();
+    }
+  }
+  return true;
+}
+
+void SdlHost::State::handle_key(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode key = event.keysym.scancode;
+  const bool down = event.type == SDL_KEYDOWN;
+  if (key < 0 || key >= SDL_NUM_SCANCODES) return;
+  // The machine toggles Caps Lock on every press; the system's own state is
+  // the truth, so the press is not passed on but the state is read afresh.
+  if (key == SDL_SCANCODE_CAPSLOCK) {
+    follow_caps_lock();
+    return;
+  }
+  if (down && run_host_key(event)) {
+    kept_keys[key] = true;
+    return;
+  }
+  if (kept_keys[key]) {
+    if (!down) kept_keys[key] = false;
+    return;
+  }
+  const std::optional<ScanCode> code = scan_code_for(key);
+  if (!code) return;
+  pass_motion();
+  // A repeat is the typematic keyboard sending the make code again.
+  notify_key(*code, down);
+}
+
+bool SdlHost::State::picture_stale() const {
+  return needs_redraw || machine().video.changed() || pointer_place() != shown_pointer;
+}
+
+Clock::time_point SdlHost::State::next_show() const {
+  return last_shown + window->refresh_period();
+}
+
+void SdlHost::State::show_if_due() {
+  if (!picture_stale()) return;
+  const Clock::time_point now = Clock::now();
+  if (now < next_show()) return;
+  const bool picture_changed = machine().video.changed();
+  shown_pointer = pointer_place();
+  window->show(machine().video, picture_changed, shown_pointer);
+  if (picture_changed) machine().video.mark_shown();
+  needs_redraw = false;
+  last_shown = now;
+}
+
+SdlHost::SdlHost() : start_(Clock::now()) {
+  // SDL would install signal handlers of its own when it starts; the
+  // host's take their place.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  install_quit_signal_handlers();
+}
+
+SdlHost::~SdlHost() {
+  close_display();
+  SDL_Quit();
+  remove_quit_signal_handlers();
+}
+
+std::string SdlHost::open_display() {
+  if (state_) return "";
+  // A desk calendar is an ordinary desktop program: the screen saver may
+  // start, the compositor stays on, fullscreen survives switching away, and
+  // the click that brings the window forward counts.
+  SDL_SetHint(SDL_HINT_APP_NAME, "Calendar");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return display_failure_reason();
+  std::string reason;
+  std::unique_ptr<SdlWindow> window = SdlWindow::open(reason);
+  if (!window) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return reason;
+  }
+  // Keys come as key presses; text input would only wake input methods.
+  SDL_StopTextInput();
+  state_ = std::make_unique<State>();
+  state_->window = std::move(window);
+  state_->caps_lock_on = system_caps_lock(state_->window->handle());
+  notify_caps_lock(state_->caps_lock_on);
+  state_->take_events();
+  return "";
+}
+
+void SdlHost::close_display() {
+  if (!state_) return;
+  state_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlHost::poll(PollKind kind) {
+  if (!state_) {
+    if (quit_signal_received()) notify_quit();
+    return;
+  }
+  State& state = *state_;
+  state.take_events();
+  state.show_if_due();
+  // Only the mouse is read in a loop without pause: an idle event loop
+  // waits here for input. A keyboard check returns at once, since the
+  // program paces those with delays of its own.
+  if (kind != PollKind::MouseRead || machine().mouse.input_pending()) return;
+  const int timeout_ms =
+      state.picture_stale() ? milliseconds_until(state.next_show()) : kIdleWaitMs;
+  if (timeout_ms <= 0) return;
+  state.wait_for_event(timeout_ms);
+  state.show_if_due();
+}
+
+void SdlHost::delay(unsigned milliseconds) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  if (!state_) {
+    std::this_thread::sleep_until(end);
+    if (quit_signal_received()) notify_quit();
+    return;
+  }
+  State& state = *state_;
+  for (;;) {
+    state.take_events();
+    state.show_if_due();
+    int timeout_ms = milliseconds_until(end);
+    if (timeout_ms <= 0) return;
+    if (state.picture_stale()) {
+      timeout_ms = std::max(1, std::min(timeout_ms, milliseconds_until(state.next_show())));
+    }
+    state.wait_for_event(timeout_ms);
+  }
+}
+
+bool SdlHost::wait_for_keystroke() {
+  if (!state_) return false;
+  State& state = *state_;
+  uint16_t key_word = 0;
+  for (;;) {
+    state.take_events();
+    state.show_if_due();
+    if (machine().keyboard.peek(key_word)) return true;
+    const int timeout_ms =
+        state.picture_stale() ? std::max(1, milliseconds_until(state.next_show())) : kIdleWaitMs;
+    state.wait_for_event(timeout_ms);
+  }
+}
+
+int SdlHost::read_console_char() {
+  const int byte = read_console_byte();
+  if (quit_signal_received()) notify_quit();
+  return byte;
+}
+
+unsigned long SdlHost::now_ms() const {
+  return static_cast<unsigned long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
+}
+
+}  // namespace pc

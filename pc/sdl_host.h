@@ -1,0 +1,42 @@
+// The SDL host: the machine's picture in a window on the desktop, the
+// user's mouse and keyboard as the machine's input, real time as its clock.
+//
+// The window is resizable and titled "Calendar"; it first opens at the
+// largest whole multiple of 640×480 that fits the display, and the picture
+// is scaled by whole numbers, centred and letterboxed in black. The host
+// draws the mouse pointer over the picture while the driver shows it.
+// Alt+Enter toggles fullscreen and Ctrl+F5 saves a screenshot in the
+// current folder; the program never sees those keys. Closing the window,
+// SIGINT and SIGTERM ask the program to quit (pc::notify_quit).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "pc/host.h"
+
+namespace pc {
+
+class SdlHost : public Host {
+ public:
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  std::string open_display() override;
+  void close_display() override;
+  void poll(PollKind kind) override;
+  void delay(unsigned milliseconds) override;
+  bool wait_for_keystroke() override;
+  int read_console_char() override;
+  unsigned long now_ms() const override;
+
+ private:
+  struct State;  // the window and what the host remembers of its input
+  std::unique_ptr<State> state_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace pc

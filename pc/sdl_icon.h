@@ -1,0 +1,11 @@
+// The window's icon: a small calendar sheet in the picture's colours, so
+// that the task bar shows something better than the desktop's default.
+#pragma once
+
+#include <SDL_video.h>
+
+namespace pc {
+
+void set_window_icon(SDL_Window* window);
+
+}  // namespace pc

@@ -1,0 +1,40 @@
+#include "pc/sdl_pointer.h"
+
+namespace pc {
+
+const PointerShape kArrowPointer = {{
+    "X           ",
+    "XX          ",
+    "X.X         ",
+    "X..X        ",
+    "X...X       ",
+    "X....X      ",
+    "X.....X     ",
+    "X......X    ",
+    "X.......X   ",
+    "X........X  ",
+    "X.........X ",
+    "X......XXXXX",
+    "X...X..X    ",
+    "X..XX..X    ",
+    "X.X  X..X   ",
+    "XX   X..X   ",
+    "X     X..X  ",
+    "      X..X  ",
+    "       XX   ",
+}};
+
+void pointer_argb(const PointerShape& shape, uint32_t* pixels) {
+  constexpr uint32_t kOutline = 0xFF000000;
+  constexpr uint32_t kFill = 0xFFFFFFFF;
+  constexpr uint32_t kTransparent = 0x00000000;
+  for (int y = 0; y < PointerShape::kHeight; ++y) {
+    for (int x = 0; x < PointerShape::kWidth; ++x) {
+      const char cell = shape.rows[y][x];
+      pixels[y * PointerShape::kWidth + x] =
+          cell == 'X' ? kOutline : cell == '.' ? kFill : kTransparent;
+    }
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,23 @@
+// The mouse pointer the host draws over the picture: a white arrow with a
+// black outline, its hot spot at the tip (the top-left pixel), in screen
+// pixels so that it is scaled with the picture.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+struct PointerShape {
+  static constexpr int kWidth = 12;
+  static constexpr int kHeight = 19;
+  // One text row per pixel row: 'X' outline, '.' fill, ' ' transparent.
+  const char* rows[kHeight];
+};
+
+extern const PointerShape kArrowPointer;
+
+// The shape as 32-bit ARGB pixels, row after row, transparent where the
+// shape has no pixel.
+void pointer_argb(const PointerShape& shape, uint32_t* pixels);
+
+}  // namespace pc
