@@ -15,6 +15,8 @@ struct MonthCase {
   int numdays;
 };
 
+void PrintTo(const MonthCase& c, std::ostream* os) { *os << "month " << c.month; }
+
 const MonthCase k1998[] = {
     {0, 3, 31}, {1, 6, 28}, {2, 6, 31}, {3, 2, 30}, {4, 4, 31},  {5, 0, 30},
     {6, 2, 31}, {7, 5, 31}, {8, 1, 30}, {9, 3, 31}, {10, 6, 30}, {11, 1, 31},

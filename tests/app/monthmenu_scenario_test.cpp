@@ -250,4 +250,67 @@ TEST_F(MonthMenuScenario, NoteButtonInTheListAreaIsTheDays) {
   expect_heading(run.shot("eighth.png"), "Monday June 8, 1998");
 }
 
+struct HitCase {
+  int x, y;
+  bool opens;
+};
+
+// The hit rectangle is the face of 2 June's button at (197, 137): x 197 to
+// 212, y 137 to 147, both ends included; the outer black bottom edge at
+// y 148 does not count.
+const HitCase kHits[] = {
+    {197, 137, true},  {212, 147, true},  {212, 137, true},  {197, 147, true},
+    {196, 140, false}, {213, 140, false}, {200, 136, false}, {200, 148, false},
+};
+
+TEST_F(MonthMenuScenario, NoteButtonHitRectangleIsItsFace) {
+  std::string script = std::string("wait 20\n") + kOpenList +
+                       "move 60 110\nwait 5\nclick left\nwait 150\nshot june.png\n";
+  int n = 0;
+  for (const HitCase& c : kHits) {
+    script += "move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+    script += "click left\nwait 20\n";
+    if (c.opens) script += "key esc\nwait 20\n";
+    script += "shot hit" + std::to_string(n) + ".png\n";
+    // Back to June's view for the next case.
+    script += std::string(kOpenList) + "move 60 110\nwait 5\nclick left\nwait 150\n";
+    n++;
+  }
+  script += "click right\n";
+  Replay run = replay(script);
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  Screenshot june = run.shot("june.png");
+  std::string out;
+  for (int i = 0; i < n; i++) {
+    SCOPED_TRACE("pointer at (" + std::to_string(kHits[i].x) + ", " + std::to_string(kHits[i].y) +
+                 ")");
+    Screenshot hit = run.shot("hit" + std::to_string(i) + ".png");
+    if (kHits[i].opens) {
+      expect_heading(hit, "Teusday June 2, 1998");
+      out += "gidday\nfuku\nshit man";
+    } else {
+      EXPECT_TRUE(same(hit, june));
+    }
+  }
+  EXPECT_EQ(run.result.out, out);
+}
+
+// Only the left button alone opens a day page: both buttons held onto a
+// note button or the middle one open nothing, and the right button alone
+// ends the program there.
+TEST_F(MonthMenuScenario, OtherButtonsOnANoteButtonOpenNoPage) {
+  Replay run = replay(std::string("wait 20\n") + kOpenList +
+                      "move 60 110\nwait 5\nclick left\nwait 150\nshot june.png\n"
+                      "move 300 300\ndown left\nwait 5\ndown right\nwait 5\n"
+                      "move 200 140\nwait 30\nmove 300 300\nwait 5\n"
+                      "up right\nwait 5\nup left\nwait 30\nshot both.png\n"
+                      "move 200 140\nclick middle\nshot middle.png\n"
+                      "down right\nwait 30\n");
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  Screenshot june = run.shot("june.png");
+  EXPECT_TRUE(same(run.shot("both.png"), june));
+  EXPECT_TRUE(same(run.shot("middle.png"), june));
+  EXPECT_EQ(run.result.out, "");
+}
+
 }  // namespace

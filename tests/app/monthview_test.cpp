@@ -93,6 +93,10 @@ struct PositionCase {
   int button_x, button_y;
 };
 
+void PrintTo(const PositionCase& c, std::ostream* os) {
+  *os << "month " << c.month << " day index " << c.day_index;
+}
+
 const PositionCase kPositions[] = {
     {0, 0, 295, 110, 337, 137},   // 1 January, a Thursday
     {0, 3, 505, 110, 547, 137},   // 4 January in the last column

@@ -21,6 +21,8 @@ struct SchemeCase {
   std::vector<std::string> picture;
 };
 
+void PrintTo(const SchemeCase& c, std::ostream* os) { *os << c.name; }
+
 // One case for each row of the colour-scheme table: which rows the fill
 // covers, which edge pixels it paints over and where column x+1 keeps the
 // background.
@@ -171,6 +173,8 @@ struct FillLinesCase {
   int first_fill_row;  // relative to y; meaningless when there are none
   int fill_rows;
 };
+
+void PrintTo(const FillLinesCase& c, std::ostream* os) { *os << c.name; }
 
 // With vert 1 (white left edge) a box needs yy − y of 3 for a fill line;
 // with vert 2 it needs 2, and at 3 it gets two.
