@@ -1,0 +1,24 @@
+// Clipped access to the machine's video memory. Internal to the library.
+// Coordinates are 64-bit so that callers may offset ints without overflow.
+#pragma once
+
+#include "pc/machine.h"
+
+namespace graphlib {
+
+constexpr int kScreenWidth = pc::VideoMemory::kWidth;
+constexpr int kScreenHeight = pc::VideoMemory::kHeight;
+
+inline bool on_screen(long long x, long long y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
+// Sets one pixel when it lies on the screen; does nothing otherwise.
+inline void plot(long long x, long long y, int colour) {
+  if (on_screen(x, y)) {
+    pc::machine().video.set_pixel(static_cast<int>(x), static_cast<int>(y),
+                                  static_cast<uint8_t>(colour));
+  }
+}
+
+}  // namespace graphlib

@@ -1,0 +1,153 @@
+// Fill style and flood fill.
+#include <vector>
+
+#include "tests/gfx/graphics_fixture.h"
+
+namespace {
+
+class FillTest : public GraphicsTest {
+ protected:
+  // A frame of `border` around (left, top)-(right, bottom), inclusive.
+  static void frame(int left, int top, int right, int bottom, int border) {
+    setcolor(border);
+    rectangle(left, top, right, bottom);
+  }
+  static bool inside(int x, int y, int left, int top, int right, int bottom) {
+    return x > left && x < right && y > top && y < bottom;
+  }
+};
+
+TEST_F(FillTest, FillsTheInsideOfAFrameAndStopsAtIt) {
+  clear_screen(7);
+  frame(10, 10, 20, 16, 4);
+  setfillstyle(SOLID_FILL, 2);
+  floodfill(15, 13, 4);
+  EXPECT_TRUE(screen_is([](int x, int y) {
+    if (inside(x, y, 10, 10, 20, 16)) return 2;
+    const bool on_frame = (x == 10 || x == 20 || y == 10 || y == 16) && x >= 10 && x <= 20 &&
+                          y >= 10 && y <= 16;
+    return on_frame ? 4 : 7;
+  }));
+}
+
+TEST_F(FillTest, FillsOverEveryOtherColourIncludingTheFillColourItself) {
+  frame(100, 100, 110, 110, 14);
+  // A pattern of all colours but the border inside, with the fill colour
+  // among them: a fill that stopped at its own colour would leave holes.
+  for (int y = 101; y < 110; ++y) {
+    for (int x = 101; x < 110; ++x) {
+      const int colour = (x + 3 * y) % 15;
+      set(x, y, colour >= 14 ? colour + 1 : colour);
+    }
+  }
+  paint(101, 105, 109, 105, 9);  // a full row in the fill colour
+  setfillstyle(SOLID_FILL, 9);
+  floodfill(102, 102, 14);
+  EXPECT_TRUE(screen_is([](int x, int y) {
+    if (inside(x, y, 100, 100, 110, 110)) return 9;
+    const bool on_frame = (x == 100 || x == 110 || y == 100 || y == 110) && x >= 100 &&
+                          x <= 110 && y >= 100 && y <= 110;
+    return on_frame ? 14 : 0;
+  }));
+}
+
+TEST_F(FillTest, FillInTheBorderColourSpreadsOverTheTextInside) {
+  // The month list's bar: outline and fill in the same colour, a caption
+  // inside in black.
+  clear_screen(15);
+  frame(32, 48, 128, 57, 14);
+  paint(50, 50, 52, 55, 0);
+  setfillstyle(SOLID_FILL, 14);
+  floodfill(33, 49, 14);
+  EXPECT_TRUE(screen_is([](int x, int y) {
+    return x >= 32 && x <= 128 && y >= 48 && y <= 57 ? 14 : 15;
+  }));
+}
+
+TEST_F(FillTest, IsFourConnected) {
+  // Two cells that touch only at a corner: the fill does not pass between.
+  clear_screen(3);
+  paint(200, 200, 203, 203, 0);
+  paint(204, 204, 207, 207, 0);
+  setfillstyle(SOLID_FILL, 5);
+  floodfill(201, 201, 3);
+  EXPECT_TRUE(screen_is([](int x, int y) {
+    if (x >= 200 && x <= 203 && y >= 200 && y <= 203) return 5;
+    if (x >= 204 && x <= 207 && y >= 204 && y <= 207) return 0;
+    return 3;
+  }));
+}
+
+TEST_F(FillTest, FollowsAWindingPathAroundObstacles) {
+  // A comb: the fill runs down and up between the teeth and beneath them.
+  const int border = 1;
+  frame(300, 300, 340, 330, border);
+  for (int tooth = 305; tooth < 340; tooth += 5) {
+    setcolor(border);
+    line(tooth, 300, tooth, 325);
+  }
+  setfillstyle(SOLID_FILL, 12);
+  floodfill(302, 302, border);
+  EXPECT_TRUE(screen_is([border](int x, int y) {
+    const bool in_box = x >= 300 && x <= 340 && y >= 300 && y <= 330;
+    if (!in_box) return 0;
+    const bool edge = x == 300 || x == 340 || y == 300 || y == 330;
+    const bool tooth = (x - 300) % 5 == 0 && y <= 325;
+    return edge || tooth ? border : 12;
+  }));
+}
+
+TEST_F(FillTest, FillsTheWholeScreenInsideAScreenFrame) {
+  for (int x = 50; x < 600; x += 7) putpixel(x, (x * 13) % 470 + 5, 6);
+  frame(0, 0, 639, 479, 7);
+  setfillstyle(SOLID_FILL, 1);
+  floodfill(1, 1, 7);
+  EXPECT_TRUE(screen_is([](int x, int y) {
+    return x == 0 || y == 0 || x == 639 || y == 479 ? 7 : 1;
+  }));
+}
+
+TEST_F(FillTest, FillsTheWholeScreenWithoutAFrame) {
+  setfillstyle(SOLID_FILL, 13);
+  floodfill(320, 240, 2);
+  EXPECT_TRUE(screen_is([](int, int) { return 13; }));
+}
+
+TEST_F(FillTest, ASeedOnTheBorderOrOffTheScreenFillsNothing) {
+  frame(10, 10, 20, 20, 4);
+  const std::vector<uint8_t> before = snapshot();
+  setfillstyle(SOLID_FILL, 2);
+  const int seeds[][2] = {{10, 15}, {-1, 15}, {640, 15}, {15, -1}, {15, 480}};
+  for (const auto& seed : seeds) {
+    floodfill(seed[0], seed[1], 4);
+    EXPECT_EQ(snapshot(), before) << seed[0] << ", " << seed[1];
+  }
+}
+
+TEST_F(FillTest, EmptyFillFillsWithColourZero) {
+  clear_screen(8);
+  frame(10, 10, 14, 14, 4);
+  setfillstyle(EMPTY_FILL, 11);
+  floodfill(12, 12, 4);
+  EXPECT_EQ(pixel(12, 12), 0);
+  EXPECT_EQ(pixel(11, 13), 0);
+  EXPECT_EQ(pixel(15, 12), 8);
+}
+
+TEST_F(FillTest, OtherPatternsAreRefusedAndTheFillStyleKept) {
+  setfillstyle(SOLID_FILL, 6);
+  setfillstyle(7, 2);
+  EXPECT_EQ(graphresult(), grError);
+  floodfill(5, 5, 15);
+  EXPECT_EQ(pixel(5, 5), 6);
+}
+
+TEST_F(FillTest, ColoursAreTakenModuloSixteen) {
+  frame(10, 10, 14, 14, 4);
+  setfillstyle(SOLID_FILL, 16 + 2);
+  floodfill(12, 12, 16 + 4);
+  EXPECT_EQ(pixel(12, 12), 2);
+  EXPECT_EQ(pixel(20, 20), 0);
+}
+
+}  // namespace
