@@ -37,26 +37,34 @@ int run(const std::string& text, std::size_t heap_limit = pc::FarHeap::kUnlimite
 
 int video(int x, int y) { return pc::machine().video.pixel(x, y); }
 
-// The list is opened twice, a month highlighted, then a right press
-// outside both boxes closes the list and ends the program in one turn.
+int expected_february_first_row(int x) {
+  if (x == 45 || x == 46) return 0;  // the panel's doubled left edge
+  if (x == 72 || x == 75) return 0;  // the outer frame and the grid border
+  return 7;
+}
+
+// February is chosen; then the list is opened twice over its view, a month
+// highlighted, and a right press outside both boxes closes the list and
+// ends the program in one turn.
 TEST(InProcessJourney, RightPressOutsideClosesTheListAndEndsInTheSameTurn) {
   int status = run(
       "wait 20\n"
+      "move 140 30\nclick left\nmove 60 62\nwait 5\nclick left\nwait 150\n"
       "move 140 30\nclick left\nclick left\n"
-      "move 60 62\nwait 5\n"
+      "move 60 100\nwait 5\n"
       "move 300 300\ndown right\nwait 10\n");
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(activewindow, -1);
-  EXPECT_EQ(curmonth, -1);
+  EXPECT_EQ(activewindow, 2);
+  EXPECT_EQ(curmonth, 1);
   EXPECT_EQ(pic, nullptr);
   EXPECT_EQ(pc::machine().heap.bytes_in_use(), 0u);
+  EXPECT_TRUE(pc::machine().mouse.pointer_visible());
   EXPECT_FALSE(pc::machine().display_open);
   for (int x = 30; x <= 135; x++) {
     EXPECT_EQ(video(x, 45), 1) << x;
-    EXPECT_EQ(video(x, 50), 0) << x;
-    EXPECT_EQ(video(x, 51), 0) << x;
-    EXPECT_EQ(video(x, 120), 7) << x;
-    EXPECT_EQ(video(x, 190), 7) << x;
+    EXPECT_EQ(video(x, 60), 7) << x;
+    EXPECT_EQ(video(x, 120), expected_february_first_row(x)) << x;
+    EXPECT_EQ(video(x, 130), expected_february_first_row(x)) << x;
   }
 }
 
