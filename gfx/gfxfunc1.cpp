@@ -22,6 +22,8 @@ void setvideo16() {
   if (errorcode != grOk) {
     printf("Graphics error: %s\n", grapherrormsg(errorcode));
     printf("Press any key to halt:");
+    // The prompt has no line break; it must show before the wait.
+    fflush(stdout);
     getch();
     exit(1);
   }
