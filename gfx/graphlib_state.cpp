@@ -14,7 +14,6 @@ void set_drawing_defaults(GraphState& s) {
   s.fill_pattern = SOLID_FILL;
   s.fill_colour = 15;
   s.font = DEFAULT_FONT;
-  s.direction = HORIZ_DIR;
   s.char_size = 1;
 }
 

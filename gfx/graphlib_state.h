@@ -14,10 +14,9 @@ struct GraphState {
   int colour = 15;
   int fill_pattern = SOLID_FILL;
   int fill_colour = 15;
-  int font = DEFAULT_FONT;
-  int direction = HORIZ_DIR;
-  int char_size = 1;     // as given to settextstyle, after range checks
-  int result = grOk;     // what graphresult reports next
+  int font = DEFAULT_FONT;      // text is always horizontal
+  int char_size = 1;            // after settextstyle's range checks
+  int result = grOk;            // what graphresult reports next
   std::string display_failure;  // the host's reason when grNotDetected
   std::string message;          // the text grapherrormsg handed out last
 };

@@ -50,8 +50,8 @@ void draw_bitmap_text(int x, int y, const char* text, int size, int colour) {
           if (glyph->rows[row][column] != 'X') continue;
           for (int dy = 0; dy < size; ++dy) {
             for (int dx = 0; dx < size; ++dx) {
-              graphlib::plot(origin_x + column * size + dx, static_cast<long long>(y) + row * size + dy,
-                             colour);
+              graphlib::plot(origin_x + column * size + dx,
+                             static_cast<long long>(y) + row * size + dy, colour);
             }
           }
         }
@@ -101,7 +101,6 @@ void settextstyle(int font, int direction, int charsize) {
   }
   if (direction != HORIZ_DIR) s.result = grError;
   s.font = font;
-  s.direction = HORIZ_DIR;
   if (charsize > kLargestSize) charsize = kLargestSize;
   if (charsize < 1) charsize = font == SMALL_FONT ? graphlib::kStrokeDesignSize : 1;
   s.char_size = charsize;

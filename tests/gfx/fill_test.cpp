@@ -24,8 +24,8 @@ TEST_F(FillTest, FillsTheInsideOfAFrameAndStopsAtIt) {
   floodfill(15, 13, 4);
   EXPECT_TRUE(screen_is([](int x, int y) {
     if (inside(x, y, 10, 10, 20, 16)) return 2;
-    const bool on_frame = (x == 10 || x == 20 || y == 10 || y == 16) && x >= 10 && x <= 20 &&
-                          y >= 10 && y <= 16;
+    const bool on_frame =
+        (x == 10 || x == 20 || y == 10 || y == 16) && x >= 10 && x <= 20 && y >= 10 && y <= 16;
     return on_frame ? 4 : 7;
   }));
 }
@@ -45,8 +45,8 @@ TEST_F(FillTest, FillsOverEveryOtherColourIncludingTheFillColourItself) {
   floodfill(102, 102, 14);
   EXPECT_TRUE(screen_is([](int x, int y) {
     if (inside(x, y, 100, 100, 110, 110)) return 9;
-    const bool on_frame = (x == 100 || x == 110 || y == 100 || y == 110) && x >= 100 &&
-                          x <= 110 && y >= 100 && y <= 110;
+    const bool on_frame = (x == 100 || x == 110 || y == 100 || y == 110) && x >= 100 && x <= 110 &&
+                          y >= 100 && y <= 110;
     return on_frame ? 14 : 0;
   }));
 }
@@ -59,9 +59,8 @@ TEST_F(FillTest, FillInTheBorderColourSpreadsOverTheTextInside) {
   paint(50, 50, 52, 55, 0);
   setfillstyle(SOLID_FILL, 14);
   floodfill(33, 49, 14);
-  EXPECT_TRUE(screen_is([](int x, int y) {
-    return x >= 32 && x <= 128 && y >= 48 && y <= 57 ? 14 : 15;
-  }));
+  EXPECT_TRUE(
+      screen_is([](int x, int y) { return x >= 32 && x <= 128 && y >= 48 && y <= 57 ? 14 : 15; }));
 }
 
 TEST_F(FillTest, IsFourConnected) {
@@ -102,9 +101,8 @@ TEST_F(FillTest, FillsTheWholeScreenInsideAScreenFrame) {
   frame(0, 0, 639, 479, 7);
   setfillstyle(SOLID_FILL, 1);
   floodfill(1, 1, 7);
-  EXPECT_TRUE(screen_is([](int x, int y) {
-    return x == 0 || y == 0 || x == 639 || y == 479 ? 7 : 1;
-  }));
+  EXPECT_TRUE(
+      screen_is([](int x, int y) { return x == 0 || y == 0 || x == 639 || y == 479 ? 7 : 1; }));
 }
 
 TEST_F(FillTest, FillsTheWholeScreenWithoutAFrame) {

@@ -42,7 +42,7 @@ void draw_calendar_captions(int top) {
     outtextxy(50, y, months[i]);
   }
 
-  const char* const days[] = {"Monday", "Tuesday", "Wednesday", "Thursday",
+  const char* const days[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                               "Friday", "Saturday", "Sunday"};
   setcolor(7);
   rectangle(150, top, 150 + 7 * 70 + 10, top + 40);
@@ -93,8 +93,7 @@ int main(int argc, char** argv) {
   y += 36;
   draw_row(DEFAULT_FONT, 5, y, "8x8 5", "Wed.");
   y += 44;
-  draw_row(SMALL_FONT, 4, y, "sm 4",
-           "Monday Tuesday Wednesday Thursday Friday Saturday Sunday");
+  draw_row(SMALL_FONT, 4, y, "sm 4", "Monday Tuesday Wednesday Thursday Friday Saturday Sunday");
   y += 14;
   draw_row(SMALL_FONT, 5, y, "sm 5", "January February March April May June");
   y += 16;

@@ -127,9 +127,9 @@ TEST_F(FontTest, DistinctCharactersDrawDistinctGlyphs) {
     }
     for (size_t a = 0; a < seen.size(); ++a) {
       for (size_t b = a + 1; b < seen.size(); ++b) {
-        EXPECT_NE(seen[a], seen[b]) << "font " << style.font << " size " << style.size << ": '"
-                                    << static_cast<char>(' ' + a) << "' and '"
-                                    << static_cast<char>(' ' + b) << "'";
+        EXPECT_NE(seen[a], seen[b])
+            << "font " << style.font << " size " << style.size << ": '"
+            << static_cast<char>(' ' + a) << "' and '" << static_cast<char>(' ' + b) << "'";
       }
     }
   }

@@ -73,9 +73,8 @@ struct OffScreenCase {
 
 TEST_F(ImageTest, ARectanglePartlyOffTheScreenRoundTripsAndStoresZeroOutside) {
   const OffScreenCase cases[] = {
-      {"left", -4, 100, 5, 110},    {"right", 630, 100, 645, 110},
-      {"top", 100, -6, 110, 3},     {"bottom", 100, 470, 110, 490},
-      {"all around", -2, -2, 641, 481},
+      {"left", -4, 100, 5, 110},      {"right", 630, 100, 645, 110},    {"top", 100, -6, 110, 3},
+      {"bottom", 100, 470, 110, 490}, {"all around", -2, -2, 641, 481},
   };
   for (const OffScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,7 +104,7 @@ TEST_F(ImageTest, PutimageIsClippedAtEveryEdge) {
   struct Place {
     int left, top;
   };
-  const Place places[] = {{-15, 50}, {630, 50}, {50, -7}, {50, 475}, {-19, -9},
+  const Place places[] = {{-15, 50},  {630, 50},    {50, -7},           {50, 475},   {-19, -9},
                           {639, 479}, {INT_MIN, 0}, {INT_MAX, INT_MAX}, {0, INT_MIN}};
   for (const Place& p : places) {
     SCOPED_TRACE(std::to_string(p.left) + ", " + std::to_string(p.top));

@@ -26,7 +26,11 @@ TEST_F(LineTest, DrawsExactlyTheExpectedPixels) {
       {"rising diagonal", 1, 4, 4, 1, {{1, 4}, {2, 3}, {3, 2}, {4, 1}}},
       {"shallow", 0, 0, 6, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}}},
       {"steep", 0, 0, 2, 6, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 6}}},
-      {"shallow falling left", 6, 0, 0, 3,
+      {"shallow falling left",
+       6,
+       0,
+       0,
+       3,
        {{0, 3}, {1, 2}, {2, 2}, {3, 1}, {4, 1}, {5, 0}, {6, 0}}},
       {"one step across", 0, 0, 1, 1, {{0, 0}, {1, 1}}},
       {"knight's move", 0, 0, 1, 2, {{0, 0}, {1, 1}, {1, 2}}},
@@ -59,20 +63,19 @@ TEST_F(LineTest, DrawsExactlyTheExpectedPixels) {
     const long long across = x_major ? p.second - y1 : p.first - x1;
     const long long step = major_delta < 0 ? -along : along;
     if (step < 0 || step > steps) {
-      return ::testing::AssertionFailure() << "pixel (" << p.first << ", " << p.second
-                                           << ") lies beyond the ends";
+      return ::testing::AssertionFailure()
+             << "pixel (" << p.first << ", " << p.second << ") lies beyond the ends";
     }
     // |across - along * minor / major| <= 1/2, in integers.
     if (steps > 0 && 2 * std::llabs(across * major_delta - along * minor_delta) > steps) {
-      return ::testing::AssertionFailure() << "pixel (" << p.first << ", " << p.second
-                                           << ") is over half a pixel off the line";
+      return ::testing::AssertionFailure()
+             << "pixel (" << p.first << ", " << p.second << ") is over half a pixel off the line";
     }
     steps_seen.insert(step);
   }
   if (static_cast<long long>(drawn.size()) != steps + 1 ||
       static_cast<long long>(steps_seen.size()) != steps + 1) {
-    return ::testing::AssertionFailure() << drawn.size() << " pixels for " << steps + 1
-                                         << " steps";
+    return ::testing::AssertionFailure() << drawn.size() << " pixels for " << steps + 1 << " steps";
   }
   return ::testing::AssertionSuccess();
 }
@@ -83,7 +86,9 @@ TEST_F(LineTest, EverySlopeFollowsTheExactLineAndReversingDrawsTheSame) {
   const int cx = 320;
   const int cy = 240;
   const int reach = 13;
-  auto drawn = [&] { return pixels_of(10, cx - reach - 2, cy - reach - 2, cx + reach + 2, cy + reach + 2); };
+  auto drawn = [&] {
+    return pixels_of(10, cx - reach - 2, cy - reach - 2, cx + reach + 2, cy + reach + 2);
+  };
   setcolor(10);
   for (int ex = -reach; ex <= reach; ++ex) {
     for (int ey = -reach; ey <= reach; ++ey) {
@@ -143,8 +148,16 @@ TEST_F(LineTest, PutpixelAndGetpixel) {
 }
 
 TEST_F(LineTest, PixelsOffTheScreenAreNeitherWrittenNorRead) {
-  const Pixel outside[] = {{-1, 0}, {640, 0}, {0, -1}, {0, 480}, {-1, -1}, {640, 480},
-                           {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, 5}, {5, INT_MAX}};
+  const Pixel outside[] = {{-1, 0},
+                           {640, 0},
+                           {0, -1},
+                           {0, 480},
+                           {-1, -1},
+                           {640, 480},
+                           {INT_MIN, INT_MIN},
+                           {INT_MAX, INT_MAX},
+                           {INT_MIN, 5},
+                           {5, INT_MAX}};
   for (const Pixel& p : outside) {
     putpixel(p.first, p.second, 9);
     EXPECT_EQ(getpixel(p.first, p.second), 0u);
@@ -196,6 +209,42 @@ TEST_F(LineTest, LinesAreClippedAtEveryEdge) {
   }
 }
 
+// A line across an edge draws the on-screen part of the same line moved
+// wholly onto the screen and back: clipping moves no pixel.
+struct CrossingCase {
+  const char* name;
+  int x1, y1, x2, y2;
+  int dx, dy;  // moves the line wholly onto the screen
+};
+
+TEST_F(LineTest, AClippedLineKeepsThePixelsOfTheWholeLine) {
+  const CrossingCase cases[] = {
+      {"steep across the left edge", -3, 10, 4, 100, 10, 0},
+      {"steep across the right edge", 636, 10, 643, 100, -10, 0},
+      {"shallow across the top edge", 10, -4, 200, 5, 0, 10},
+      {"shallow across the bottom edge", 10, 475, 200, 484, 0, -10},
+      {"steep across the top edge", 50, -37, 61, 40, 0, 40},
+      {"shallow across the left edge", -57, 30, 20, 41, 60, 0},
+      {"across two edges at a corner", -7, 470, 9, 486, 10, -10},
+  };
+  setcolor(13);
+  for (const CrossingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_screen(0);
+    line(c.x1 + c.dx, c.y1 + c.dy, c.x2 + c.dx, c.y2 + c.dy);
+    PixelSet expected;
+    for (const Pixel& p : pixels_of(13)) {
+      const int x = p.first - c.dx;
+      const int y = p.second - c.dy;
+      if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) expected.insert({x, y});
+    }
+    ASSERT_FALSE(expected.empty());
+    clear_screen(0);
+    line(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_TRUE(screen_shows(expected, 13, 0));
+  }
+}
+
 TEST_F(LineTest, AHugeSteepLineMatchesTheExactLineWhereItCrossesTheScreen) {
   // From (0, -2^31) to (2, 2^31 - 1): x = 1 from the first quarter of the
   // way to the third, so the whole screen height is column 1.
@@ -209,14 +258,12 @@ TEST_F(LineTest, RectanglesAreClippedAtEveryEdge) {
   rectangle(-5, -5, 639 + 5, 479 + 5);
   EXPECT_TRUE(screen_is([](int, int) { return 0; }));
   rectangle(-5, 470, 3, 490);
-  EXPECT_TRUE(screen_is([](int x, int y) {
-    return (x == 3 && y >= 470) || (y == 470 && x <= 3) ? 11 : 0;
-  }));
+  EXPECT_TRUE(screen_is(
+      [](int x, int y) { return (x == 3 && y >= 470) || (y == 470 && x <= 3) ? 11 : 0; }));
   clear_screen(0);
   rectangle(630, -8, 700, 2);
-  EXPECT_TRUE(screen_is([](int x, int y) {
-    return (y == 2 && x >= 630) || (x == 630 && y <= 2) ? 11 : 0;
-  }));
+  EXPECT_TRUE(screen_is(
+      [](int x, int y) { return (y == 2 && x >= 630) || (x == 630 && y <= 2) ? 11 : 0; }));
   clear_screen(0);
   rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
   EXPECT_TRUE(screen_is([](int, int) { return 0; }));

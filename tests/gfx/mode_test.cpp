@@ -77,8 +77,8 @@ TEST_F(ModeTest, GraphresultReportsTheLastFailureOnceThenZero) {
 }
 
 TEST_F(ModeTest, EveryMessageIsPlainAndItsOwn) {
-  const int codes[] = {grOk, grNoInitGraph, grNotDetected, grInvalidDriver,
-                       grInvalidMode, grError, grInvalidFont, 12345};
+  const int codes[] = {grOk,          grNoInitGraph, grNotDetected, grInvalidDriver,
+                       grInvalidMode, grError,       grInvalidFont, 12345};
   std::set<std::string> seen;
   for (int code : codes) {
     const std::string message = grapherrormsg(code);
@@ -127,8 +127,7 @@ struct Operation {
 };
 
 TEST_F(ModeTest, NothingChangesBeforeInitgraphOrAfterClosegraph) {
-  static uint8_t saved[4 + 4 * 4] = {4, 0, 4, 0, 9, 9, 9, 9, 9, 9, 9, 9,
-                                     9, 9, 9, 9, 9, 9, 9, 9};
+  static uint8_t saved[4 + 4 * 4] = {4, 0, 4, 0, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
   const std::vector<Operation> operations = {
       {"putpixel", [] { putpixel(5, 5, 9); }},
       {"line", [] { line(0, 0, 50, 50); }},

@@ -121,8 +121,8 @@ TEST_F(TextTest, SeptemberFillsTheTitleBoxFrom45To116) {
 
 TEST_F(TextTest, WeekdayHeadingsAtSize4FitTheirColumns) {
   settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-  const char* const days[] = {"Monday", "Tuesday", "Teusday", "Wednesday",
-                              "Thursday", "Friday", "Saturday", "Sunday"};
+  const char* const days[] = {"Monday",   "Tuesday", "Teusday",  "Wednesday",
+                              "Thursday", "Friday",  "Saturday", "Sunday"};
   for (const char* day : days) {
     SCOPED_TRACE(day);
     EXPECT_LT(textwidth(day), 60);
@@ -139,9 +139,9 @@ TEST_F(TextTest, WeekdayHeadingsAtSize4FitTheirColumns) {
 TEST_F(TextTest, MonthCaptionsAtSize5StayInsideTheirBarAndRow) {
   settextstyle(SMALL_FONT, HORIZ_DIR, 5);
   EXPECT_EQ(textheight("September"), 12);
-  const char* const months[] = {"January", "February", "March",     "April",
-                                "May",     "June",     "July",      "August",
-                                "September", "October", "November", "December"};
+  const char* const months[] = {"January",   "February", "March",    "April",
+                                "May",       "June",     "July",     "August",
+                                "September", "October",  "November", "December"};
   for (const char* month : months) {
     SCOPED_TRACE(month);
     const int y = 141;
@@ -169,9 +169,10 @@ TEST_F(TextTest, SizesOutsideTheRangeAreBroughtIntoIt) {
     int given;
     int same_as;
   };
-  const SizeCase cases[] = {{DEFAULT_FONT, 0, 1},  {DEFAULT_FONT, -3, 1}, {DEFAULT_FONT, 99, 10},
-                            {SMALL_FONT, -1, 4},   {SMALL_FONT, 11, 10},
-                            {SMALL_FONT, INT_MAX, 10}, {DEFAULT_FONT, INT_MIN, 1}};
+  const SizeCase cases[] = {{DEFAULT_FONT, 0, 1},      {DEFAULT_FONT, -3, 1},
+                            {DEFAULT_FONT, 99, 10},    {SMALL_FONT, -1, 4},
+                            {SMALL_FONT, 11, 10},      {SMALL_FONT, INT_MAX, 10},
+                            {DEFAULT_FONT, INT_MIN, 1}};
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.font) + " size " + std::to_string(c.given));
     settextstyle(c.font, HORIZ_DIR, c.same_as);
@@ -204,9 +205,17 @@ TEST_F(TextTest, CharactersWithoutAGlyphTakeACellAndDrawNothing) {
     SCOPED_TRACE(style.name);
     settextstyle(style.font, HORIZ_DIR, style.size);
     const PixelSet expected = glyph_pixels(20, 20, "A B");
-    EXPECT_EQ(glyph_pixels(20, 20, "A\x01" "B"), expected);
-    EXPECT_EQ(glyph_pixels(20, 20, "A\xC8" "B"), expected);
-    EXPECT_EQ(textwidth("A\x7F" "B"), textwidth("A B"));
+    EXPECT_EQ(glyph_pixels(20, 20,
+                           "A\x01"
+                           "B"),
+              expected);
+    EXPECT_EQ(glyph_pixels(20, 20,
+                           "A\xC8"
+                           "B"),
+              expected);
+    EXPECT_EQ(textwidth("A\x7F"
+                        "B"),
+              textwidth("A B"));
   }
 }
 
@@ -226,8 +235,12 @@ struct EdgeCase {
 
 TEST_F(TextTest, TextIsClippedAtEveryEdge) {
   const EdgeCase edges[] = {
-      {"left", -110, 0}, {"right", 520, 0}, {"top", 0, -106}, {"bottom", 0, 372},
-      {"top left corner", -103, -104}, {"bottom right corner", 530, 370},
+      {"left", -110, 0},
+      {"right", 520, 0},
+      {"top", 0, -106},
+      {"bottom", 0, 372},
+      {"top left corner", -103, -104},
+      {"bottom right corner", 530, 370},
   };
   for (const Style& style : kStyles) {
     settextstyle(style.font, HORIZ_DIR, style.size);
@@ -241,9 +254,9 @@ TEST_F(TextTest, TextIsClippedAtEveryEdge) {
 }
 
 TEST_F(TextTest, TextFarOffTheScreenDrawsNothing) {
-  const int places[][2] = {{INT_MIN, 0},       {INT_MAX, 0},      {0, INT_MIN},      {0, INT_MAX},
-                           {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {-32768, 32767}, {640, 100},
-                           {100, 480}};
+  const int places[][2] = {{INT_MIN, 0},    {INT_MAX, 0},       {0, INT_MIN},
+                           {0, INT_MAX},    {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN},
+                           {-32768, 32767}, {640, 100},         {100, 480}};
   const std::string long_text(300, 'W');
   for (const Style& style : kStyles) {
     settextstyle(style.font, HORIZ_DIR, style.size);
