@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/replay.h"
@@ -41,7 +43,9 @@ class ReplayMainTest : public ::testing::Test {
   }
 
   std::string write_script(const std::string& text) {
-    const std::string path = ::testing::TempDir() + "/replay_test_script.txt";
+    // Named per process: ctest runs tests of several builds side by side.
+    const std::string path =
+        ::testing::TempDir() + "/replay_test_script-" + std::to_string(getpid()) + ".txt";
     std::ofstream(path) << text;
     return path;
   }

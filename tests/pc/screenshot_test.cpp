@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include <unistd.h>
+
 #include "pc/screenshot.h"
 #include "tests/support/replay_run.h"
 
 namespace {
 
-std::string temp_path(const std::string& name) { return ::testing::TempDir() + "/" + name; }
+// Named per process: ctest runs tests of several builds side by side.
+std::string temp_path(const std::string& name) {
+  return ::testing::TempDir() + "/" + std::to_string(getpid()) + "-" + name;
+}
 
 // The palette written out by hand, as 0xRRGGBB, so that a swapped channel
 // or a wrong entry shows.

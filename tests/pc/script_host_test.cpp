@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/script_host.h"
@@ -182,7 +184,7 @@ TEST_F(ScriptHostTest, NoDisplayRefusesTheDisplayAndTheConsoleGivesTheScriptsKey
 
 TEST_F(ScriptHostTest, AShotHoldsTheScreenAtItsTime) {
   const std::string dir = ::testing::TempDir();
-  const std::string path = dir + "/script_host_shot.png";
+  const std::string path = dir + "/script_host_shot-" + std::to_string(getpid()) + ".png";
   start("wait 10\nshot " + path + "\nwait 10");
   ASSERT_EQ(pc::open_display(), "");
   pc::machine().video.set_pixel(1, 2, 4);
