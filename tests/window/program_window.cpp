@@ -1,0 +1,104 @@
+#include "tests/window/program_window.h"
+
+#include <filesystem>
+
+namespace window_testing {
+
+ProgramWindow::ProgramWindow(const std::string& program, const Options& options)
+    : xvfb_(std::make_unique<Xvfb>(options.screen_width, options.screen_height)),
+      folder_(make_temp_folder("veldrin-window")) {
+  if (!xvfb_->ok()) return;
+  client_ = std::make_unique<XClient>(xvfb_->display());
+  if (!client_->ok()) return;
+  if (options.before_start) options.before_start(*xvfb_);
+  Process::Options process_options;
+  process_options.set_environment = {xvfb_->environment()};
+  process_options.unset_environment = {"WAYLAND_DISPLAY"};
+  process_options.folder = folder_;
+  process_ = std::make_unique<Process>(std::vector<std::string>{program}, process_options);
+  window_ = client_->wait_for_window(process_->pid(), "Calendar");
+}
+
+ProgramWindow::~ProgramWindow() {
+  process_.reset();
+  client_.reset();
+  xvfb_.reset();
+  if (!folder_.empty()) std::filesystem::remove_all(folder_);
+}
+
+PictureInWindow ProgramWindow::picture() {
+  const WindowGeometry where = geometry();
+  return PictureInWindow::for_window(where.width, where.height);
+}
+
+bool ProgramWindow::move_to_point(int window_x, int window_y) {
+  return xvfb_->xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(window_x),
+                         std::to_string(window_y)});
+}
+
+bool ProgramWindow::move_to(int screen_x, int screen_y) {
+  const PictureInWindow at = picture();
+  return move_to_point(at.window_x(screen_x), at.window_y(screen_y));
+}
+
+bool ProgramWindow::press(int button) {
+  return xvfb_->xdotool({"mousedown", std::to_string(button)});
+}
+
+bool ProgramWindow::release(int button) { return xvfb_->xdotool({"mouseup", std::to_string(button)}); }
+
+bool ProgramWindow::click(int button) { return xvfb_->xdotool({"click", std::to_string(button)}); }
+
+bool ProgramWindow::keys(const std::vector<std::string>& names) {
+  std::vector<std::string> arguments = {"key", "--delay", "40"};
+  arguments.insert(arguments.end(), names.begin(), names.end());
+  return xvfb_->xdotool(arguments);
+}
+
+bool ProgramWindow::resize(int width, int height) {
+  if (!xvfb_->xdotool({"windowsize", std::to_string(window_), std::to_string(width),
+                       std::to_string(height)})) {
+    return false;
+  }
+  return eventually([&] {
+    const WindowGeometry where = geometry();
+    return where.width == width && where.height == height;
+  });
+}
+
+uint32_t ProgramWindow::shown_rgb(int screen_x, int screen_y) {
+  const PictureInWindow at = picture();
+  const Capture shot = client_->capture(window_);
+  const int x = at.window_x(screen_x);
+  const int y = at.window_y(screen_y);
+  if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return 0xFFFFFFFFu;
+  return shot.at(x, y);
+}
+
+bool ProgramWindow::shows(int screen_x, int screen_y, int colour) {
+  return eventually([&] { return shown_rgb(screen_x, screen_y) == palette_rgb(colour); });
+}
+
+bool ProgramWindow::shows_somewhere(int left, int top, int right, int bottom, int colour) {
+  return eventually([&] {
+    const PictureInWindow at = picture();
+    const Capture shot = client_->capture(window_);
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) {
+        const int wx = at.window_x(x);
+        const int wy = at.window_y(y);
+        if (wx >= 0 && wy >= 0 && wx < shot.width && wy < shot.height &&
+            shot.at(wx, wy) == palette_rgb(colour)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  });
+}
+
+bool ProgramWindow::output_holds(const std::string& text) {
+  return eventually([&] { return process_->out().find(text) != std::string::npos; });
+}
+
+}  // namespace window_testing

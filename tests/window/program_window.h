@@ -1,0 +1,67 @@
+// A program under test in a window of its own Xvfb, driven as a user would
+// drive it: xdotool moves the real pointer, presses real buttons and types
+// real keys, and the picture is read back from the X server.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/window/x_session.h"
+
+namespace window_testing {
+
+class ProgramWindow {
+ public:
+  struct Options {
+    int screen_width = 1600;
+    int screen_height = 1200;
+    // Runs on the fresh X server before the program starts.
+    std::function<void(Xvfb&)> before_start;
+  };
+
+  ProgramWindow(const std::string& program, const Options& options);
+  ~ProgramWindow();
+
+  // The X server runs and the program's window is up.
+  bool ok() const { return window_ != 0; }
+  Xvfb& x() { return *xvfb_; }
+  XClient& client() { return *client_; }
+  Process& process() { return *process_; }
+  ::Window window() const { return window_; }
+  const std::string& folder() const { return folder_; }
+
+  WindowGeometry geometry() { return client_->geometry(window_); }
+  PictureInWindow picture();
+
+  // Moves the real pointer to a point of the window, or to the middle of a
+  // screen pixel as the window shows it now.
+  bool move_to_point(int window_x, int window_y);
+  bool move_to(int screen_x, int screen_y);
+  // Buttons by X number: 1 left, 2 middle, 3 right.
+  bool press(int button);
+  bool release(int button);
+  bool click(int button);
+  // xdotool key names, pressed and released one after the other.
+  bool keys(const std::vector<std::string>& names);
+  bool resize(int width, int height);
+
+  // The colour the window shows at the middle of a screen pixel, 0xRRGGBB.
+  uint32_t shown_rgb(int screen_x, int screen_y);
+  // Waits until the window shows colour index `colour` there.
+  bool shows(int screen_x, int screen_y, int colour);
+  // Waits until any pixel of the screen rectangle shows `colour`.
+  bool shows_somewhere(int left, int top, int right, int bottom, int colour);
+  // Waits until the program's standard output holds `text`.
+  bool output_holds(const std::string& text);
+
+ private:
+  std::unique_ptr<Xvfb> xvfb_;
+  std::unique_ptr<XClient> client_;
+  std::unique_ptr<Process> process_;
+  std::string folder_;
+  ::Window window_ = 0;
+};
+
+}  // namespace window_testing

@@ -1,0 +1,394 @@
+// The SDL host proved with a small probe program (host_probe.cpp) under a
+// real X server: the window's size and picture, the pointer drawn over it,
+// the mouse mapping, buttons, keys by position, Caps Lock, the keys the
+// host keeps, and the ways to quit.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/replay_run.h"
+#include "tests/window/fullscreen_manager.h"
+#include "tests/window/program_window.h"
+
+namespace window_testing {
+namespace {
+
+constexpr int kLeft = 1;
+constexpr int kMiddle = 2;
+constexpr int kRight = 3;
+
+// The probe's pattern: every pixel differs from its neighbours, so a picture
+// scaled or placed one pixel wrong cannot match it.
+int pattern_colour(int x, int y, int phase) { return (x + 2 * y + phase) % 16; }
+
+std::vector<std::string> lines_starting(const std::string& output, const std::string& start) {
+  std::vector<std::string> found;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind(start, 0) == 0) found.push_back(line);
+  }
+  return found;
+}
+
+// Every pixel of the window: the pattern where the picture is, black
+// around it. Returns the first pixel that is wrong, or "".
+std::string picture_mismatch(const Capture& shot, const PictureInWindow& at, int phase) {
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const int screen_x = x - at.left;
+      const int screen_y = y - at.top;
+      const bool inside = screen_x >= 0 && screen_y >= 0 && screen_x < 640 * at.scale &&
+                          screen_y < 480 * at.scale;
+      const uint32_t expected =
+          inside ? palette_rgb(pattern_colour(screen_x / at.scale, screen_y / at.scale, phase))
+                 : 0x000000;
+      if (shot.at(x, y) != expected) {
+        std::ostringstream what;
+        what << "window pixel (" << x << "," << y << ") is " << std::hex << shot.at(x, y)
+             << ", not " << expected;
+        return what.str();
+      }
+    }
+  }
+  return "";
+}
+
+class ProbeWindow : public ::testing::Test {
+ protected:
+  void open(ProgramWindow::Options options = {}) {
+    probe_ = std::make_unique<ProgramWindow>(HOST_PROBE, options);
+    ASSERT_TRUE(probe_->ok()) << "the probe's window did not appear";
+    ASSERT_TRUE(probe_->output_holds("ready")) << probe_->process().err();
+  }
+  ProgramWindow& probe() { return *probe_; }
+
+  // The probe's picture without the pointer.
+  void hide_pointer() {
+    ASSERT_TRUE(probe().keys({"h"}));
+    ASSERT_TRUE(probe().output_holds("key 2368"));
+  }
+  bool shows_pattern(int phase) {
+    return eventually([&] {
+      return picture_mismatch(probe().client().capture(probe().window()), probe().picture(),
+                              phase)
+          .empty();
+    });
+  }
+  std::string mismatch(int phase) {
+    return picture_mismatch(probe().client().capture(probe().window()), probe().picture(), phase);
+  }
+
+  std::unique_ptr<ProgramWindow> probe_;
+};
+
+struct ScreenCase {
+  int screen_width, screen_height;
+  int window_width, window_height;
+};
+
+class FirstWindowSize : public ProbeWindow, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(FirstWindowSize, IsTheLargestWholeMultipleCentredAndShowsThePictureExactly) {
+  const ScreenCase screen = GetParam();
+  ProgramWindow::Options options;
+  options.screen_width = screen.screen_width;
+  options.screen_height = screen.screen_height;
+  open(options);
+  const WindowGeometry where = probe().geometry();
+  EXPECT_EQ(where.width, screen.window_width);
+  EXPECT_EQ(where.height, screen.window_height);
+  EXPECT_EQ(where.x, std::max(0, (screen.screen_width - screen.window_width) / 2));
+  EXPECT_EQ(where.y, std::max(0, (screen.screen_height - screen.window_height) / 2));
+  hide_pointer();
+  EXPECT_TRUE(shows_pattern(0)) << mismatch(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstWindowSize,
+                         ::testing::Values(ScreenCase{1600, 1200, 1280, 960},
+                                           ScreenCase{1024, 768, 640, 480},
+                                           ScreenCase{1920, 1440, 1920, 1440},
+                                           ScreenCase{800, 600, 640, 480}));
+
+TEST_F(ProbeWindow, ShowsChangesToVideoMemory) {
+  open();
+  hide_pointer();
+  ASSERT_TRUE(shows_pattern(0)) << mismatch(0);
+  ASSERT_TRUE(probe().keys({"c"}));
+  EXPECT_TRUE(shows_pattern(1)) << mismatch(1);
+}
+
+TEST_F(ProbeWindow, DrawsThePointerOverThePictureOnlyWhileTheDriverShowsIt) {
+  open();
+  ASSERT_TRUE(probe().move_to(200, 150));
+  ASSERT_TRUE(probe().output_holds("mouse 200 150 0"));
+  // The arrow's tip is outline, the pixel two below and one right of it
+  // fill, and the pixel right of the tip is not part of the arrow.
+  EXPECT_TRUE(probe().shows(200, 150, 0));
+  EXPECT_TRUE(probe().shows(201, 152, 15));
+  EXPECT_TRUE(probe().shows(202, 150, pattern_colour(202, 150, 0)));
+
+  hide_pointer();
+  EXPECT_TRUE(shows_pattern(0)) << mismatch(0);
+
+  ASSERT_TRUE(probe().keys({"s"}));
+  EXPECT_TRUE(probe().shows(200, 150, 0));
+  EXPECT_TRUE(probe().shows(201, 152, 15));
+}
+
+TEST_F(ProbeWindow, CutsThePointerOffAtThePicturesEdge) {
+  open();
+  ASSERT_TRUE(probe().resize(1500, 1100));
+  ASSERT_TRUE(probe().move_to(636, 300));
+  ASSERT_TRUE(probe().output_holds("mouse 636 300 0"));
+  ASSERT_TRUE(probe().shows(637, 302, 15));
+  // Right of the picture the window stays black, where the arrow would
+  // reach on a larger screen.
+  const PictureInWindow at = probe().picture();
+  const Capture shot = probe().client().capture(probe().window());
+  for (int x = at.left + 640 * at.scale; x < shot.width; ++x) {
+    for (int y = at.window_y(300); y < at.window_y(300 + 19); ++y) {
+      ASSERT_EQ(shot.at(x, y), 0x000000u) << "window pixel (" << x << "," << y << ")";
+    }
+  }
+}
+
+struct ResizeCase {
+  int width, height;
+};
+
+class MouseMapping : public ProbeWindow, public ::testing::WithParamInterface<ResizeCase> {};
+
+// Every point of a screen pixel's square maps to that pixel, points in the
+// black border to the nearest edge pixel, and the picture follows.
+TEST_P(MouseMapping, MapsWindowPointsToScreenPixelsAtEverySize) {
+  open();
+  const ResizeCase size = GetParam();
+  ASSERT_TRUE(probe().resize(size.width, size.height));
+  const PictureInWindow at = probe().picture();
+  struct Target {
+    int window_x, window_y, screen_x, screen_y;
+  };
+  const int s = at.scale;
+  const std::vector<Target> targets = {
+      {at.left + 140 * s, at.top + 30 * s, 140, 30},
+      {at.left + 321 * s + s - 1, at.top + 241 * s + s - 1, 321, 241},
+      {at.left, at.top, 0, 0},
+      {at.left + 639 * s + s - 1, at.top + 479 * s + s - 1, 639, 479},
+      {0, 0, 0, 0},
+      {size.width - 1, size.height - 1, 639, 479},
+      {size.width - 1, at.top + 100 * s, 639, 100},
+      {at.left + 50 * s, 0, 50, 0},
+  };
+  for (const Target& target : targets) {
+    ASSERT_TRUE(probe().move_to_point(target.window_x, target.window_y));
+    const std::string expected = "mouse " + std::to_string(target.screen_x) + " " +
+                                 std::to_string(target.screen_y) + " 0";
+    EXPECT_TRUE(probe().output_holds(expected))
+        << "window point (" << target.window_x << "," << target.window_y << ") should give "
+        << expected;
+  }
+  hide_pointer();
+  EXPECT_TRUE(shows_pattern(0)) << mismatch(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MouseMapping,
+                         ::testing::Values(ResizeCase{1280, 960}, ResizeCase{1500, 1100},
+                                           ResizeCase{1000, 700}, ResizeCase{1599, 1199},
+                                           ResizeCase{700, 1000}));
+
+TEST_F(ProbeWindow, PassesButtonsAsTheDriversBitsAndEndsOnTheRightAlone) {
+  open();
+  ASSERT_TRUE(probe().move_to(100, 100));
+  ASSERT_TRUE(probe().output_holds("mouse 100 100 0\n"));
+  const struct {
+    int button;
+    bool down;
+    const char* reading;
+  } steps[] = {
+      {kLeft, true, "mouse 100 100 1\n"},    {kRight, true, "mouse 100 100 3\n"},
+      {kRight, false, "mouse 100 100 1\n"},  {kLeft, false, "mouse 100 100 0\n"},
+      {kMiddle, true, "mouse 100 100 4\n"},  {kMiddle, false, "mouse 100 100 0\n"},
+      {kRight, true, "mouse 100 100 2\nend\n"},
+  };
+  std::string expected = "mouse 100 100 0\n";
+  for (const auto& step : steps) {
+    ASSERT_TRUE(step.down ? probe().press(step.button) : probe().release(step.button));
+    expected += step.reading;
+    ASSERT_TRUE(probe().output_holds(expected)) << probe().process().out();
+  }
+  EXPECT_EQ(probe().process().wait_for_exit(), 0);
+  probe().release(kRight);
+}
+
+struct KeyCase {
+  const char* xdotool_name;
+  const char* key_line;  // what the probe prints; "key XX" for the scan code alone
+};
+
+// Keys by position, as the US layout names them, with the key words the
+// BIOS makes for them (scan code high, ASCII low).
+const KeyCase kKeys[] = {
+    {"a", "key 1e61"},          {"shift+a", "key 1e41"},     {"z", "key 2c7a"},
+    {"q", "key 1071"},          {"1", "key 0231"},           {"shift+1", "key 0221"},
+    {"0", "key 0b30"},          {"minus", "key 0c2d"},       {"equal", "key 0d3d"},
+    {"BackSpace", "key 0e08"},  {"Tab", "key 0f09"},         {"bracketleft", "key 1a5b"},
+    {"bracketright", "key 1b5d"}, {"Return", "key 1c0d"},    {"semicolon", "key 273b"},
+    {"apostrophe", "key 2827"}, {"shift+apostrophe", "key 2822"}, {"grave", "key 2960"},
+    {"backslash", "key 2b5c"},  {"comma", "key 332c"},       {"period", "key 342e"},
+    {"slash", "key 352f"},      {"shift+slash", "key 353f"}, {"space", "key 3920"},
+    {"Escape", "key 011b"},     {"F1", "key 3b"},            {"F10", "key 44"},
+    {"Up", "key 48"},           {"Down", "key 50"},          {"Left", "key 4b"},
+    {"Right", "key 4d"},        {"Home", "key 47"},          {"End", "key 4f"},
+    {"Prior", "key 49"},        {"Next", "key 51"},          {"Insert", "key 52"},
+    {"Delete", "key 53"},       {"KP_Enter", "key 1c"},      {"KP_Divide", "key 35"},
+    {"KP_Multiply", "key 37"},  {"KP_Subtract", "key 4a"},   {"KP_Add", "key 4e"},
+};
+
+TEST_F(ProbeWindow, TurnsKeysByPositionIntoTheirScanCodes) {
+  open();
+  ASSERT_TRUE(probe().move_to(300, 300));
+  std::vector<std::string> names;
+  for (const KeyCase& key : kKeys) names.push_back(key.xdotool_name);
+  ASSERT_TRUE(probe().keys(names));
+  ASSERT_TRUE(eventually([&] {
+    return lines_starting(probe().process().out(), "key ").size() >= std::size(kKeys);
+  })) << probe().process().out();
+  const std::vector<std::string> got = lines_starting(probe().process().out(), "key ");
+  ASSERT_EQ(got.size(), std::size(kKeys)) << probe().process().out();
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const std::string expected = kKeys[i].key_line;
+    EXPECT_EQ(got[i].substr(0, expected.size()), expected) << "xdotool key " << kKeys[i].xdotool_name;
+  }
+}
+
+TEST_F(ProbeWindow, KeepsLeftAndRightShiftAsTheirFlags) {
+  open();
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().x().xdotool({"keydown", "Shift_L"}));
+  EXPECT_TRUE(probe().output_holds("flags 02\n"));
+  ASSERT_TRUE(probe().x().xdotool({"keydown", "Shift_R"}));
+  EXPECT_TRUE(probe().output_holds("flags 03\n"));
+  ASSERT_TRUE(probe().x().xdotool({"keyup", "Shift_L"}));
+  EXPECT_TRUE(probe().output_holds("flags 01\n"));
+  ASSERT_TRUE(probe().x().xdotool({"keyup", "Shift_R"}));
+  EXPECT_TRUE(probe().output_holds("flags 01\nflags 00\n"));
+  EXPECT_TRUE(lines_starting(probe().process().out(), "key ").empty());
+}
+
+TEST_F(ProbeWindow, RepeatsAHeldKeyLikeATypematicKeyboard) {
+  open();
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().x().xdotool({"keydown", "x"}));
+  const bool repeated = eventually(
+      [&] { return lines_starting(probe().process().out(), "key 2d78").size() >= 3; });
+  ASSERT_TRUE(probe().x().xdotool({"keyup", "x"}));
+  EXPECT_TRUE(repeated) << probe().process().out();
+}
+
+TEST_F(ProbeWindow, TakesCapsLockFromTheSystemAtStartAndFollowsIt) {
+  ProgramWindow::Options options;
+  options.before_start = [](Xvfb& x) { x.xdotool({"key", "Caps_Lock"}); };
+  open(options);
+  EXPECT_TRUE(probe().output_holds("ready flags 40\n"));
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().keys({"a"}));
+  EXPECT_TRUE(probe().output_holds("key 1e41\n"));
+  ASSERT_TRUE(probe().keys({"Caps_Lock"}));
+  EXPECT_TRUE(probe().output_holds("flags 00\n"));
+  ASSERT_TRUE(probe().keys({"a", "Caps_Lock", "a"}));
+  EXPECT_TRUE(probe().output_holds("key 1e61\nflags 40\nkey 1e41\n")) << probe().process().out();
+  // Caps Lock itself never reaches the buffer: the state came from the
+  // system, once per toggle.
+  EXPECT_TRUE(lines_starting(probe().process().out(), "key 3a").empty());
+}
+
+TEST_F(ProbeWindow, SavesAScreenshotOnCtrlF5AndKeepsTheKeyFromTheProgram) {
+  open();
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().keys({"ctrl+F5", "x"}));
+  ASSERT_TRUE(probe().output_holds("key 2d78"));
+  EXPECT_TRUE(lines_starting(probe().process().out(), "key 3f").empty())
+      << probe().process().out();
+
+  std::string saved;
+  for (const auto& entry : std::filesystem::directory_iterator(probe().folder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("veldrin-", 0) == 0 && entry.path().extension() == ".png") saved = name;
+  }
+  ASSERT_EQ(saved.size(), std::string("veldrin-20261222-153000.png").size()) << saved;
+  EXPECT_NE(probe().process().err().find("screenshot saved to " + probe().folder() + "/" + saved),
+            std::string::npos)
+      << probe().process().err();
+
+  // The screenshot is video memory: the pattern without the pointer.
+  const testing_support::Screenshot shot =
+      testing_support::read_screenshot(probe().folder() + "/" + saved);
+  ASSERT_TRUE(shot.ok);
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      ASSERT_EQ(shot.at(x, y), pattern_colour(x, y, 0)) << "(" << x << "," << y << ")";
+    }
+  }
+}
+
+TEST_F(ProbeWindow, TogglesFullscreenOnAltEnterAndKeepsTheKeyFromTheProgram) {
+  std::unique_ptr<FullscreenManager> manager;
+  ProgramWindow::Options options;
+  options.before_start = [&](Xvfb& x) { manager = std::make_unique<FullscreenManager>(x.display()); };
+  open(options);
+  ASSERT_TRUE(manager->ok());
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().keys({"alt+Return"}));
+  EXPECT_TRUE(eventually([&] {
+    const WindowGeometry where = probe().geometry();
+    return where.x == 0 && where.y == 0 && where.width == 1600 && where.height == 1200;
+  }));
+  hide_pointer();
+  EXPECT_TRUE(shows_pattern(0)) << mismatch(0);
+  ASSERT_TRUE(probe().keys({"alt+KP_Enter"}));
+  EXPECT_TRUE(eventually([&] {
+    const WindowGeometry where = probe().geometry();
+    return where.width == 1280 && where.height == 960;
+  }));
+  EXPECT_TRUE(shows_pattern(0)) << mismatch(0);
+  EXPECT_EQ(manager->requests(), 2);
+  ASSERT_TRUE(probe().keys({"x"}));
+  ASSERT_TRUE(probe().output_holds("key 2d78"));
+  EXPECT_TRUE(lines_starting(probe().process().out(), "key 1c").empty())
+      << probe().process().out();
+}
+
+// A quit request reaches the program as the right button alone.
+bool ended_on_right_button(const std::string& output) {
+  const std::vector<std::string> readings = lines_starting(output, "mouse ");
+  return !readings.empty() && readings.back().substr(readings.back().size() - 2) == " 2" &&
+         output.size() >= 4 && output.substr(output.size() - 4) == "end\n";
+}
+
+TEST_F(ProbeWindow, EndsWhenTheWindowIsClosed) {
+  open();
+  probe().client().request_close(probe().window());
+  EXPECT_EQ(probe().process().wait_for_exit(), 0);
+  EXPECT_TRUE(ended_on_right_button(probe().process().out())) << probe().process().out();
+}
+
+class QuitSignal : public ProbeWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuitSignal, EndsTheProgramAsClosingTheWindowDoes) {
+  open();
+  probe().process().send_signal(GetParam());
+  EXPECT_EQ(probe().process().wait_for_exit(), 0);
+  EXPECT_TRUE(ended_on_right_button(probe().process().out())) << probe().process().out();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM));
+
+}  // namespace
+}  // namespace window_testing

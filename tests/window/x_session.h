@@ -1,0 +1,152 @@
+// What the window tests and the idle benchmark need to run real programs
+// under a real X server: an Xvfb of their own, child processes with their
+// output captured, xdotool, and an X client that finds a program's window,
+// reads back its picture and asks it to close.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace window_testing {
+
+using std::chrono::milliseconds;
+
+// Polls `condition` every few milliseconds until it holds or `limit` has
+// passed; returns whether it held. The limits are generous: they only keep
+// a broken program from hanging the test.
+bool eventually(const std::function<bool()>& condition, milliseconds limit = milliseconds(10000));
+
+// A fresh empty folder under the temporary folder; removed by the caller.
+std::string make_temp_folder(const std::string& prefix);
+
+// A child process. Standard input is /dev/null, or closed; standard output
+// and standard error go to files in `folder`, read back at any time. The
+// child dies with the test process, so a crashed or timed-out test leaves
+// nothing behind.
+class Process {
+ public:
+  enum class Input { DevNull, Closed };
+  struct Options {
+    std::vector<std::string> set_environment;    // "NAME=value"
+    std::vector<std::string> unset_environment;  // "NAME"
+    std::string folder;                          // working folder and output files
+    Input input = Input::DevNull;
+  };
+
+  Process(const std::vector<std::string>& argv, const Options& options);
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  pid_t pid() const { return pid_; }
+  bool started() const { return pid_ > 0; }
+  bool running();
+  // Waits for the exit; returns the exit status, or -1 when the process did
+  // not exit normally or was still running at the limit (it is then killed).
+  int wait_for_exit(milliseconds limit = milliseconds(10000));
+  void send_signal(int signal_number);
+
+  std::string out() const;
+  std::string err() const;
+
+ private:
+  void reap(int wait_status);
+  pid_t pid_ = -1;
+  int exit_status_ = -1;
+  bool exited_ = false;
+  std::string out_path_;
+  std::string err_path_;
+};
+
+// Runs a program to its end and returns its exit status.
+int run(const std::vector<std::string>& argv, const std::vector<std::string>& set_environment);
+
+// An Xvfb with one screen of the given size, on a display number it finds
+// free itself. Stopped when this goes.
+class Xvfb {
+ public:
+  Xvfb(int width, int height);
+  ~Xvfb();
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+
+  bool ok() const { return !display_.empty(); }
+  const std::string& display() const { return display_; }  // ":N"
+  std::string environment() const { return "DISPLAY=" + display_; }
+
+  // xdotool on this display, e.g. xdotool({"mousemove", "10", "20"}).
+  bool xdotool(const std::vector<std::string>& arguments) const;
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// A window's picture as the X server holds it, one 0xRRGGBB per pixel.
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+struct WindowGeometry {
+  int x = 0;  // on the root window
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class XClient {
+ public:
+  explicit XClient(const std::string& display);
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+
+  bool ok() const { return display_ != nullptr; }
+
+  // The viewable top-level window titled `title` of process `pid`; 0 when
+  // none appears within the limit.
+  ::Window wait_for_window(pid_t pid, const std::string& title,
+                           milliseconds limit = milliseconds(10000));
+  WindowGeometry geometry(::Window window);
+  // The window's area read back from the screen.
+  Capture capture(::Window window);
+  // What a window manager sends when the user closes the window.
+  void request_close(::Window window);
+  int screen_width();
+  int screen_height();
+
+ private:
+  ::Display* display_ = nullptr;
+};
+
+}  // namespace window_testing
+
+namespace window_testing {
+
+// Where a window shows the 640×480 screen, worked out from the window's
+// size as the host must do it: the largest whole scale that fits (at least
+// 1), centred.
+struct PictureInWindow {
+  int scale = 1;
+  int left = 0;
+  int top = 0;
+
+  static PictureInWindow for_window(int width, int height);
+  // The window pixel at the middle of a screen pixel's square.
+  int window_x(int screen_x) const { return left + screen_x * scale + scale / 2; }
+  int window_y(int screen_y) const { return top + screen_y * scale + scale / 2; }
+};
+
+// The standard 16 colours as 0xRRGGBB, by colour index.
+uint32_t palette_rgb(int colour_index);
+
+}  // namespace window_testing
