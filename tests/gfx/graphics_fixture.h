@@ -12,7 +12,7 @@
 
 #include "gfx/graphlib.h"
 #include "pc/machine.h"
-#include "pc/null_host.h"
+#include "tests/support/graphics_mode.h"
 
 constexpr int kWidth = pc::VideoMemory::kWidth;
 constexpr int kHeight = pc::VideoMemory::kHeight;
@@ -22,32 +22,10 @@ using PixelSet = std::set<Pixel>;
 // The colour a pixel must have, by its position.
 using ScreenRule = std::function<int(int x, int y)>;
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public testing_support::GraphicsModeTest {
  protected:
-  void SetUp() override {
-    pc::reset_machine();
-    pc::attach_host(host_);
-    int driver = DETECT;
-    int mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), grOk);
-  }
-
-  void TearDown() override {
-    closegraph();
-    pc::reset_machine();
-  }
-
-  static int pixel(int x, int y) { return pc::machine().video.pixel(x, y); }
   static void set(int x, int y, int colour) {
     pc::machine().video.set_pixel(x, y, static_cast<uint8_t>(colour));
-  }
-  static void clear_screen(int colour) { pc::machine().video.clear(static_cast<uint8_t>(colour)); }
-  // Every pixel of the rectangle, corners included, takes `colour`.
-  static void paint(int left, int top, int right, int bottom, int colour) {
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) set(x, y, colour);
-    }
   }
 
   // The whole screen against `rule`; reports the first few pixels that
@@ -88,15 +66,4 @@ class GraphicsTest : public ::testing::Test {
     }
     return found;
   }
-
-  static std::vector<uint8_t> snapshot() {
-    std::vector<uint8_t> pixels;
-    for (int y = 0; y < kHeight; ++y) {
-      const uint8_t* row = pc::machine().video.row(y);
-      pixels.insert(pixels.end(), row, row + kWidth);
-    }
-    return pixels;
-  }
-
-  pc::NullHost host_;
 };

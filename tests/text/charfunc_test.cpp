@@ -10,6 +10,7 @@
 #include "pc/machine.h"
 #include "pc/null_host.h"
 #include "tests/text/glyphs.h"
+#include "tests/support/graphics_mode.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ constexpr int kY = 200;
 class CharacterEntry : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::reset_machine();
-    pc::attach_host(host);
-    int driver = DETECT;
-    int mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), grOk);
+    ASSERT_TRUE(testing_support::enter_graphics_mode(host));
     clear_text();
   }
 

@@ -18,6 +18,7 @@
 #include "tests/text/glyphs.h"
 #include "tests/text/typist_host.h"
 #include "text/charfunc.h"
+#include "tests/support/graphics_mode.h"
 
 namespace {
 
@@ -35,12 +36,7 @@ constexpr int kGrey = 7;
 class Editor : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::reset_machine();
-    pc::attach_host(host);
-    int driver = DETECT;
-    int mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), grOk);
+    ASSERT_TRUE(testing_support::enter_graphics_mode(host));
     drawbox(20, 50, 619, 440, 7, 15, 0);
     curmonth = 0;
     currday = 3;

@@ -12,6 +12,7 @@
 #include "tests/support/replay_run.h"
 #include "tests/text/glyphs.h"
 #include "tests/text/journey.h"
+#include "tests/support/graphics_mode.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ class DayPageJourney : public ::testing::Test {
  protected:
   // The expected glyphs come from the graphics library in this process.
   static void SetUpTestSuite() {
-    pc::reset_machine();
-    pc::attach_host(host);
-    int driver = DETECT;
-    int mode = 0;
-    initgraph(&driver, &mode, "");
+    ASSERT_TRUE(testing_support::enter_graphics_mode(host));
   }
 
   ReplayResult run(const std::string& script) {

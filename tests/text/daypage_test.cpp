@@ -13,6 +13,7 @@
 #include "gfx/graphlib.h"
 #include "pc/machine.h"
 #include "tests/text/typist_host.h"
+#include "tests/support/graphics_mode.h"
 
 namespace {
 
@@ -24,13 +25,8 @@ using pc::ScanCode;
 class DayPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::reset_machine();
-    pc::attach_host(host);
+    ASSERT_TRUE(testing_support::enter_graphics_mode(host));
     init_calstruct();
-    int driver = DETECT;
-    int mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), grOk);
     getmouse();
     activewindow = 2;
   }

@@ -33,11 +33,11 @@ TEST_F(DrawbuttonTest, StateOneSwapsTheEdgeColours) {
   drawbox(100, 100, 140, 120, 4, 0, 15);
   std::vector<uint8_t> swapped = snapshot();
 
-  fill_screen(0);
+  clear_screen(0);
   drawbutton(1, 40, "", 100, 100, 120, 4, 15, 0);
   EXPECT_EQ(snapshot(), swapped);
 
-  fill_screen(0);
+  clear_screen(0);
   drawbutton(2, 40, "", 100, 100, 120, 4, 0, 15);
   EXPECT_EQ(snapshot(), swapped);
 }
@@ -45,17 +45,17 @@ TEST_F(DrawbuttonTest, StateOneSwapsTheEdgeColours) {
 // The label hangs from the middle row with its left end at
 // midx − (5 × length) / 2 − 3: here 120 − 5 − 3 = 112, at row 110.
 TEST_F(DrawbuttonTest, LabelIsBlackInTheSmallFontFromItsAnchor) {
-  fill_screen(15);
+  clear_screen(15);
   settextstyle(SMALL_FONT, HORIZ_DIR, 0);
   setcolor(0);
   outtextxy(112, 110, "Go");
   std::vector<uint8_t> label_alone = snapshot();
 
-  fill_screen(5);
+  clear_screen(5);
   drawbox(100, 100, 140, 120, 15, 15, 8);
   std::vector<uint8_t> box_alone = snapshot();
 
-  fill_screen(5);
+  clear_screen(5);
   drawbutton(0, 40, "Go", 100, 100, 120, 15, 15, 8);
   std::vector<uint8_t> button = snapshot();
 
@@ -72,7 +72,7 @@ TEST_F(DrawbuttonTest, LabelIsBlackInTheSmallFontFromItsAnchor) {
 TEST_F(DrawbuttonTest, EmptyLabelDrawsNothingButTheBox) {
   drawbox(100, 100, 140, 120, 15, 15, 8);
   std::vector<uint8_t> box_alone = snapshot();
-  fill_screen(0);
+  clear_screen(0);
   drawbutton(0, 40, "", 100, 100, 120, 15, 15, 8);
   EXPECT_EQ(snapshot(), box_alone);
   EXPECT_EQ(getcolor(), 0);

@@ -111,7 +111,7 @@ class DrawboxSchemeTest : public ScreenTest, public ::testing::WithParamInterfac
 
 TEST_P(DrawboxSchemeTest, PaintsEdgesAndFillRowsOfItsScheme) {
   const SchemeCase& c = GetParam();
-  fill_screen(kBackground);
+  clear_screen(kBackground);
   drawbox(101, 101, 108, 107, kFill, c.lbcol, c.rtcol);
   EXPECT_TRUE(picture_is(100, 100, c.picture, kLegend));
   EXPECT_EQ(getcolor(), kFill);
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(ColourSchemes, DrawboxSchemeTest, ::testing::ValuesIn(k
 class DrawboxTest : public ScreenTest {};
 
 TEST_F(DrawboxTest, WritingAreaLeavesColumnInsideLeftEdgeAlone) {
-  fill_screen(kBackground);
+  clear_screen(kBackground);
   drawbox(30, 90, 609, 420, 15, 15, 0);
   EXPECT_TRUE(rect_is(30, 90, 30, 420, 15));    // left edge
   EXPECT_TRUE(rect_is(30, 420, 608, 420, 15));  // bottom edge
@@ -139,7 +139,7 @@ TEST_F(DrawboxTest, WritingAreaLeavesColumnInsideLeftEdgeAlone) {
 }
 
 TEST_F(DrawboxTest, DropButtonFillCoversBottomEdgeButItsFirstTwoColumns) {
-  fill_screen(15);
+  clear_screen(15);
   drawbox(135, 24, 145, 38, 2, 7, 0);
   EXPECT_TRUE(rect_is(137, 26, 144, 38, 2));
   EXPECT_TRUE(rect_is(135, 38, 136, 38, 7));
@@ -152,7 +152,7 @@ TEST_F(DrawboxTest, DropButtonFillCoversBottomEdgeButItsFirstTwoColumns) {
 TEST_F(DrawboxTest, NoteButtonHasDoubleBlackLeftAndBottomEdges) {
   const int x = 200;
   const int y = 300;
-  fill_screen(kBackground);
+  clear_screen(kBackground);
   drawbox(x, y, x + 15, y + 10, 7, 0, 8);
   EXPECT_TRUE(rect_is(x, y, x, y + 11, 0));
   EXPECT_TRUE(rect_is(x + 1, y + 1, x + 1, y + 11, 0));
@@ -197,7 +197,7 @@ TEST_P(DrawboxFillLinesTest, DrawsTheRowsItsHeightAllows) {
   const int x = 50;
   const int y = 60;
   const int xx = 60;
-  fill_screen(kBackground);
+  clear_screen(kBackground);
   drawbox(x, y, xx, y + c.height, kFill, c.lbcol, c.rtcol);
   for (int row = y - 2; row <= y + c.height + 2; row++) {
     int offset = row - y;

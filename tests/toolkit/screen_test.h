@@ -11,36 +11,10 @@
 
 #include "gfx/graphlib.h"
 #include "pc/machine.h"
-#include "pc/null_host.h"
+#include "tests/support/graphics_mode.h"
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public testing_support::GraphicsModeTest {
  protected:
-  void SetUp() override {
-    pc::reset_machine();
-    pc::attach_host(host_);
-    int driver = DETECT;
-    int mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), grOk);
-  }
-
-  void TearDown() override {
-    closegraph();
-    pc::reset_machine();
-  }
-
-  static int pixel(int x, int y) { return pc::machine().video.pixel(x, y); }
-
-  static void fill_screen(int colour) { pc::machine().video.clear(static_cast<uint8_t>(colour)); }
-
-  static void fill_rect(int left, int top, int right, int bottom, int colour) {
-    for (int y = top; y <= bottom; y++) {
-      for (int x = left; x <= right; x++) {
-        pc::machine().video.set_pixel(x, y, static_cast<uint8_t>(colour));
-      }
-    }
-  }
-
   // Every pixel of the rectangle, corners included, must have `colour`.
   static ::testing::AssertionResult rect_is(int left, int top, int right, int bottom, int colour) {
     for (int y = top; y <= bottom; y++) {
@@ -75,15 +49,4 @@ class ScreenTest : public ::testing::Test {
     }
     return ::testing::AssertionSuccess();
   }
-
-  static std::vector<uint8_t> snapshot() {
-    std::vector<uint8_t> pixels;
-    for (int y = 0; y < pc::VideoMemory::kHeight; y++) {
-      const uint8_t* row = pc::machine().video.row(y);
-      pixels.insert(pixels.end(), row, row + pc::VideoMemory::kWidth);
-    }
-    return pixels;
-  }
-
-  pc::NullHost host_;
 };
