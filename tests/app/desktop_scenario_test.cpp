@@ -50,7 +50,7 @@ TEST_F(DesktopScenario, StartUpPaintsTheDesktopWithCaption) {
   testing_support::Screenshot start = run.shot("start.png");
   EXPECT_TRUE(pixels_are(start, kDesktop));
 
-  fill_rect(22, 22, 134, 39, 15);
+  paint(22, 22, 134, 39, 15);
   setcolor(0);
   outtextxy(45, 28, "Calendar");
   EXPECT_TRUE(region_is_screen(start, 22, 22, 134, 39));

@@ -27,7 +27,7 @@ class MonthMenuScenario : public ScenarioTest {
   // The pixels that `text` inks with its top-left corner at (x, y).
   static std::vector<bool> ink(const std::vector<const char*>& texts,
                                const std::vector<int>& ys, int x, int font, int size) {
-    fill_screen(15);
+    clear_screen(15);
     setcolor(0);
     settextstyle(font, HORIZ_DIR, size);
     for (size_t i = 0; i < texts.size(); i++) outtextxy(x, ys[i], texts[i]);

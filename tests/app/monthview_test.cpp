@@ -61,7 +61,7 @@ TEST_P(EveryMonthTest, CellsHoldTheirDaysAndNothingElse) {
   draw_calendar(&calendar, m);
   std::vector<uint8_t> view = snapshot();
 
-  fill_screen(kGrey);
+  clear_screen(kGrey);
   setcolor(0);
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   for (int d = 0; d < month.numdays; d++) {
@@ -163,7 +163,7 @@ TEST_F(MonthViewTest, SameMonthDrawsTheSamePictureWhateverWasShownBefore) {
 }
 
 TEST_F(MonthViewTest, PanelFramesAndGridLines) {
-  fill_screen(1);
+  clear_screen(1);
   draw_calendar(&calendar, 5);
   // Panel: black left and bottom edges doubled, white top and right.
   EXPECT_TRUE(rect_is(45, 71, 46, 421, 0));
@@ -188,7 +188,7 @@ TEST_F(MonthViewTest, PanelFramesAndGridLines) {
 TEST_F(MonthViewTest, SevenWeekdayHeadingsInTheSmallFont) {
   draw_calendar(&calendar, 0);
   std::vector<uint8_t> view = snapshot();
-  fill_screen(kGrey);
+  clear_screen(kGrey);
   setcolor(0);
   settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   for (int c = 0; c < 7; c++) outtextxy(85 + 70 * c, 85, days[c]);
@@ -196,14 +196,14 @@ TEST_F(MonthViewTest, SevenWeekdayHeadingsInTheSmallFont) {
 }
 
 TEST_F(MonthViewTest, TitleBoxShowsTheMonthInPlaceOfTheCaption) {
-  fill_screen(1);
+  clear_screen(1);
   drawbox(20, 20, 150, 40, 15, 15, 0);
   setcolor(0);
   outtextxy(45, 28, "Calendar");
   draw_calendar(&calendar, 8);
   std::vector<uint8_t> view = snapshot();
 
-  fill_screen(1);
+  clear_screen(1);
   drawbox(20, 20, 150, 40, 15, 15, 0);
   drawbox(135, 24, 145, 38, 2, 7, 0);
   setcolor(0);
@@ -218,18 +218,18 @@ TEST_F(MonthViewTest, LeavesTheDefaultFontAtSizeOneAndTheNoteButtonFill) {
   settextstyle(SMALL_FONT, HORIZ_DIR, 5);
   draw_calendar(&calendar, 3);
   EXPECT_EQ(getcolor(), 7);
-  fill_screen(15);
+  clear_screen(15);
   setcolor(0);
   outtextxy(50, 70, "Wednesday September 30, 1998");
   std::vector<uint8_t> after_view = snapshot();
-  fill_screen(15);
+  clear_screen(15);
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   outtextxy(50, 70, "Wednesday September 30, 1998");
   EXPECT_EQ(after_view, snapshot());
 }
 
 TEST_F(MonthViewTest, EraseRepaintsTheApplicationAreaAndLeavesTheTitle) {
-  fill_screen(1);
+  clear_screen(1);
   draw_calendar(&calendar, 0);
   std::vector<uint8_t> title = snapshot();
   erase_appscreen();
