@@ -79,22 +79,30 @@ bool ProgramWindow::shows(int screen_x, int screen_y, int colour) {
   return eventually([&] { return shown_rgb(screen_x, screen_y) == palette_rgb(colour); });
 }
 
-bool ProgramWindow::shows_somewhere(int left, int top, int right, int bottom, int colour) {
-  return eventually([&] {
-    const PictureInWindow at = picture();
-    const Capture shot = client_->capture(window_);
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) {
-        const int wx = at.window_x(x);
-        const int wy = at.window_y(y);
-        if (wx >= 0 && wy >= 0 && wx < shot.width && wy < shot.height &&
-            shot.at(wx, wy) == palette_rgb(colour)) {
-          return true;
-        }
+int ProgramWindow::count_shown(int left, int top, int right, int bottom, int colour) {
+  const PictureInWindow at = picture();
+  const Capture shot = client_->capture(window_);
+  int count = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      const int wx = at.window_x(x);
+      const int wy = at.window_y(y);
+      if (wx >= 0 && wy >= 0 && wx < shot.width && wy < shot.height &&
+          shot.at(wx, wy) == palette_rgb(colour)) {
+        ++count;
       }
     }
-    return false;
-  });
+  }
+  return count;
+}
+
+bool ProgramWindow::shows_somewhere(int left, int top, int right, int bottom, int colour) {
+  return eventually([&] { return count_shown(left, top, right, bottom, colour) > 0; });
+}
+
+bool ProgramWindow::shows_only(int left, int top, int right, int bottom, int colour) {
+  const int pixels = (right - left + 1) * (bottom - top + 1);
+  return eventually([&] { return count_shown(left, top, right, bottom, colour) == pixels; });
 }
 
 bool ProgramWindow::output_holds(const std::string& text) {

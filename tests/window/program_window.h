@@ -51,12 +51,17 @@ class ProgramWindow {
   uint32_t shown_rgb(int screen_x, int screen_y);
   // Waits until the window shows colour index `colour` there.
   bool shows(int screen_x, int screen_y, int colour);
-  // Waits until any pixel of the screen rectangle shows `colour`.
+  // Wait until, in one picture, any pixel of the screen rectangle (corners
+  // included) shows `colour`, or every pixel of it does.
   bool shows_somewhere(int left, int top, int right, int bottom, int colour);
+  bool shows_only(int left, int top, int right, int bottom, int colour);
   // Waits until the program's standard output holds `text`.
   bool output_holds(const std::string& text);
 
  private:
+  // How many pixels of the rectangle show `colour` in one picture.
+  int count_shown(int left, int top, int right, int bottom, int colour);
+
   std::unique_ptr<Xvfb> xvfb_;
   std::unique_ptr<XClient> client_;
   std::unique_ptr<Process> process_;

@@ -1,0 +1,229 @@
+// The real calendar in its window under Xvfb, driven with real pointer
+// moves, button presses and keystrokes: what the window shows at a few
+// exact pixels, what the program prints and how it ends.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "tests/support/replay_run.h"
+#include "tests/window/program_window.h"
+
+namespace window_testing {
+namespace {
+
+constexpr int kLeft = 1;
+constexpr int kRight = 3;
+
+constexpr int kBlack = 0;
+constexpr int kBlue = 1;
+constexpr int kGreen = 2;
+constexpr int kLightGrey = 7;
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+
+// Where things are on the calendar's screen.
+constexpr int kDropButtonX = 140, kDropButtonY = 30;
+// The pointer goes near the right end of month item i's band (y 45+12(i-1)
+// to +12); the band's colour is read at its left end, clear of the caption
+// and of the pointer drawn over the picture.
+constexpr int kItemX = 125;
+constexpr int kItemSampleX = 36;
+int item_y(int item) { return 45 + 12 * (item - 1) + 7; }
+// The middle of the note button of day index d in a month starting on
+// weekday s (0 Monday).
+int note_x(int start, int day) { return 127 + 70 * ((start + day) % 7) + 7; }
+int note_y(int start, int day) { return 137 + 50 * ((start + day) / 7) + 5; }
+constexpr int kJanuaryStart = 3;  // Thursday
+constexpr int kMarchStart = 6;    // Sunday
+
+// The editor's character cell at column c of row r (8 × 9 pixels from
+// (50, 95), rows 12 apart).
+struct Cell {
+  int left, top, right, bottom;
+};
+Cell cell(int column, int row) {
+  const int left = 50 + 8 * column;
+  const int top = 95 + 12 * row;
+  return Cell{left, top, left + 7, top + 8};
+}
+
+class CalendarWindow : public ::testing::Test {
+ protected:
+  void open(ProgramWindow::Options options = {}) {
+    calendar_ = std::make_unique<ProgramWindow>(VELDRIN, options);
+    ASSERT_TRUE(calendar_->ok()) << "the calendar's window did not appear";
+    ASSERT_TRUE(calendar().shows(30, 25, kWhite)) << calendar().process().err();
+  }
+  ProgramWindow& calendar() { return *calendar_; }
+
+  void click_at(int x, int y) {
+    ASSERT_TRUE(calendar().move_to(x, y));
+    ASSERT_TRUE(calendar().click(kLeft));
+  }
+  void choose_month(int item) {
+    click_at(kDropButtonX, kDropButtonY);
+    ASSERT_TRUE(calendar().shows(kItemX, 100, kWhite)) << "the month list did not open";
+    ASSERT_TRUE(calendar().move_to(kItemX, item_y(item)));
+    ASSERT_TRUE(calendar().shows(kItemSampleX, item_y(item), kYellow));
+    ASSERT_TRUE(calendar().click(kLeft));
+    // The month view's inner frame.
+    ASSERT_TRUE(calendar().shows(72, 200, kBlack)) << "the month view did not appear";
+  }
+  void open_day(int start, int day) {
+    click_at(note_x(start, day), note_y(start, day));
+    ASSERT_TRUE(calendar().shows(300, 300, kWhite)) << "the day page did not open";
+  }
+  bool cell_inked(const Cell& c) {
+    return calendar().shows_somewhere(c.left, c.top, c.right, c.bottom, kBlack);
+  }
+  // All white, once the blinking cursor is off.
+  bool cell_blank(const Cell& c) {
+    return calendar().shows_only(c.left, c.top, c.right, c.bottom, kWhite);
+  }
+  void hold(const std::string& key) { ASSERT_TRUE(calendar().x().xdotool({"keydown", key})); }
+  void let_go(const std::string& key) { ASSERT_TRUE(calendar().x().xdotool({"keyup", key})); }
+  // Types keys and waits until the last one's character shows in `last`.
+  void type_into(const std::vector<std::string>& keys, const Cell& last) {
+    ASSERT_TRUE(calendar().keys(keys));
+    ASSERT_TRUE(cell_inked(last)) << "the editor did not draw " << keys.back();
+  }
+  void end_with_right_click() {
+    ASSERT_TRUE(calendar().click(kRight));
+    EXPECT_EQ(calendar().process().wait_for_exit(), 0);
+  }
+
+  std::unique_ptr<ProgramWindow> calendar_;
+};
+
+struct Screen {
+  int width, height;
+};
+
+class Journey : public CalendarWindow, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(Journey, ListMonthDayTypingEscAndRightClick) {
+  ProgramWindow::Options options;
+  options.screen_width = GetParam().width;
+  options.screen_height = GetParam().height;
+  open(options);
+
+  // The desktop at start.
+  EXPECT_TRUE(calendar().shows(5, 5, kBlue));
+  EXPECT_TRUE(calendar().shows(300, 300, kLightGrey));
+  EXPECT_TRUE(calendar().shows(kDropButtonX, kDropButtonY + 1, kGreen));
+  EXPECT_TRUE(calendar().shows_somewhere(45, 28, 108, 35, kBlack)) << "no caption";
+  EXPECT_TRUE(calendar().shows(kItemX, 100, kLightGrey));
+
+  // The list opens on the drop button and follows the pointer.
+  click_at(kDropButtonX, kDropButtonY);
+  ASSERT_TRUE(calendar().shows(kItemX, 100, kWhite));
+  ASSERT_TRUE(calendar().move_to(kItemX, item_y(3)));
+  EXPECT_TRUE(calendar().shows(kItemSampleX, item_y(3), kYellow));
+  ASSERT_TRUE(calendar().move_to(kItemX, item_y(1)));
+  EXPECT_TRUE(calendar().shows(kItemSampleX, item_y(1), kYellow));
+  EXPECT_TRUE(calendar().shows(kItemSampleX, item_y(3), kWhite));
+  ASSERT_TRUE(calendar().click(kLeft));
+  ASSERT_TRUE(calendar().shows(72, 200, kBlack));
+
+  open_day(kJanuaryStart, 0);
+  EXPECT_TRUE(calendar().shows_somewhere(50, 70, 240, 77, kBlack)) << "no heading";
+
+  // Each key is let go of, and each Shift or Caps Lock changed, only once
+  // the editor has drawn what came before, since it reads the shift state
+  // when it takes a key, as a user typing would.
+  hold("Shift_L");
+  type_into({"h"}, cell(0, 0));
+  let_go("Shift_L");
+  type_into({"e", "y"}, cell(2, 0));
+  ASSERT_TRUE(calendar().keys({"BackSpace"}));
+  EXPECT_TRUE(cell_blank(cell(2, 0)));
+  type_into({"o"}, cell(2, 0));
+  ASSERT_TRUE(calendar().keys({"Return"}));
+  hold("Shift_L");
+  type_into({"1"}, cell(0, 1));
+  let_go("Shift_L");
+  type_into({"2"}, cell(1, 1));
+  ASSERT_TRUE(calendar().keys({"Caps_Lock"}));
+  type_into({"b"}, cell(2, 1));
+  ASSERT_TRUE(calendar().keys({"Caps_Lock"}));
+  ASSERT_TRUE(calendar().keys({"Escape"}));
+
+  // The same journey on the script host prints what the window must.
+  const testing_support::ReplayResult reference = testing_support::run_script(
+      VELDRIN_REPLAY,
+      "wait 20\nmove 140 30\nclick left\nmove 125 52\nwait 5\nclick left\nwait 150\n"
+      "move 344 142\nclick left\nwait 100\n"
+      "key shift+h\nkey e\nkey y\nkey backspace\nkey o\nkey enter\n"
+      "key shift+1\nkey 2\ncapslock on\nkey b\ncapslock off\nkey esc\nwait 1500\n"
+      "click right\nwait 100\n");
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  ASSERT_NE(reference.out.find("!2B"), std::string::npos) << reference.out;
+  EXPECT_TRUE(calendar().output_holds(reference.out)) << calendar().process().out();
+
+  end_with_right_click();
+  EXPECT_EQ(calendar().process().out(), reference.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Journey, ::testing::Values(Screen{1600, 1200}, Screen{1024, 768}));
+
+TEST_F(CalendarWindow, RightClickAloneAtStartEndsWithStatusZero) {
+  open();
+  ASSERT_TRUE(calendar().move_to(300, 300));
+  end_with_right_click();
+  EXPECT_EQ(calendar().process().out(), "");
+}
+
+enum class QuitPath { CloseWindow, Terminate, Interrupt };
+
+class QuitWhileEditing : public CalendarWindow, public ::testing::WithParamInterface<QuitPath> {};
+
+// Closing the window (or a signal) ends the editor as Esc would, so the
+// page is printed, and then the program as the right button would.
+TEST_P(QuitWhileEditing, PrintsThePageAndEndsWithStatusZero) {
+  open();
+  choose_month(1);
+  open_day(kJanuaryStart, 0);
+  type_into({"a", "b", "c"}, cell(2, 0));
+  switch (GetParam()) {
+    case QuitPath::CloseWindow:
+      calendar().client().request_close(calendar().window());
+      break;
+    case QuitPath::Terminate:
+      calendar().process().send_signal(SIGTERM);
+      break;
+    case QuitPath::Interrupt:
+      calendar().process().send_signal(SIGINT);
+      break;
+  }
+  EXPECT_EQ(calendar().process().wait_for_exit(), 0);
+  EXPECT_EQ(calendar().process().out(), "abc\nfuku\nshit man");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, QuitWhileEditing,
+                         ::testing::Values(QuitPath::CloseWindow, QuitPath::Terminate,
+                                           QuitPath::Interrupt));
+
+struct Resize {
+  int width, height;
+};
+
+class ResizedWindow : public CalendarWindow, public ::testing::WithParamInterface<Resize> {};
+
+TEST_P(ResizedWindow, StillMapsClicksToTheRightScreenPixels) {
+  open();
+  ASSERT_TRUE(calendar().resize(GetParam().width, GetParam().height));
+  EXPECT_TRUE(calendar().shows(5, 5, kBlue));
+  choose_month(3);
+  open_day(kMarchStart, 0);
+  ASSERT_TRUE(calendar().keys({"Escape"}));
+  EXPECT_TRUE(calendar().output_holds("gidday\nfuku\nshit man"));
+  end_with_right_click();
+  EXPECT_EQ(calendar().process().out(), "gidday\nfuku\nshit man");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ResizedWindow,
+                         ::testing::Values(Resize{1000, 700}, Resize{1500, 1100}, Resize{700, 1000}));
+
+}  // namespace
+}  // namespace window_testing
