@@ -41,13 +41,29 @@ bool is_display_set(const char* variable) {
   return value != nullptr && value[0] != '\0';
 }
 
-std::string display_failure_reason() {
-  if (!is_display_set("DISPLAY") && !is_display_set("WAYLAND_DISPLAY")) {
-    return "no display is set (DISPLAY is empty)";
+// SDL falls back to drivers that draw nowhere (offscreen, dummy) when no
+// desktop display can be opened; a calendar nobody can see is a failure.
+// So unless the user chose a driver, only the desktop's are tried, and the
+// reason names the display that failed (SDL's own text for a failed X11
+// connection is not reliable).
+std::string start_video() {
+  if (is_display_set("SDL_VIDEODRIVER")) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return "";
+    return std::string("the display cannot be opened (") + SDL_GetError() + ")";
   }
-  std::string reason = "the display";
-  if (is_display_set("DISPLAY")) reason += std::string(" ") + std::getenv("DISPLAY");
-  return reason + " cannot be opened (" + SDL_GetError() + ")";
+  const bool x11 = is_display_set("DISPLAY");
+  const bool wayland = is_display_set("WAYLAND_DISPLAY");
+  if (!x11 && !wayland) return "no display is set (DISPLAY is empty)";
+  if (x11) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return "";
+  }
+  if (wayland) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return "";
+  }
+  return std::string("the display ") + std::getenv(x11 ? "DISPLAY" : "WAYLAND_DISPLAY") +
+         " cannot be opened";
 }
 
 // veldrin-YYYYMMDD-HHMMSS.png in the current folder; a second screenshot in
@@ -301,8 +317,8 @@ std::string SdlHost::open_display() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return display_failure_reason();
-  std::string reason;
+  std::string reason = start_video();
+  if (!reason.empty()) return reason;
   std::unique_ptr<SdlWindow> window = SdlWindow::open(reason);
   if (!window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -93,13 +93,23 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
   err_path_ = stem + ".err";
   std::vector<std::string> arguments = argv;
   std::vector<char*> arg_pointers = c_strings(arguments);
+  int input_pipe[2] = {-1, -1};
+  if (options.input == Input::Pipe && pipe2(input_pipe, O_CLOEXEC) != 0) return;
   const pid_t parent = getpid();
   pid_ = fork();
-  if (pid_ != 0) return;
+  if (pid_ != 0) {
+    if (options.input == Input::Pipe) {
+      close(input_pipe[0]);
+      input_fd_ = input_pipe[1];
+    }
+    return;
+  }
 
   die_with_parent(parent);
   if (options.input == Input::Closed) {
     close(STDIN_FILENO);
+  } else if (options.input == Input::Pipe) {
+    dup2(input_pipe[0], STDIN_FILENO);
   } else {
     redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
   }
@@ -116,6 +126,7 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
 }
 
 Process::~Process() {
+  if (input_fd_ >= 0) close(input_fd_);
   if (running()) {
     kill(pid_, SIGKILL);
     int status = 0;
@@ -151,6 +162,11 @@ int Process::wait_for_exit(milliseconds limit) {
 
 void Process::send_signal(int signal_number) {
   if (running()) kill(pid_, signal_number);
+}
+
+bool Process::write_input(const std::string& text) {
+  return input_fd_ >= 0 &&
+         write(input_fd_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
 std::string Process::out() const { return read_file(out_path_); }

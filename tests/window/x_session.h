@@ -25,13 +25,13 @@ bool eventually(const std::function<bool()>& condition, milliseconds limit = mil
 // A fresh empty folder under the temporary folder; removed by the caller.
 std::string make_temp_folder(const std::string& prefix);
 
-// A child process. Standard input is /dev/null, or closed; standard output
-// and standard error go to files in `folder`, read back at any time. The
-// child dies with the test process, so a crashed or timed-out test leaves
-// nothing behind.
+// A child process. Standard input is /dev/null, closed, or a pipe that the
+// test writes to; standard output and standard error go to files in
+// `folder`, read back at any time. The child dies with the test process, so
+// a crashed or timed-out test leaves nothing behind.
 class Process {
  public:
-  enum class Input { DevNull, Closed };
+  enum class Input { DevNull, Closed, Pipe };
   struct Options {
     std::vector<std::string> set_environment;    // "NAME=value"
     std::vector<std::string> unset_environment;  // "NAME"
@@ -51,6 +51,8 @@ class Process {
   // not exit normally or was still running at the limit (it is then killed).
   int wait_for_exit(milliseconds limit = milliseconds(10000));
   void send_signal(int signal_number);
+  // With Input::Pipe: writes to the child's standard input.
+  bool write_input(const std::string& text);
 
   std::string out() const;
   std::string err() const;
@@ -58,6 +60,7 @@ class Process {
  private:
   void reap(int wait_status);
   pid_t pid_ = -1;
+  int input_fd_ = -1;
   int exit_status_ = -1;
   bool exited_ = false;
   std::string out_path_;

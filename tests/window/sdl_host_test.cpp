@@ -1,0 +1,171 @@
+// The SDL host's parts that need no X server: where the picture sits in a
+// window of any size and pixel density, and what the programs do when no
+// display can be opened.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "pc/sdl_layout.h"
+#include "tests/window/x_session.h"
+
+namespace {
+
+using pc::PictureLayout;
+using pc::Rect;
+using pc::Size;
+
+TEST(LargestPictureMultiple, FitsBothWaysAndIsAtLeastOne) {
+  const struct {
+    Size area;
+    int multiple;
+  } cases[] = {
+      {{1600, 1200}, 2}, {{1920, 1080}, 2}, {{1919, 1440}, 2}, {{1920, 1440}, 3},
+      {{1280, 959}, 1},  {{640, 480}, 1},   {{600, 400}, 1},   {{3840, 2160}, 4},
+      {{0, 0}, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pc::largest_picture_multiple(c.area), c.multiple)
+        << c.area.width << "x" << c.area.height;
+  }
+}
+
+TEST(PictureLayout, ScalesByWholeNumbersAndCentresInDrawablePixels) {
+  const struct {
+    Size points, pixels;
+    int scale;
+    Rect picture;
+  } cases[] = {
+      {{1280, 960}, {1280, 960}, 2, {0, 0, 1280, 960}},
+      {{1500, 1100}, {1500, 1100}, 2, {110, 70, 1280, 960}},
+      {{1000, 700}, {1000, 700}, 1, {180, 110, 640, 480}},
+      {{1599, 1199}, {1599, 1199}, 2, {159, 119, 1280, 960}},
+      // High DPI: two pixels a point.
+      {{640, 480}, {1280, 960}, 2, {0, 0, 1280, 960}},
+      {{1000, 700}, {2000, 1400}, 2, {360, 220, 1280, 960}},
+      // Smaller than the picture: shown at its own size, cropped evenly.
+      {{600, 400}, {600, 400}, 1, {-20, -40, 640, 480}},
+      {{601, 401}, {601, 401}, 1, {-20, -40, 640, 480}},
+  };
+  for (const auto& c : cases) {
+    const PictureLayout layout(c.points, c.pixels);
+    const Rect picture = layout.picture();
+    EXPECT_EQ(layout.scale(), c.scale) << c.pixels.width << "x" << c.pixels.height;
+    EXPECT_EQ(picture.left, c.picture.left) << c.pixels.width << "x" << c.pixels.height;
+    EXPECT_EQ(picture.top, c.picture.top) << c.pixels.width << "x" << c.pixels.height;
+    EXPECT_EQ(picture.width, c.picture.width);
+    EXPECT_EQ(picture.height, c.picture.height);
+  }
+}
+
+TEST(PictureLayout, MapsPointsToScreenPixelsAndClampsOutsideThePicture) {
+  const struct {
+    const char* what;
+    Size points, pixels;
+    int point_x, point_y;
+    int screen_x, screen_y;
+    bool over_picture;
+  } cases[] = {
+      {"first point of a square", {1500, 1100}, {1500, 1100}, 110 + 280, 70 + 60, 140, 30, true},
+      {"last point of a square", {1500, 1100}, {1500, 1100}, 110 + 281, 70 + 61, 140, 30, true},
+      {"next square", {1500, 1100}, {1500, 1100}, 110 + 282, 70 + 62, 141, 31, true},
+      {"top-left pixel", {1500, 1100}, {1500, 1100}, 110, 70, 0, 0, true},
+      {"one point left and above", {1500, 1100}, {1500, 1100}, 109, 69, 0, 0, false},
+      {"bottom-right pixel", {1500, 1100}, {1500, 1100}, 1389, 1029, 639, 479, true},
+      {"one point right and below", {1500, 1100}, {1500, 1100}, 1390, 1030, 639, 479, false},
+      {"left border, mid height", {1500, 1100}, {1500, 1100}, 3, 70 + 480, 0, 240, false},
+      {"outside the window while captured", {1500, 1100}, {1500, 1100}, -50, 5000, 0, 479, false},
+      {"high DPI: a point is two pixels", {640, 480}, {1280, 960}, 140, 30, 140, 30, true},
+      {"high DPI letterboxed", {1000, 700}, {2000, 1400}, 180 + 140, 110 + 30, 140, 30, true},
+      {"high DPI left of picture", {1000, 700}, {2000, 1400}, 179, 300, 0, 190, false},
+      {"cropped window", {600, 400}, {600, 400}, 0, 0, 20, 40, true},
+  };
+  for (const auto& c : cases) {
+    const PictureLayout layout(c.points, c.pixels);
+    int x = -1;
+    int y = -1;
+    layout.screen_pixel(c.point_x, c.point_y, x, y);
+    EXPECT_EQ(x, c.screen_x) << c.what;
+    EXPECT_EQ(y, c.screen_y) << c.what;
+    EXPECT_EQ(layout.over_picture(c.point_x, c.point_y), c.over_picture) << c.what;
+  }
+}
+
+TEST(PictureLayout, PlacesAScreenPixelsSquare) {
+  const PictureLayout layout(Size{1000, 700}, Size{2000, 1400});
+  const Rect square = layout.pixel_square(10, 20);
+  EXPECT_EQ(square.left, 360 + 20);
+  EXPECT_EQ(square.top, 220 + 40);
+  EXPECT_EQ(square.width, 2);
+  EXPECT_EQ(square.height, 2);
+}
+
+using window_testing::Process;
+
+// The programs, started with no display to open.
+class NoDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = window_testing::make_temp_folder("veldrin-nodisplay"); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::unique_ptr<Process> start(const std::string& program, Process::Input input,
+                                 const std::vector<std::string>& set_environment = {}) {
+    Process::Options options;
+    options.set_environment = set_environment;
+    options.unset_environment = {"DISPLAY", "WAYLAND_DISPLAY"};
+    options.folder = folder_;
+    options.input = input;
+    return std::make_unique<Process>(std::vector<std::string>{program}, options);
+  }
+
+  std::string folder_;
+};
+
+TEST_F(NoDisplay, TheHostSaysThatNoDisplayIsSet) {
+  auto probe = start(HOST_PROBE, Process::Input::DevNull);
+  EXPECT_EQ(probe->wait_for_exit(), 1);
+  EXPECT_EQ(probe->out(), "display failed: no display is set (DISPLAY is empty)\n");
+}
+
+TEST_F(NoDisplay, TheHostNamesADisplayThatCannotBeOpened) {
+  // A display whose socket cannot exist.
+  auto probe = start(HOST_PROBE, Process::Input::DevNull, {"DISPLAY=/nonexistent/veldrin:0"});
+  EXPECT_EQ(probe->wait_for_exit(), 1);
+  EXPECT_EQ(probe->out(), "display failed: the display /nonexistent/veldrin:0 cannot be opened\n");
+}
+
+class NoDisplayInput : public NoDisplay, public ::testing::WithParamInterface<Process::Input> {};
+
+// Without standard input there is no key to wait for: the calendar ends at
+// once, with its message and status 1.
+TEST_P(NoDisplayInput, TheCalendarReportsItAndEndsWithoutWaiting) {
+  auto calendar = start(VELDRIN, GetParam());
+  EXPECT_EQ(calendar->wait_for_exit(), 1);
+  const std::string out = calendar->out();
+  EXPECT_EQ(out.rfind("Graphics error: ", 0), 0u) << out;
+  EXPECT_NE(out.find("no display is set (DISPLAY is empty)"), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.find('\n') + 1), "Press any key to halt:") << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, NoDisplayInput,
+                         ::testing::Values(Process::Input::DevNull, Process::Input::Closed));
+
+TEST_F(NoDisplay, TheCalendarWaitsForAKeyOnStandardInput) {
+  auto calendar = start(VELDRIN, Process::Input::Pipe);
+  ASSERT_TRUE(window_testing::eventually(
+      [&] { return calendar->out().find("Press any key to halt:") != std::string::npos; }));
+  EXPECT_TRUE(calendar->running());
+  ASSERT_TRUE(calendar->write_input("x"));
+  EXPECT_EQ(calendar->wait_for_exit(), 1);
+}
+
+TEST_F(NoDisplay, ASignalEndsTheWaitForAKey) {
+  auto calendar = start(VELDRIN, Process::Input::Pipe);
+  ASSERT_TRUE(window_testing::eventually(
+      [&] { return calendar->out().find("Press any key to halt:") != std::string::npos; }));
+  calendar->send_signal(SIGTERM);
+  EXPECT_EQ(calendar->wait_for_exit(), 1);
+}
+
+}  // namespace
