@@ -288,13 +288,14 @@ void SdlHost::State::show_if_due() {
   if (now < next_show()) return;
   const bool picture_changed = machine().video.changed();
   shown_pointer = pointer_place();
-  window->show(machine().video, picture_changed, shown_pointer);
+  window->show(machine().video, picture_changed, shown_pointer, needs_redraw);
   if (picture_changed) machine().video.mark_shown();
   needs_redraw = false;
   last_shown = now;
 }
 
-SdlHost::SdlHost() : start_(Clock::now()) {
+SdlHost::SdlHost(Presentation presentation)
+    : presentation_(presentation), start_(Clock::now()) {
   // SDL would install signal handlers of its own when it starts; the
   // host's take their place.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -317,9 +318,14 @@ std::string SdlHost::open_display() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The window's framebuffer goes straight to the display server, one
+  // damaged rectangle at a time, rather than through a texture that is
+  // drawn whole for every change.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::string reason = start_video();
   if (!reason.empty()) return reason;
-  std::unique_ptr<SdlWindow> window = SdlWindow::open(reason);
+  std::unique_ptr<SdlWindow> window =
+      SdlWindow::open(presentation_ == Presentation::Renderer, reason);
   if (!window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return reason;
@@ -367,11 +373,20 @@ void SdlHost::delay(unsigned milliseconds) {
     return;
   }
   State& state = *state_;
+  // A short delay with nothing on the screen to keep up with (the pointer
+  // hidden, the picture shown) sleeps plainly, which costs less than
+  // waiting for events; input that comes meanwhile is taken as it ends.
+  const bool plain_sleep = milliseconds * 1000L <= state.window->refresh_period().count() &&
+                           !machine().mouse.pointer_visible();
   for (;;) {
     state.take_events();
     state.show_if_due();
     int timeout_ms = milliseconds_until(end);
     if (timeout_ms <= 0) return;
+    if (plain_sleep && !state.picture_stale()) {
+      std::this_thread::sleep_until(end);
+      continue;
+    }
     if (state.picture_stale()) {
       timeout_ms = std::max(1, std::min(timeout_ms, milliseconds_until(state.next_show())));
     }

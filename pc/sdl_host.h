@@ -20,7 +20,13 @@ namespace pc {
 
 class SdlHost : public Host {
  public:
-  SdlHost();
+  // How the picture gets into the window. Automatic writes the window's
+  // framebuffer where a point is a pixel, showing only what changed, and
+  // scales with the renderer on high-DPI displays; Renderer always scales
+  // with the renderer, as high-DPI displays do.
+  enum class Presentation { Automatic, Renderer };
+
+  explicit SdlHost(Presentation presentation = Presentation::Automatic);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -36,6 +42,7 @@ class SdlHost : public Host {
  private:
   struct State;  // the window and what the host remembers of its input
   std::unique_ptr<State> state_;
+  Presentation presentation_;
   std::chrono::steady_clock::time_point start_;
 };
 

@@ -24,6 +24,11 @@ const PointerShape kArrowPointer = {{
     "       XX   ",
 }};
 
+char pointer_cell(const PointerShape& shape, int x, int y) {
+  if (x < 0 || x >= PointerShape::kWidth || y < 0 || y >= PointerShape::kHeight) return ' ';
+  return shape.rows[y][x];
+}
+
 void pointer_argb(const PointerShape& shape, uint32_t* pixels) {
   constexpr uint32_t kOutline = 0xFF000000;
   constexpr uint32_t kFill = 0xFFFFFFFF;

@@ -16,6 +16,10 @@ struct PointerShape {
 
 extern const PointerShape kArrowPointer;
 
+// The shape's cell at (x, y) from its hot spot: 'X', '.', or ' ' also
+// outside the shape.
+char pointer_cell(const PointerShape& shape, int x, int y);
+
 // The shape as 32-bit ARGB pixels, row after row, transparent where the
 // shape has no pixel.
 void pointer_argb(const PointerShape& shape, uint32_t* pixels);

@@ -3,12 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 
-#include "pc/screenshot.h"
 #include "pc/sdl_icon.h"
-#include "pc/sdl_pointer.h"
 
 namespace pc {
 
@@ -51,26 +47,15 @@ SDL_Rect usable_area(int display) {
 // larger than the span starts at the span's start.
 int centred(int start, int span, int length) { return start + std::max(0, (span - length) / 2); }
 
-std::array<uint32_t, 16> argb_palette() {
-  std::array<uint32_t, 16> colours{};
-  for (std::size_t index = 0; index < colours.size(); ++index) {
-    const Rgb& rgb = kPalette[index];
-    colours[index] = 0xFF000000u | (uint32_t{rgb.r} << 16) | (uint32_t{rgb.g} << 8) | rgb.b;
-  }
-  return colours;
-}
-
-SDL_Rect sdl_rect(const Rect& rect) { return SDL_Rect{rect.left, rect.top, rect.width, rect.height}; }
-
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(std::string& reason) {
+std::unique_ptr<SdlWindow> SdlWindow::open(bool use_renderer, std::string& reason) {
   std::unique_ptr<SdlWindow> window(new SdlWindow());
-  if (!window->create(reason)) return nullptr;
+  if (!window->create(use_renderer, reason)) return nullptr;
   return window;
 }
 
-bool SdlWindow::create(std::string& reason) {
+bool SdlWindow::create(bool use_renderer, std::string& reason) {
   const int display = display_under_pointer();
   const SDL_Rect usable = usable_area(display);
   // Sizes are given in points but the picture is scaled in pixels. The
@@ -105,27 +90,16 @@ bool SdlWindow::create(std::string& reason) {
       divide_rounding_up(long{kScreenHeight} * points.height, pixels.height));
   set_window_icon(window_);
 
-  // Made once the window has its size, so that it starts out knowing it.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    reason = std::string("the window cannot be drawn in (") + SDL_GetError() + ")";
+  std::string presenter_failure;
+  const bool point_is_pixel = pixels.width == points.width && pixels.height == points.height;
+  if (point_is_pixel && !use_renderer) {
+    presenter_ = make_framebuffer_presenter(window_, presenter_failure);
+  }
+  if (!presenter_) presenter_ = make_renderer_presenter(window_, presenter_failure);
+  if (!presenter_) {
+    reason = "the window cannot be drawn in (" + presenter_failure + ")";
     return false;
   }
-  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
-  pointer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                               PointerShape::kWidth, PointerShape::kHeight);
-  if (picture_ == nullptr || pointer_ == nullptr) {
-    reason = std::string("the window cannot be drawn in (") + SDL_GetError() + ")";
-    return false;
-  }
-  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-  SDL_SetTextureScaleMode(pointer_, SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(pointer_, SDL_BLENDMODE_BLEND);
-  std::array<uint32_t, PointerShape::kWidth * PointerShape::kHeight> arrow{};
-  pointer_argb(kArrowPointer, arrow.data());
-  SDL_UpdateTexture(pointer_, nullptr, arrow.data(), PointerShape::kWidth * sizeof(uint32_t));
 
   SDL_ShowWindow(window_);
   update_layout();
@@ -134,51 +108,23 @@ bool SdlWindow::create(std::string& reason) {
 
 SdlWindow::~SdlWindow() {
   if (!system_cursor_shown_) SDL_ShowCursor(SDL_ENABLE);
-  if (pointer_ != nullptr) SDL_DestroyTexture(pointer_);
-  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
 void SdlWindow::update_layout() {
   Size points;
-  Size pixels;
   SDL_GetWindowSize(window_, &points.width, &points.height);
-  if (SDL_GetRendererOutputSize(renderer_, &pixels.width, &pixels.height) != 0) pixels = points;
+  Size pixels = presenter_->drawable_size();
+  if (pixels.width <= 0 || pixels.height <= 0) pixels = points;
   layout_ = PictureLayout(points, pixels);
-  // The whole window is drawn in, whatever size the renderer last heard of.
-  SDL_RenderSetViewport(renderer_, nullptr);
 }
 
-void SdlWindow::convert(const VideoMemory& video) {
-  static const std::array<uint32_t, 16> palette = argb_palette();
-  void* texels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(picture_, nullptr, &texels, &pitch) != 0) return;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const uint8_t* source = video.row(y);
-    uint32_t* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
-    for (int x = 0; x < kScreenWidth; ++x) target[x] = palette[source[x] & 0x0F];
-  }
-  SDL_UnlockTexture(picture_);
-}
-
-void SdlWindow::show(const VideoMemory& video, bool picture_changed, PointerPlace pointer) {
-  if (picture_changed) convert(video);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect picture = sdl_rect(layout_.picture());
-  SDL_RenderCopy(renderer_, picture_, nullptr, &picture);
-  if (pointer.visible) {
-    // The pointer ends at the picture's edge, as it would at the screen's.
-    SDL_RenderSetClipRect(renderer_, &picture);
-    const Rect tip = layout_.pixel_square(pointer.x, pointer.y);
-    const SDL_Rect arrow{tip.left, tip.top, PointerShape::kWidth * layout_.scale(),
-                         PointerShape::kHeight * layout_.scale()};
-    SDL_RenderCopy(renderer_, pointer_, nullptr, &arrow);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-  }
-  SDL_RenderPresent(renderer_);
+void SdlWindow::show(const VideoMemory& video, bool video_changed, PointerPlace pointer,
+                     bool everything) {
+  const std::vector<Rect> damage = damage_.take(video, video_changed, pointer, everything);
+  if (damage.empty() && !everything) return;
+  presenter_->show(video, layout_, damage, everything, pointer);
 }
 
 void SdlWindow::show_system_cursor(bool shown) {

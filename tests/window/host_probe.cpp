@@ -9,7 +9,8 @@
 //   flags FF             the shift flags changed
 //   end                  the right button alone was read (status 0)
 // The H key hides the pointer, S shows it, C moves the pattern on by one
-// colour, after the key's own line.
+// colour, after the key's own line. With --renderer the host always scales
+// the picture with its renderer, as on high-DPI displays.
 #include <cstdio>
 #include <string>
 
@@ -107,7 +108,9 @@ int probe() {
 
 }  // namespace
 
-int main() {
-  pc::SdlHost host;
+int main(int argc, char** argv) {
+  const bool renderer = argc > 1 && std::string(argv[1]) == "--renderer";
+  pc::SdlHost host(renderer ? pc::SdlHost::Presentation::Renderer
+                            : pc::SdlHost::Presentation::Automatic);
   return pc::run_program(host, probe);
 }

@@ -4,7 +4,7 @@
 
 namespace window_testing {
 
-ProgramWindow::ProgramWindow(const std::string& program, const Options& options)
+ProgramWindow::ProgramWindow(const std::vector<std::string>& command, const Options& options)
     : xvfb_(std::make_unique<Xvfb>(options.screen_width, options.screen_height)),
       folder_(make_temp_folder("veldrin-window")) {
   if (!xvfb_->ok()) return;
@@ -15,7 +15,7 @@ ProgramWindow::ProgramWindow(const std::string& program, const Options& options)
   process_options.set_environment = {xvfb_->environment()};
   process_options.unset_environment = {"WAYLAND_DISPLAY"};
   process_options.folder = folder_;
-  process_ = std::make_unique<Process>(std::vector<std::string>{program}, process_options);
+  process_ = std::make_unique<Process>(command, process_options);
   window_ = client_->wait_for_window(process_->pid(), "Calendar");
 }
 

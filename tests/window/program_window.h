@@ -21,7 +21,7 @@ class ProgramWindow {
     std::function<void(Xvfb&)> before_start;
   };
 
-  ProgramWindow(const std::string& program, const Options& options);
+  ProgramWindow(const std::vector<std::string>& command, const Options& options);
   ~ProgramWindow();
 
   // The X server runs and the program's window is up.

@@ -1,12 +1,13 @@
 // The SDL host's parts that need no X server: where the picture sits in a
-// window of any size and pixel density, and what the programs do when no
-// display can be opened.
+// window of any size and pixel density, which parts of it must be drawn
+// again, and what the programs do when no display can be opened.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <string>
 
+#include "pc/sdl_damage.h"
 #include "pc/sdl_layout.h"
 #include "tests/window/x_session.h"
 
@@ -99,6 +100,78 @@ TEST(PictureLayout, PlacesAScreenPixelsSquare) {
   EXPECT_EQ(square.top, 220 + 40);
   EXPECT_EQ(square.width, 2);
   EXPECT_EQ(square.height, 2);
+}
+
+bool same_rect(const Rect& a, const Rect& b) {
+  return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
+std::string describe(const std::vector<Rect>& rects) {
+  std::string text;
+  for (const Rect& r : rects) {
+    text += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+            std::to_string(r.width) + "x" + std::to_string(r.height) + ") ";
+  }
+  return text;
+}
+
+class Damage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // What was shown first: everything, whatever happened before.
+    const std::vector<Rect> first = damage_.take(video_, true, pc::PointerPlace{}, false);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_TRUE(same_rect(first[0], Rect{0, 0, 640, 480}));
+    video_.mark_shown();
+  }
+  std::vector<Rect> take(pc::PointerPlace pointer = {}, bool everything = false) {
+    const std::vector<Rect> rects = damage_.take(video_, video_.changed(), pointer, everything);
+    video_.mark_shown();
+    return rects;
+  }
+
+  pc::VideoMemory video_;
+  pc::PictureDamage damage_;
+};
+
+TEST_F(Damage, IsNothingWhenNothingChanged) { EXPECT_TRUE(take().empty()); }
+
+TEST_F(Damage, IsTheBoundingBoxOfThePixelsThatChanged) {
+  video_.set_pixel(100, 50, 4);
+  const std::vector<Rect> one = take();
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_TRUE(same_rect(one[0], Rect{100, 50, 1, 1})) << describe(one);
+
+  video_.set_pixel(639, 479, 2);
+  video_.set_pixel(0, 200, 2);
+  const std::vector<Rect> corners = take();
+  ASSERT_EQ(corners.size(), 1u);
+  EXPECT_TRUE(same_rect(corners[0], Rect{0, 200, 640, 280})) << describe(corners);
+}
+
+TEST_F(Damage, IgnoresStoresThatLeftThePixelAsItWas) {
+  video_.set_pixel(10, 10, video_.pixel(10, 10));
+  ASSERT_TRUE(video_.changed());
+  EXPECT_TRUE(take().empty());
+}
+
+TEST_F(Damage, CoversWhereThePointerWasAndWhereItIs) {
+  EXPECT_TRUE(same_rect(take(pc::PointerPlace{true, 100, 100})[0], Rect{100, 100, 12, 19}));
+  const std::vector<Rect> moved = take(pc::PointerPlace{true, 634, 470});
+  ASSERT_EQ(moved.size(), 2u) << describe(moved);
+  EXPECT_TRUE(same_rect(moved[0], Rect{100, 100, 12, 19})) << describe(moved);
+  EXPECT_TRUE(same_rect(moved[1], Rect{634, 470, 6, 10})) << describe(moved);
+  const std::vector<Rect> hidden = take(pc::PointerPlace{false, 634, 470});
+  ASSERT_EQ(hidden.size(), 1u) << describe(hidden);
+  EXPECT_TRUE(same_rect(hidden[0], Rect{634, 470, 6, 10})) << describe(hidden);
+  // A hidden pointer that moves changes nothing on the screen.
+  EXPECT_TRUE(take(pc::PointerPlace{false, 10, 10}).empty());
+}
+
+TEST_F(Damage, IsTheWholeScreenWhenTheWindowLostItsPicture) {
+  const std::vector<Rect> all = take({}, true);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_TRUE(same_rect(all[0], Rect{0, 0, 640, 480}));
 }
 
 using window_testing::Process;

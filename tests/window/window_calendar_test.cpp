@@ -51,7 +51,7 @@ Cell cell(int column, int row) {
 class CalendarWindow : public ::testing::Test {
  protected:
   void open(ProgramWindow::Options options = {}) {
-    calendar_ = std::make_unique<ProgramWindow>(VELDRIN, options);
+    calendar_ = std::make_unique<ProgramWindow>(std::vector<std::string>{VELDRIN}, options);
     ASSERT_TRUE(calendar_->ok()) << "the calendar's window did not appear";
     ASSERT_TRUE(calendar().shows(30, 25, kWhite)) << calendar().process().err();
   }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/replay_run.h"
@@ -58,10 +59,19 @@ std::string picture_mismatch(const Capture& shot, const PictureInWindow& at, int
   return "";
 }
 
+// The two ways the host puts the picture into the window.
+enum class Drawing { Framebuffer, Renderer };
+
+std::string drawing_name(Drawing drawing) {
+  return drawing == Drawing::Framebuffer ? "Framebuffer" : "Renderer";
+}
+
 class ProbeWindow : public ::testing::Test {
  protected:
-  void open(ProgramWindow::Options options = {}) {
-    probe_ = std::make_unique<ProgramWindow>(HOST_PROBE, options);
+  void open(ProgramWindow::Options options = {}, Drawing drawing = Drawing::Framebuffer) {
+    std::vector<std::string> command = {HOST_PROBE};
+    if (drawing == Drawing::Renderer) command.push_back("--renderer");
+    probe_ = std::make_unique<ProgramWindow>(command, options);
     ASSERT_TRUE(probe_->ok()) << "the probe's window did not appear";
     ASSERT_TRUE(probe_->output_holds("ready")) << probe_->process().err();
   }
@@ -91,14 +101,15 @@ struct ScreenCase {
   int window_width, window_height;
 };
 
-class FirstWindowSize : public ProbeWindow, public ::testing::WithParamInterface<ScreenCase> {};
+class FirstWindowSize : public ProbeWindow,
+                        public ::testing::WithParamInterface<std::tuple<ScreenCase, Drawing>> {};
 
 TEST_P(FirstWindowSize, IsTheLargestWholeMultipleCentredAndShowsThePictureExactly) {
-  const ScreenCase screen = GetParam();
+  const ScreenCase screen = std::get<0>(GetParam());
   ProgramWindow::Options options;
   options.screen_width = screen.screen_width;
   options.screen_height = screen.screen_height;
-  open(options);
+  open(options, std::get<1>(GetParam()));
   const WindowGeometry where = probe().geometry();
   EXPECT_EQ(where.width, screen.window_width);
   EXPECT_EQ(where.height, screen.window_height);
@@ -109,12 +120,24 @@ TEST_P(FirstWindowSize, IsTheLargestWholeMultipleCentredAndShowsThePictureExactl
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstWindowSize,
-                         ::testing::Values(ScreenCase{1600, 1200, 1280, 960},
-                                           ScreenCase{1024, 768, 640, 480},
-                                           ScreenCase{1920, 1440, 1920, 1440},
-                                           ScreenCase{800, 600, 640, 480}));
+                         ::testing::Combine(::testing::Values(ScreenCase{1600, 1200, 1280, 960},
+                                                              ScreenCase{1024, 768, 640, 480},
+                                                              ScreenCase{1920, 1440, 1920, 1440},
+                                                              ScreenCase{800, 600, 640, 480}),
+                                            ::testing::Values(Drawing::Framebuffer,
+                                                              Drawing::Renderer)));
 
-TEST_F(ProbeWindow, ShowsChangesToVideoMemory) {
+// What the window shows, drawn either way.
+class Picture : public ProbeWindow, public ::testing::WithParamInterface<Drawing> {
+ protected:
+  void open(ProgramWindow::Options options = {}) { ProbeWindow::open(options, GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Drawings, Picture,
+                         ::testing::Values(Drawing::Framebuffer, Drawing::Renderer),
+                         [](const auto& info) { return drawing_name(info.param); });
+
+TEST_P(Picture, ShowsChangesToVideoMemory) {
   open();
   hide_pointer();
   ASSERT_TRUE(shows_pattern(0)) << mismatch(0);
@@ -122,7 +145,7 @@ TEST_F(ProbeWindow, ShowsChangesToVideoMemory) {
   EXPECT_TRUE(shows_pattern(1)) << mismatch(1);
 }
 
-TEST_F(ProbeWindow, DrawsThePointerOverThePictureOnlyWhileTheDriverShowsIt) {
+TEST_P(Picture, DrawsThePointerOverThePictureOnlyWhileTheDriverShowsIt) {
   open();
   ASSERT_TRUE(probe().move_to(200, 150));
   ASSERT_TRUE(probe().output_holds("mouse 200 150 0"));
@@ -140,7 +163,7 @@ TEST_F(ProbeWindow, DrawsThePointerOverThePictureOnlyWhileTheDriverShowsIt) {
   EXPECT_TRUE(probe().shows(201, 152, 15));
 }
 
-TEST_F(ProbeWindow, CutsThePointerOffAtThePicturesEdge) {
+TEST_P(Picture, CutsThePointerOffAtThePicturesEdge) {
   open();
   ASSERT_TRUE(probe().resize(1500, 1100));
   ASSERT_TRUE(probe().move_to(636, 300));
@@ -161,13 +184,14 @@ struct ResizeCase {
   int width, height;
 };
 
-class MouseMapping : public ProbeWindow, public ::testing::WithParamInterface<ResizeCase> {};
+class MouseMapping : public ProbeWindow,
+                     public ::testing::WithParamInterface<std::tuple<ResizeCase, Drawing>> {};
 
 // Every point of a screen pixel's square maps to that pixel, points in the
 // black border to the nearest edge pixel, and the picture follows.
 TEST_P(MouseMapping, MapsWindowPointsToScreenPixelsAtEverySize) {
-  open();
-  const ResizeCase size = GetParam();
+  open({}, std::get<1>(GetParam()));
+  const ResizeCase size = std::get<0>(GetParam());
   ASSERT_TRUE(probe().resize(size.width, size.height));
   const PictureInWindow at = probe().picture();
   struct Target {
@@ -196,10 +220,12 @@ TEST_P(MouseMapping, MapsWindowPointsToScreenPixelsAtEverySize) {
   EXPECT_TRUE(shows_pattern(0)) << mismatch(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MouseMapping,
-                         ::testing::Values(ResizeCase{1280, 960}, ResizeCase{1500, 1100},
-                                           ResizeCase{1000, 700}, ResizeCase{1599, 1199},
-                                           ResizeCase{700, 1000}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MouseMapping,
+    ::testing::Combine(::testing::Values(ResizeCase{1280, 960}, ResizeCase{1500, 1100},
+                                         ResizeCase{1000, 700}, ResizeCase{1599, 1199},
+                                         ResizeCase{700, 1000}),
+                       ::testing::Values(Drawing::Framebuffer, Drawing::Renderer)));
 
 TEST_F(ProbeWindow, PassesButtonsAsTheDriversBitsAndEndsOnTheRightAlone) {
   open();
@@ -338,7 +364,7 @@ TEST_F(ProbeWindow, SavesAScreenshotOnCtrlF5AndKeepsTheKeyFromTheProgram) {
   }
 }
 
-TEST_F(ProbeWindow, TogglesFullscreenOnAltEnterAndKeepsTheKeyFromTheProgram) {
+TEST_P(Picture, TogglesFullscreenOnAltEnterAndKeepsTheKeyFromTheProgram) {
   std::unique_ptr<FullscreenManager> manager;
   ProgramWindow::Options options;
   options.before_start = [&](Xvfb& x) { manager = std::make_unique<FullscreenManager>(x.display()); };

@@ -80,6 +80,7 @@ class Xvfb {
   Xvfb& operator=(const Xvfb&) = delete;
 
   bool ok() const { return !display_.empty(); }
+  pid_t pid() const { return pid_; }
   const std::string& display() const { return display_; }  // ":N"
   std::string environment() const { return "DISPLAY=" + display_; }
 

@@ -1,0 +1,118 @@
+// The window's framebuffer, filled by the CPU and handed to the display
+// server one damaged rectangle at a time.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "pc/screenshot.h"
+#include "pc/sdl_pointer.h"
+#include "pc/sdl_presenter.h"
+
+namespace pc {
+
+namespace {
+
+class FramebufferPresenter : public Presenter {
+ public:
+  explicit FramebufferPresenter(SDL_Window* window) : window_(window) {}
+
+  Size drawable_size() override {
+    Size pixels;
+    SDL_GetWindowSizeInPixels(window_, &pixels.width, &pixels.height);
+    return pixels;
+  }
+
+  void show(const VideoMemory& video, const PictureLayout& layout, const std::vector<Rect>& damage,
+            bool everything, PointerPlace pointer) override {
+    // The framebuffer is made anew after every size change; asking for it
+    // each time gives the current one.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
+    map_colours(*surface->format);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (everything) SDL_FillRect(surface, nullptr, colours_[0]);
+    std::vector<SDL_Rect> shown;
+    for (const Rect& rect : damage) {
+      SDL_Rect area;
+      if (draw(*surface, video, layout, rect, pointer, area)) shown.push_back(area);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (everything) {
+      SDL_UpdateWindowSurface(window_);
+    } else if (!shown.empty()) {
+      SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+    }
+  }
+
+ private:
+  void map_colours(const SDL_PixelFormat& format) {
+    for (std::size_t index = 0; index < kPalette.size(); ++index) {
+      colours_[index] = SDL_MapRGB(&format, kPalette[index].r, kPalette[index].g, kPalette[index].b);
+    }
+    outline_ = SDL_MapRGB(&format, 0, 0, 0);
+    fill_ = SDL_MapRGB(&format, 255, 255, 255);
+  }
+
+  uint32_t shown_colour(const VideoMemory& video, PointerPlace pointer, int x, int y) const {
+    if (pointer.visible) {
+      const char cell = pointer_cell(kArrowPointer, x - pointer.x, y - pointer.y);
+      if (cell == 'X') return outline_;
+      if (cell == '.') return fill_;
+    }
+    return colours_[video.pixel(x, y) & 0x0F];
+  }
+
+  // Draws one rectangle of screen pixels, scaled, into the framebuffer;
+  // `area` receives the framebuffer pixels it covered. False when none of
+  // it lies in the window.
+  bool draw(SDL_Surface& surface, const VideoMemory& video, const PictureLayout& layout,
+            const Rect& rect, PointerPlace pointer, SDL_Rect& area) {
+    const int scale = layout.scale();
+    const Rect picture = layout.picture();
+    const int first_x = std::max(0, picture.left + rect.left * scale);
+    const int end_x = std::min(surface.w, picture.left + (rect.left + rect.width) * scale);
+    const int first_y = std::max(0, picture.top + rect.top * scale);
+    const int end_y = std::min(surface.h, picture.top + (rect.top + rect.height) * scale);
+    if (first_x >= end_x || first_y >= end_y) return false;
+
+    row_.resize(static_cast<std::size_t>(end_x - first_x));
+    int row_of = -1;  // the screen row that row_ holds
+    for (int window_y = first_y; window_y < end_y; ++window_y) {
+      const int screen_y = (window_y - picture.top) / scale;
+      if (screen_y != row_of) {
+        for (int window_x = first_x; window_x < end_x; ++window_x) {
+          row_[static_cast<std::size_t>(window_x - first_x)] =
+              shown_colour(video, pointer, (window_x - picture.left) / scale, screen_y);
+        }
+        row_of = screen_y;
+      }
+      uint8_t* target = static_cast<uint8_t*>(surface.pixels) + window_y * surface.pitch +
+                        first_x * static_cast<int>(sizeof(uint32_t));
+      std::memcpy(target, row_.data(), row_.size() * sizeof(uint32_t));
+    }
+    area = SDL_Rect{first_x, first_y, end_x - first_x, end_y - first_y};
+    return true;
+  }
+
+  SDL_Window* window_;
+  std::array<uint32_t, 16> colours_{};
+  uint32_t outline_ = 0;
+  uint32_t fill_ = 0;
+  std::vector<uint32_t> row_;  // one framebuffer row of the rectangle
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window, std::string& reason) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) {
+    reason = surface == nullptr ? SDL_GetError() : "the display has no 32-bit pixels";
+    return nullptr;
+  }
+  return std::make_unique<FramebufferPresenter>(window);
+}
+
+}  // namespace pc
