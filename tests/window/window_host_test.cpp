@@ -180,6 +180,21 @@ TEST_P(Picture, CutsThePointerOffAtThePicturesEdge) {
   }
 }
 
+TEST_F(ProbeWindow, HidesTheSystemCursorOverThePictureOnly) {
+  open();
+  ASSERT_TRUE(probe().resize(1500, 1100));
+  ASSERT_TRUE(probe().move_to(300, 200));
+  ASSERT_TRUE(probe().output_holds("mouse 300 200 0"));
+  EXPECT_TRUE(eventually([&] { return !probe().client().cursor_visible(); }));
+  // In the black border the system cursor is back; the driver's pointer
+  // waits at the nearest edge pixel.
+  ASSERT_TRUE(probe().move_to_point(50, 300));
+  ASSERT_TRUE(probe().output_holds("mouse 0 115 0"));
+  EXPECT_TRUE(eventually([&] { return probe().client().cursor_visible(); }));
+  ASSERT_TRUE(probe().move_to(300, 200));
+  EXPECT_TRUE(eventually([&] { return !probe().client().cursor_visible(); }));
+}
+
 struct ResizeCase {
   int width, height;
 };

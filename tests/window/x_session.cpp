@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -340,6 +341,17 @@ void XClient::request_close(::Window window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XFlush(display_);
+}
+
+bool XClient::cursor_visible() {
+  XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
+  if (cursor == nullptr) return false;
+  bool visible = false;
+  for (int i = 0; i < cursor->width * cursor->height && !visible; ++i) {
+    visible = (cursor->pixels[i] >> 24) != 0;
+  }
+  XFree(cursor);
+  return visible;
 }
 
 int XClient::screen_width() { return DisplayWidth(display_, DefaultScreen(display_)); }

@@ -125,6 +125,8 @@ class XClient {
   Capture capture(::Window window);
   // What a window manager sends when the user closes the window.
   void request_close(::Window window);
+  // Whether the cursor the X server shows now has any visible pixel.
+  bool cursor_visible();
   int screen_width();
   int screen_height();
 
