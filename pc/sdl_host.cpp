@@ -13,11 +13,11 @@
 #include "pc/input.h"
 #include "pc/machine.h"
 #include "pc/screenshot.h"
-#include "pc/sdl_caps_lock.h"
 #include "pc/sdl_console.h"
 #include "pc/sdl_keys.h"
 #include "pc/sdl_signals.h"
 #include "pc/sdl_window.h"
+#include "pc/sdl_x11.h"
 
 namespace pc {
 
@@ -105,7 +105,11 @@ PointerPlace pointer_place() {
 }  // namespace
 
 struct SdlHost::State {
+  explicit State(std::unique_ptr<SdlWindow> opened)
+      : window(std::move(opened)), x11_input(window->handle()) {}
+
   std::unique_ptr<SdlWindow> window;
+  X11Input x11_input;
   PointerPlace shown_pointer;
   bool needs_redraw = true;  // the window lost what it showed
   Clock::time_point last_shown{};
@@ -144,8 +148,12 @@ void SdlHost::State::take_events() {
 }
 
 void SdlHost::State::wait_for_event(int timeout_ms) {
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) handle(event);
+  if (x11_input.available()) {
+    x11_input.wait(timeout_ms);
+  } else {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) handle(event);
+  }
   take_events();
 }
 
@@ -190,6 +198,7 @@ void SdlHost::State::handle_window_event(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       window->update_layout();
       needs_redraw = true;
       break;
@@ -332,8 +341,7 @@ std::string SdlHost::open_display() {
   }
   // Keys come as key presses; text input would only wake input methods.
   SDL_StopTextInput();
-  state_ = std::make_unique<State>();
-  state_->window = std::move(window);
+  state_ = std::make_unique<State>(std::move(window));
   state_->caps_lock_on = system_caps_lock(state_->window->handle());
   notify_caps_lock(state_->caps_lock_on);
   state_->take_events();
@@ -373,20 +381,11 @@ void SdlHost::delay(unsigned milliseconds) {
     return;
   }
   State& state = *state_;
-  // A short delay with nothing on the screen to keep up with (the pointer
-  // hidden, the picture shown) sleeps plainly, which costs less than
-  // waiting for events; input that comes meanwhile is taken as it ends.
-  const bool plain_sleep = milliseconds * 1000L <= state.window->refresh_period().count() &&
-                           !machine().mouse.pointer_visible();
   for (;;) {
     state.take_events();
     state.show_if_due();
     int timeout_ms = milliseconds_until(end);
     if (timeout_ms <= 0) return;
-    if (plain_sleep && !state.picture_stale()) {
-      std::this_thread::sleep_until(end);
-      continue;
-    }
     if (state.picture_stale()) {
       timeout_ms = std::max(1, std::min(timeout_ms, milliseconds_until(state.next_show())));
     }

@@ -118,6 +118,14 @@ void SdlWindow::update_layout() {
   Size pixels = presenter_->drawable_size();
   if (pixels.width <= 0 || pixels.height <= 0) pixels = points;
   layout_ = PictureLayout(points, pixels);
+
+  SDL_DisplayMode mode;
+  int hz = kFallbackRefreshHz;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    hz = mode.refresh_rate;
+  }
+  refresh_period_ = std::chrono::microseconds(1'000'000 / hz);
 }
 
 void SdlWindow::show(const VideoMemory& video, bool video_changed, PointerPlace pointer,
@@ -137,16 +145,6 @@ void SdlWindow::toggle_fullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   update_layout();
-}
-
-std::chrono::microseconds SdlWindow::refresh_period() const {
-  SDL_DisplayMode mode;
-  int hz = kFallbackRefreshHz;
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
-    hz = mode.refresh_rate;
-  }
-  return std::chrono::microseconds(1'000'000 / hz);
 }
 
 }  // namespace pc

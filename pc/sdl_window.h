@@ -29,7 +29,7 @@ class SdlWindow {
 
   SDL_Window* handle() const { return window_; }
   const PictureLayout& layout() const { return layout_; }
-  // Call when the window's size may have changed.
+  // Call when the window's size or display may have changed.
   void update_layout();
 
   // Shows what differs from the last show: the pixels of video memory that
@@ -41,7 +41,7 @@ class SdlWindow {
   void show_system_cursor(bool shown);
   void toggle_fullscreen();
   // The display's refresh period: the picture is shown at most once in it.
-  std::chrono::microseconds refresh_period() const;
+  std::chrono::microseconds refresh_period() const { return refresh_period_; }
 
  private:
   SdlWindow() = default;
@@ -51,6 +51,7 @@ class SdlWindow {
   std::unique_ptr<Presenter> presenter_;
   PictureLayout layout_;
   PictureDamage damage_;
+  std::chrono::microseconds refresh_period_{};
   bool system_cursor_shown_ = true;
 };
 

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <poll.h>
 
+#include "tests/window/x_session.h"
+
 namespace window_testing {
 
 namespace {
@@ -13,8 +15,9 @@ constexpr long kToggle = 2;
 
 }  // namespace
 
-FullscreenManager::FullscreenManager(const std::string& display)
-    : display_(XOpenDisplay(display.c_str())) {
+FullscreenManager::FullscreenManager(const std::string& display) {
+  ignore_x_errors();
+  display_ = XOpenDisplay(display.c_str());
   if (display_ == nullptr) return;
   const ::Window root = DefaultRootWindow(display_);
   wm_state_ = XInternAtom(display_, "_NET_WM_STATE", False);

@@ -90,7 +90,7 @@ class CalendarWindow : public ::testing::Test {
   }
   void end_with_right_click() {
     ASSERT_TRUE(calendar().click(kRight));
-    EXPECT_EQ(calendar().process().wait_for_exit(), 0);
+    EXPECT_EQ(calendar().process().wait_for_exit(), 0) << calendar().process().err();
   }
 
   std::unique_ptr<ProgramWindow> calendar_;

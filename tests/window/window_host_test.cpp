@@ -260,7 +260,8 @@ TEST_F(ProbeWindow, PassesButtonsAsTheDriversBitsAndEndsOnTheRightAlone) {
   for (const auto& step : steps) {
     ASSERT_TRUE(step.down ? probe().press(step.button) : probe().release(step.button));
     expected += step.reading;
-    ASSERT_TRUE(probe().output_holds(expected)) << probe().process().out();
+    ASSERT_TRUE(probe().output_holds(expected))
+        << probe().process().out() << probe().process().err();
   }
   EXPECT_EQ(probe().process().wait_for_exit(), 0);
   probe().release(kRight);

@@ -238,7 +238,14 @@ bool Xvfb::xdotool(const std::vector<std::string>& arguments) const {
   return run(argv, {environment()}) == 0;
 }
 
-XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+void ignore_x_errors() {
+  XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+}
+
+XClient::XClient(const std::string& display) {
+  ignore_x_errors();
+  display_ = XOpenDisplay(display.c_str());
+}
 
 XClient::~XClient() {
   if (display_ != nullptr) XCloseDisplay(display_);

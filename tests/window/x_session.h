@@ -107,6 +107,12 @@ struct WindowGeometry {
   int height = 0;
 };
 
+// Windows of other clients come and go while a test looks at them, so a
+// request about one that just went must not end the test process, as
+// Xlib's default error handler would. Installs a handler that ignores
+// errors; the requests' results say what a caller needs.
+void ignore_x_errors();
+
 class XClient {
  public:
   explicit XClient(const std::string& display);

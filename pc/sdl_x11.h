@@ -1,0 +1,38 @@
+// What the host asks of X11 itself, beside SDL, when the window is on an X
+// display. Elsewhere these fall back to SDL or do nothing.
+#pragma once
+
+#include <SDL_video.h>
+
+struct _XDisplay;  // Xlib's Display
+
+namespace pc {
+
+// Whether Caps Lock is on for the keyboard that types into `window`. SDL's
+// own modifier state cannot be trusted for this on X11: it starts with
+// Caps Lock off whatever the keyboard says, until keys have been pressed in
+// the window. So on X11 the X server is asked (its locked Lock modifier,
+// through the keyboard extension, on SDL's own connection); elsewhere SDL's
+// modifier state is taken.
+bool system_caps_lock(SDL_Window* window);
+
+// Waiting for input on SDL's own connection to the X server. SDL's event
+// wait (2.26) wakes itself by sending an X event to the window over a
+// second connection; one sent just before the window is destroyed can
+// reach the server after it, and the X error that answers it ends the
+// process when SDL shuts down. Waiting on the connection directly never
+// sends one, and costs less.
+class X11Input {
+ public:
+  // Finds the connection of the display that holds `window`, if it is X11.
+  explicit X11Input(SDL_Window* window);
+  bool available() const { return display_ != nullptr; }
+  // Returns when the connection has input, a signal arrives or
+  // `timeout_ms` have passed. Call with SDL's events all taken.
+  void wait(int timeout_ms) const;
+
+ private:
+  ::_XDisplay* display_ = nullptr;
+};
+
+}  // namespace pc
