@@ -7,9 +7,10 @@
 //   mouse X Y B          a mouse reading that differs from the last one
 //   key WWWW             a keystroke taken from the BIOS buffer, in hex
 //   flags FF             the shift flags changed
+//   getch N              what getch returned (after the G key)
 //   end                  the right button alone was read (status 0)
 // The H key hides the pointer, S shows it, C moves the pattern on by one
-// colour, after the key's own line. With --renderer the host always scales
+// colour, G waits for the next key with getch, after the key's own line. With --renderer the host always scales
 // the picture with its renderer, as on high-DPI displays.
 #include <cstdio>
 #include <string>
@@ -24,6 +25,7 @@ namespace {
 constexpr int kHideKey = 0x23;    // H
 constexpr int kShowKey = 0x1F;    // S
 constexpr int kChangeKey = 0x2E;  // C
+constexpr int kGetchKey = 0x22;   // G
 constexpr unsigned kRightAlone = 2;
 
 void say(const char* format, unsigned a = 0, unsigned b = 0, unsigned c = 0) {
@@ -95,6 +97,7 @@ int probe() {
       if (scan_code == kHideKey) mouse_call(0x02, regs);
       if (scan_code == kShowKey) mouse_call(0x01, regs);
       if (scan_code == kChangeKey) draw_pattern(++phase);
+      if (scan_code == kGetchKey) say("getch %u\n", static_cast<unsigned>(getch()));
     }
     if (shift_flags() != flags) {
       flags = shift_flags();

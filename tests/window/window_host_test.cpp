@@ -407,6 +407,27 @@ TEST_P(Picture, TogglesFullscreenOnAltEnterAndKeepsTheKeyFromTheProgram) {
       << probe().process().out();
 }
 
+TEST_F(ProbeWindow, GetchWaitsForTheNextKey) {
+  open();
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().keys({"g"}));
+  ASSERT_TRUE(probe().output_holds("key 2267\n"));
+  EXPECT_TRUE(probe().process().running());
+  EXPECT_EQ(probe().process().out().find("getch"), std::string::npos);
+  ASSERT_TRUE(probe().keys({"b"}));
+  EXPECT_TRUE(probe().output_holds("key 2267\ngetch 98\n")) << probe().process().out();
+}
+
+TEST_F(ProbeWindow, ClosingTheWindowEndsAWaitingGetchWithEsc) {
+  open();
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().keys({"g"}));
+  ASSERT_TRUE(probe().output_holds("key 2267\n"));
+  probe().client().request_close(probe().window());
+  EXPECT_TRUE(probe().output_holds("getch 27\n")) << probe().process().out();
+  EXPECT_EQ(probe().process().wait_for_exit(), 0);
+}
+
 // A quit request reaches the program as the right button alone.
 bool ended_on_right_button(const std::string& output) {
   const std::vector<std::string> readings = lines_starting(output, "mouse ");
