@@ -14,11 +14,10 @@ class FontTest : public GraphicsTest {
   static std::string printable(int c) {
     return std::string(1, static_cast<char>(c)) + " (" + std::to_string(c) + ")";
   }
-};
-
-TEST_F(FontTest, EveryBitmapGlyphDrawsInsideItsCell) {
-  for (int size : {1, 3}) {
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, size);
+  // Every printable character of `font` at `size` draws something (but the
+  // space), and only inside the cell that textwidth and textheight give it.
+  static void expect_glyphs_inside_their_cells(int font, int size) {
+    settextstyle(font, HORIZ_DIR, size);
     for (int c = ' '; c <= '~'; ++c) {
       SCOPED_TRACE(printable(c) + " at size " + std::to_string(size));
       clear_screen(0);
@@ -28,11 +27,21 @@ TEST_F(FontTest, EveryBitmapGlyphDrawsInsideItsCell) {
       EXPECT_EQ(drawn.empty(), c == ' ');
       for (const Pixel& p : drawn) {
         ASSERT_GE(p.first, 200);
-        ASSERT_LT(p.first, 200 + 8 * size);
+        ASSERT_LT(p.first, 200 + textwidth(text));
         ASSERT_GE(p.second, 100);
-        ASSERT_LT(p.second, 100 + 8 * size);
+        ASSERT_LT(p.second, 100 + textheight(text));
       }
     }
+  }
+};
+
+TEST_F(FontTest, EveryBitmapGlyphDrawsInsideItsCell) {
+  for (int size : {1, 3}) {
+    // The cell is 8 by 8 pixels at size 1, scaled by the size.
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, size);
+    ASSERT_EQ(textwidth("M"), 8 * size);
+    ASSERT_EQ(textheight("M"), 8 * size);
+    expect_glyphs_inside_their_cells(DEFAULT_FONT, size);
   }
 }
 
@@ -89,23 +98,7 @@ TEST(FontTableTest, StrokesThatAreNotPolylinesAreRejected) {
 }
 
 TEST_F(FontTest, EveryStrokeGlyphDrawsInsideItsCellAtEverySize) {
-  for (int size = 1; size <= 10; ++size) {
-    settextstyle(SMALL_FONT, HORIZ_DIR, size);
-    for (int c = ' '; c <= '~'; ++c) {
-      SCOPED_TRACE(printable(c) + " at size " + std::to_string(size));
-      clear_screen(0);
-      const char text[] = {static_cast<char>(c), '\0'};
-      outtextxy(200, 100, text);
-      const PixelSet drawn = pixels_of(15);
-      EXPECT_EQ(drawn.empty(), c == ' ');
-      for (const Pixel& p : drawn) {
-        ASSERT_GE(p.first, 200);
-        ASSERT_LT(p.first, 200 + textwidth(text));
-        ASSERT_GE(p.second, 100);
-        ASSERT_LT(p.second, 100 + textheight(text));
-      }
-    }
-  }
+  for (int size = 1; size <= 10; ++size) expect_glyphs_inside_their_cells(SMALL_FONT, size);
 }
 
 TEST_F(FontTest, DistinctCharactersDrawDistinctGlyphs) {
