@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/appstate.h"
+#include "calendar/appstate.h"
 #include "app/monthview.h"
 #include "gfx/gfxfunc1.h"
 #include "gfx/graphlib.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/appstate.h"
+#include "calendar/appstate.h"
 #include "app/monthview.h"
 #include "gfx/gfxfunc1.h"
 #include "gfx/graphlib.h"

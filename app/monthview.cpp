@@ -1,6 +1,6 @@
 #include "app/monthview.h"
 
-#include "app/appstate.h"
+#include "calendar/appstate.h"
 #include "gfx/gfxfunc1.h"
 #include "gfx/graphlib.h"
 

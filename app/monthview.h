@@ -2,7 +2,7 @@
 // rows inside the application area, with a note button in each day's cell.
 #pragma once
 
-#include "app/types.h"
+#include "calendar/types.h"
 
 // Draws month `curmonth` (0 to 11) of `cal`: the title box with the month's
 // name, the panel, the frames, the weekday headings, the grid lines, the day

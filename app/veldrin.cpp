@@ -1,8 +1,8 @@
 #include "app/veldrin.h"
 
-#include "app/appstate.h"
+#include "calendar/appstate.h"
 #include "app/daypage.h"
-#include "app/model.h"
+#include "calendar/model.h"
 #include "app/monthmenu.h"
 #include "gfx/gfxfunc1.h"
 #include "gfx/graphlib.h"

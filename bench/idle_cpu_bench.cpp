@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/window/program_window.h"
+#include "tests/hosts/sdl/program_window.h"
 
 namespace {
 

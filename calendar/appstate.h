@@ -3,7 +3,7 @@
 // view, the day page and the editor talk to each other.
 #pragma once
 
-#include "app/types.h"
+#include "calendar/types.h"
 
 extern calendar_typ calendar;
 extern const char* caltext[13];

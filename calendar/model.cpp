@@ -1,6 +1,6 @@
-#include "app/model.h"
+#include "calendar/model.h"
 
-#include "app/appstate.h"
+#include "calendar/appstate.h"
 
 calendar_typ calendar;
 

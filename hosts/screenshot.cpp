@@ -1,4 +1,4 @@
-#include "pc/screenshot.h"
+#include "hosts/screenshot.h"
 
 #include <png.h>
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/appstate.h"
+#include "calendar/appstate.h"
 #include "gfx/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"

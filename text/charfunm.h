@@ -3,7 +3,7 @@
 // the page of calendar->month[curmonth].day[currday].
 #pragma once
 
-#include "app/types.h"
+#include "calendar/types.h"
 
 // The editor's state. It lives for the whole run: a call starts with the
 // cursor where the previous call left it.

@@ -1,6 +1,6 @@
 #include "app/veldrin.h"
+#include "hosts/sdl/host.h"
 #include "pc/machine.h"
-#include "pc/sdl_host.h"
 
 int main() {
   pc::SdlHost host;

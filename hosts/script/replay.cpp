@@ -1,4 +1,4 @@
-#include "pc/replay.h"
+#include "hosts/script/replay.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "pc/machine.h"
-#include "pc/script.h"
-#include "pc/script_host.h"
+#include "hosts/script/script.h"
+#include "hosts/script/script_host.h"
 
 namespace pc {
 

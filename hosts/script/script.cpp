@@ -1,4 +1,4 @@
-#include "pc/script.h"
+#include "hosts/script/script.h"
 
 #include <cctype>
 #include <cstring>

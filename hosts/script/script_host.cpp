@@ -1,11 +1,11 @@
-#include "pc/script_host.h"
+#include "hosts/script/script_host.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "pc/input.h"
 #include "pc/machine.h"
-#include "pc/screenshot.h"
+#include "hosts/screenshot.h"
 
 namespace pc {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "pc/host.h"
-#include "pc/script.h"
+#include "hosts/script/script.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "pc/sdl_console.h"
+#include "hosts/sdl/console.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "pc/sdl_signals.h"
+#include "hosts/sdl/signals.h"
 
 namespace pc {
 

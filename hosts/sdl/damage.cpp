@@ -1,9 +1,9 @@
-#include "pc/sdl_damage.h"
+#include "hosts/sdl/damage.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "pc/sdl_pointer.h"
+#include "hosts/sdl/pointer.h"
 
 namespace pc {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/sdl_layout.h"
+#include "hosts/sdl/layout.h"
 #include "pc/video_memory.h"
 
 namespace pc {

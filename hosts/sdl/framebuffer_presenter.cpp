@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "pc/screenshot.h"
-#include "pc/sdl_pointer.h"
-#include "pc/sdl_presenter.h"
+#include "hosts/screenshot.h"
+#include "hosts/sdl/pointer.h"
+#include "hosts/sdl/presenter.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "pc/sdl_host.h"
+#include "hosts/sdl/host.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -12,12 +12,12 @@
 
 #include "pc/input.h"
 #include "pc/machine.h"
-#include "pc/screenshot.h"
-#include "pc/sdl_console.h"
-#include "pc/sdl_keys.h"
-#include "pc/sdl_signals.h"
-#include "pc/sdl_window.h"
-#include "pc/sdl_x11.h"
+#include "hosts/screenshot.h"
+#include "hosts/sdl/console.h"
+#include "hosts/keys.h"
+#include "hosts/sdl/signals.h"
+#include "hosts/sdl/window.h"
+#include "hosts/sdl/x11.h"
 
 namespace pc {
 
@@ -276,7 +276,8 @@ void SdlHost::State::handle_key(const SDL_KeyboardEvent& event) {
     if (!down) kept_keys[key] = false;
     return;
   }
-  const std::optional<ScanCode> code = scan_code_for(key);
+  // SDL numbers its scancodes by the key's USB usage.
+  const std::optional<ScanCode> code = scan_code_for_usb_usage(key);
   if (!code) return;
   pass_motion();
   // A repeat is the typematic keyboard sending the make code again.

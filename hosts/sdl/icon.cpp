@@ -1,4 +1,4 @@
-#include "pc/sdl_icon.h"
+#include "hosts/sdl/icon.h"
 
 #include <SDL_surface.h>
 

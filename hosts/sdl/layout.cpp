@@ -1,4 +1,4 @@
-#include "pc/sdl_layout.h"
+#include "hosts/sdl/layout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "pc/sdl_pointer.h"
+#include "hosts/sdl/pointer.h"
 
 namespace pc {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/sdl_damage.h"
-#include "pc/sdl_layout.h"
+#include "hosts/sdl/damage.h"
+#include "hosts/sdl/layout.h"
 #include "pc/video_memory.h"
 
 namespace pc {

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/screenshot.h"
-#include "pc/sdl_pointer.h"
-#include "pc/sdl_presenter.h"
+#include "hosts/screenshot.h"
+#include "hosts/sdl/pointer.h"
+#include "hosts/sdl/presenter.h"
 
 namespace pc {
 

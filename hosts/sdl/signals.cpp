@@ -1,4 +1,4 @@
-#include "pc/sdl_signals.h"
+#include "hosts/sdl/signals.h"
 
 #include <csignal>
 

@@ -1,10 +1,10 @@
-#include "pc/sdl_window.h"
+#include "hosts/sdl/window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "pc/sdl_icon.h"
+#include "hosts/sdl/icon.h"
 
 namespace pc {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "pc/sdl_damage.h"
-#include "pc/sdl_layout.h"
-#include "pc/sdl_presenter.h"
+#include "hosts/sdl/damage.h"
+#include "hosts/sdl/layout.h"
+#include "hosts/sdl/presenter.h"
 #include "pc/video_memory.h"
 
 namespace pc {

@@ -1,4 +1,4 @@
-#include "pc/sdl_x11.h"
+#include "hosts/sdl/x11.h"
 
 #include <SDL_keyboard.h>
 #include <SDL_syswm.h>

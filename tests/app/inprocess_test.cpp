@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/appstate.h"
+#include "calendar/appstate.h"
 #include "app/veldrin.h"
 #include "gfx/graphlib.h"
 #include "pc/machine.h"
-#include "pc/script_host.h"
+#include "hosts/script/script_host.h"
 
 namespace {
 

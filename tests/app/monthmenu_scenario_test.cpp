@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/appstate.h"
-#include "app/model.h"
+#include "calendar/appstate.h"
+#include "calendar/model.h"
 #include "app/monthview.h"
 #include "gfx/gfxfunc1.h"
 #include "tests/app/scenario.h"

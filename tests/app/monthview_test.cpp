@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/appstate.h"
-#include "app/model.h"
+#include "calendar/appstate.h"
+#include "calendar/model.h"
 #include "app/monthview.h"
 #include "gfx/gfxfunc1.h"
 #include "tests/toolkit/screen_test.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/appstate.h"
-#include "app/model.h"
+#include "calendar/appstate.h"
+#include "calendar/model.h"
 
 namespace {
 

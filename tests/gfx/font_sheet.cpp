@@ -7,7 +7,7 @@
 #include "gfx/graphlib.h"
 #include "pc/machine.h"
 #include "pc/null_host.h"
-#include "pc/screenshot.h"
+#include "hosts/screenshot.h"
 
 namespace {
 

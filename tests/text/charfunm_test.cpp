@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/appstate.h"
+#include "calendar/appstate.h"
 #include "gfx/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"

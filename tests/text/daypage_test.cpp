@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/appstate.h"
-#include "app/model.h"
+#include "calendar/appstate.h"
+#include "calendar/model.h"
 #include "gfx/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/machine.h"

@@ -7,7 +7,7 @@
 
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
-#include "pc/replay.h"
+#include "hosts/script/replay.h"
 
 namespace {
 

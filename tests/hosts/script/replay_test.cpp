@@ -11,7 +11,7 @@
 
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "pc/replay.h"
+#include "hosts/script/replay.h"
 
 namespace {
 

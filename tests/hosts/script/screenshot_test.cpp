@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "pc/screenshot.h"
+#include "hosts/screenshot.h"
 #include "tests/support/replay_run.h"
 
 namespace {

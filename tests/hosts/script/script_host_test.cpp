@@ -11,7 +11,7 @@
 
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "pc/script_host.h"
+#include "hosts/script/script_host.h"
 #include "tests/support/replay_run.h"
 
 namespace {

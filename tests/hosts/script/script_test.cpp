@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "pc/script.h"
+#include "hosts/script/script.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "tests/window/fullscreen_manager.h"
+#include "tests/hosts/sdl/fullscreen_manager.h"
 
 #include <X11/Xatom.h>
 #include <poll.h>
 
-#include "tests/window/x_session.h"
+#include "tests/hosts/sdl/x_session.h"
 
 namespace window_testing {
 

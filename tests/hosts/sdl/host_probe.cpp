@@ -17,7 +17,7 @@
 
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "pc/sdl_host.h"
+#include "hosts/sdl/host.h"
 #include "pc/video_memory.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/window/program_window.h"
+#include "tests/hosts/sdl/program_window.h"
 
 #include <filesystem>
 

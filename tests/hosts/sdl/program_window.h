@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/x_session.h"
+#include "tests/hosts/sdl/x_session.h"
 
 namespace window_testing {
 

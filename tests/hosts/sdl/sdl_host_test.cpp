@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "pc/sdl_damage.h"
-#include "pc/sdl_layout.h"
-#include "tests/window/x_session.h"
+#include "hosts/sdl/damage.h"
+#include "hosts/sdl/layout.h"
+#include "tests/hosts/sdl/x_session.h"
 
 namespace {
 

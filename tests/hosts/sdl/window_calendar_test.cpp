@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/support/replay_run.h"
-#include "tests/window/program_window.h"
+#include "tests/hosts/sdl/program_window.h"
 
 namespace window_testing {
 namespace {

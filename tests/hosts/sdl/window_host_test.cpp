@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/support/replay_run.h"
-#include "tests/window/fullscreen_manager.h"
-#include "tests/window/program_window.h"
+#include "tests/hosts/sdl/fullscreen_manager.h"
+#include "tests/hosts/sdl/program_window.h"
 
 namespace window_testing {
 namespace {

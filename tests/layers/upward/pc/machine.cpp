@@ -1,0 +1,2 @@
+// The machine knowing the graphics library.
+#include "gfx/graphlib.h"
