@@ -17,9 +17,15 @@ for package in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}" >&2
+log=$(mktemp -t veldrin-install-XXXXXX.log)
+echo "Installing: ${missing[*]} (log in $log)" >&2
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+if ! { "${sudo[@]}" apt-get update -qq &&
+       "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+       </dev/null >"$log" 2>&1; then
+  tail -n 20 "$log" >&2
+  echo "Installing the packages failed; the whole log is in $log" >&2
+  exit 1
+fi
