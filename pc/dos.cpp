@@ -114,6 +114,14 @@ unsigned _bios_keybrd(unsigned command) {
 
 void delay(unsigned milliseconds) { attached_host().delay(milliseconds); }
 
+unsigned delay_until_keystroke(unsigned steps, unsigned step_ms) {
+  const unsigned taken = attached_host().delay_until_keystroke(steps, step_ms);
+  uint16_t key_word = 0;
+  // Only the last delay can have found a keystroke waiting.
+  if (taken > 0 && machine().keyboard.peek(key_word)) return taken - 1;
+  return taken;
+}
+
 int kbhit(void) {
   uint16_t key_word = 0;
   return keystroke_waiting(key_word) ? 1 : 0;

@@ -47,6 +47,14 @@ unsigned _bios_keybrd(unsigned command);
 // Waits `milliseconds` of the machine's clock. Input keeps arriving meanwhile.
 void delay(unsigned milliseconds);
 
+// Up to `steps` delays of `step_ms` milliseconds with a look at the
+// keyboard after each, as one wait: it ends after the first delay at whose
+// end a keystroke is waiting (which stays waiting). Returns how many delays
+// found no keystroke waiting, 0 to `steps`; the clock passes as for the
+// delays taken, one more than that when a keystroke ended the wait. A host
+// on real time need not wake for each delay.
+unsigned delay_until_keystroke(unsigned steps, unsigned step_ms);
+
 // Non-zero when a keystroke is waiting in the BIOS buffer; removes nothing.
 int kbhit(void);
 

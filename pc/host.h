@@ -31,6 +31,20 @@ class Host {
   // Let `milliseconds` of the clock pass; input keeps arriving meanwhile.
   virtual void delay(unsigned milliseconds) = 0;
 
+  // Up to `steps` delays of `step_ms` each, as a loop of delay(step_ms)
+  // and a keyboard check would take them: the wait ends after the first
+  // delay at whose end a keystroke is waiting in the BIOS buffer. Returns
+  // the number of delays taken, 1 to `steps` (0 when `steps` is 0); the
+  // program's clock moves on by `step_ms` for each of them, wherever the
+  // host spent its time. Input that reaches the machine during the wait
+  // belongs to the delay in which it arrived.
+  //
+  // This implementation takes the delays one by one through delay() and
+  // poll(PollKind::KeyboardCheck), which is exact for a host on a virtual
+  // clock. A host on real time may instead block once, until a keystroke
+  // or the wait's end.
+  virtual unsigned delay_until_keystroke(unsigned steps, unsigned step_ms);
+
   // getch with a display open: block until the BIOS buffer holds a
   // keystroke. Returns false when none will ever come.
   virtual bool wait_for_keystroke() = 0;

@@ -52,14 +52,12 @@ void draw_cursor(int colour) {
   line(x + 1, y, x + 1, y + 8);
 }
 
-// Half a blink: up to 64 delays of 5 ms, ended early by a waiting keystroke.
+// Half a blink: up to 64 delays of 5 ms, each followed by a look at the
+// keyboard, ended after the delay that finds a keystroke waiting. The run
+// time offers the loop as one wait, so that a host on real time sleeps
+// through it instead of waking every 5 ms.
 void blink_wait(void) {
-  counter = 0;
-  while (counter < kBlinkDelays) {
-    delay(kBlinkDelayMs);
-    if (kbhit()) return;
-    ++counter;
-  }
+  counter = static_cast<int>(delay_until_keystroke(kBlinkDelays, kBlinkDelayMs));
 }
 
 // The line stops referring to the shared buffer, which is about to start

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
 
 #include "pc/dos.h"
 #include "pc/input.h"
@@ -81,6 +82,64 @@ TEST_F(DosTest, DelayLetsTheHostClockRun) {
   delay(120);
   EXPECT_EQ(host_.now_ms(), 125u);
 }
+
+// A host on a virtual clock whose keyboard gets one key when the clock
+// reaches a given time.
+class KeyAtHost : public pc::NullHost {
+ public:
+  void delay(unsigned milliseconds) override {
+    clock_ms += milliseconds;
+    if (!pressed && key_at_ms > 0 && clock_ms >= key_at_ms) {
+      pc::notify_key(ScanCode::A, true);
+      pc::notify_key(ScanCode::A, false);
+      pressed = true;
+    }
+  }
+  unsigned long key_at_ms = 0;  // 0: no key comes
+  bool pressed = false;
+};
+
+struct KeystrokeWaitCase {
+  const char* name;
+  bool key_before;          // a keystroke waits already when the wait starts
+  unsigned long key_at_ms;  // the clock time the key arrives, 0 for none
+  unsigned steps;
+  unsigned expected_without_key;
+  unsigned long expected_clock_ms;
+};
+
+class KeystrokeWait : public ::testing::TestWithParam<KeystrokeWaitCase> {};
+
+TEST_P(KeystrokeWait, CountsTheDelaysAsTheLoopOfDelayAndKbhitWould) {
+  const KeystrokeWaitCase& c = GetParam();
+  pc::reset_machine();
+  KeyAtHost host;
+  pc::attach_host(host);
+  if (c.key_before) {
+    pc::notify_key(ScanCode::B, true);
+    pc::notify_key(ScanCode::B, false);
+  }
+  host.key_at_ms = c.key_at_ms;
+
+  EXPECT_EQ(delay_until_keystroke(c.steps, 5), c.expected_without_key);
+  EXPECT_EQ(host.clock_ms, c.expected_clock_ms);
+  const bool key_expected = c.key_before || (c.key_at_ms > 0 && c.key_at_ms <= c.expected_clock_ms);
+  EXPECT_EQ(pc::machine().keyboard.count(), key_expected ? 1 : 0) << "the keystroke stays waiting";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DosTest, KeystrokeWait,
+    ::testing::Values(
+        KeystrokeWaitCase{"NoKeyRunsEveryDelay", false, 0, 64, 64, 320},
+        KeystrokeWaitCase{"AWaitingKeyStillTakesOneDelay", true, 0, 64, 0, 5},
+        KeystrokeWaitCase{"AKeyEndsTheWaitAfterItsDelay", false, 12, 64, 2, 15},
+        KeystrokeWaitCase{"AKeyAtADelaysEndEndsThatDelay", false, 15, 64, 2, 15},
+        KeystrokeWaitCase{"AKeyInTheLastDelayCountsAllButOne", false, 318, 64, 63, 320},
+        KeystrokeWaitCase{"AKeyAfterTheWaitIsNotSeen", false, 321, 64, 64, 320},
+        KeystrokeWaitCase{"NoStepsTakeNoTime", true, 0, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<KeystrokeWaitCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(DosTest, FarHeapGivesBlocksUpToItsLimit) {
   pc::machine().heap.set_limit(1000);
