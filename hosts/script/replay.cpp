@@ -1,14 +1,18 @@
 #include "hosts/script/replay.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "pc/machine.h"
+#include "hosts/quoted.h"
 #include "hosts/script/script.h"
 #include "hosts/script/script_host.h"
 
@@ -19,10 +23,29 @@ namespace {
 constexpr int kStatusBadScript = 2;
 constexpr int kStatusScriptEnded = 3;
 
+constexpr const char* kSummary =
+    "Runs the program headless on a virtual clock, with the input that SCRIPT\n"
+    "gives at the script's times. The clock advances 1 ms on every mouse read and\n"
+    "by the asked time on every delay. One command a line; # starts a comment.\n"
+    "\n"
+    "  wait MS                   let MS milliseconds of the clock pass (at most a day)\n"
+    "  move X Y                  the pointer to screen pixel (X, Y)\n"
+    "  down|up|click BUTTON      left, right or middle; click is down, wait 30, up, wait 30\n"
+    "  key NAME                  one key, then wait 50; shift+NAME, lshift+NAME, rshift+NAME\n"
+    "  type TEXT                 the rest of the line, key by key on a US layout\n"
+    "  hold|release lshift|rshift\n"
+    "  capslock on|off\n"
+    "  shot FILE                 the screen as an indexed PNG\n"
+    "  close                     the user closes the window\n"
+    "  nodisplay                 first command only: no display can be opened\n"
+    "\n"
+    "Exit status: the program's own; 3 when the script ends while the program\n"
+    "still runs; 2 for a script that cannot be read or has a bad line.\n";
+
 std::string program_name(int argc, char** argv) {
   if (argc < 1 || argv[0] == nullptr) return "replay";
   const char* slash = std::strrchr(argv[0], '/');
-  return slash ? slash + 1 : argv[0];
+  return escaped(slash ? slash + 1 : argv[0]);
 }
 
 // Ends the process from inside the program, with what it printed so far
@@ -33,33 +56,54 @@ std::string program_name(int argc, char** argv) {
   std::exit(status);
 }
 
+// Opens the script for reading, or says why it cannot be read. Only a
+// regular file will do: the script is read twice, once to check it and
+// once as the clock runs, and a FIFO or a device would block or never end.
+std::string open_script(const std::string& path, std::unique_ptr<std::ifstream>& in) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
+  if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(status.st_mode)) return "not a regular file";
+  in = std::make_unique<std::ifstream>(path, std::ios::binary);
+  if (!*in) return std::strerror(errno);
+  return "";
+}
+
 }  // namespace
 
 int replay_main(int argc, char** argv, int (*program)()) {
   const std::string name = program_name(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s SCRIPT\n", name.c_str());
+  const std::string usage = "usage: " + name + " SCRIPT\n";
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(usage.c_str(), stdout);
+    std::fputs(kSummary, stdout);
+    return 0;
+  }
+  if (argc != 2 || (argv[1][0] == '-' && argv[1][1] != '\0')) {
+    std::fputs(usage.c_str(), stderr);
     return kStatusBadScript;
   }
   const std::string script_path = argv[1];
-  std::ifstream in(script_path);
-  if (!in) {
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", name.c_str(), script_path.c_str(),
-                 std::strerror(errno));
+  const std::string shown_path = escaped(script_path);
+  std::unique_ptr<std::ifstream> in;
+  const std::string unreadable = open_script(script_path, in);
+  if (!unreadable.empty()) {
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", name.c_str(), shown_path.c_str(),
+                 unreadable.c_str());
     return kStatusBadScript;
   }
-  Script script;
+  ScriptSummary summary;
   std::string error;
-  if (!parse_script(in, script, error)) {
-    std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), script_path.c_str(), error.c_str());
+  if (!check_script(*in, summary, error)) {
+    std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_path.c_str(), error.c_str());
     return kStatusBadScript;
   }
 
   ScriptHost host(
-      std::move(script),
+      std::move(in), summary,
       [&] { stop(name, "the script ended while the program was still running", kStatusScriptEnded); },
       [&](const std::string& failure) {
-        stop(name, script_path + ": " + failure, kStatusBadScript);
+        stop(name, shown_path + ": " + failure, kStatusBadScript);
       });
   const int status = run_program(host, program);
   std::fflush(stdout);

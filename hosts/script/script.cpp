@@ -2,9 +2,10 @@
 
 #include <cctype>
 #include <cstring>
-#include <optional>
 #include <sstream>
+#include <vector>
 
+#include "hosts/quoted.h"
 #include "pc/video_memory.h"
 
 namespace pc {
@@ -13,8 +14,6 @@ namespace {
 
 constexpr unsigned long kClickHalfMs = 30;
 constexpr unsigned long kKeyWaitMs = 50;
-// A single wait longer than a day of the clock is taken for a typing slip.
-constexpr unsigned long kLongestWaitMs = 86400000;
 
 // One key on the US layout, and whether Shift is needed for it.
 struct Keystroke {
@@ -124,207 +123,298 @@ std::vector<std::string> words_of(const std::string& text) {
   return words;
 }
 
-class Parser {
- public:
-  explicit Parser(Script& script) : script_(script) {}
+std::string usage(const char* form) { return std::string("usage: ") + form; }
 
-  // Takes one line; false with `error` set when it is bad.
-  bool line(std::string text, int line_number, std::string& error) {
-    line_number_ = line_number;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos || text[start] == '#') return true;
-    const std::size_t word_end = text.find_first_of(" \t", start);
-    const std::string command = text.substr(start, word_end - start);
-    std::string message;
-    if (command == "type") {
-      // The text is the rest of the line as it stands, so it may hold a #
-      // and spaces of its own.
-      const std::string rest = word_end == std::string::npos ? "" : text.substr(word_end + 1);
-      message = type(rest);
-    } else {
-      const std::size_t comment = text.find('#');
-      message = run(command, words_of(text.substr(start, comment - start)));
-    }
-    had_command_ = true;
-    if (message.empty()) return true;
-    error = "line " + std::to_string(line_number) + ": " + message;
-    return false;
-  }
+// The command of a line whose command word is `name` and whose words (the
+// command word first) are `words`; `comment_in_word` tells whether a `#`
+// started the comment inside a word rather than after a blank.
+std::string parse_command(const std::string& name, const std::vector<std::string>& words,
+                          bool comment_in_word, std::optional<ScriptCommand>& command) {
+  using Kind = ScriptCommand::Kind;
+  const std::size_t arguments = words.size() - 1;
+  ScriptCommand parsed;
 
-  void finish() { script_.end_ms = clock_ms_; }
-
- private:
-  // Returns an empty string when the command was good, else what is wrong.
-  std::string run(const std::string& command, const std::vector<std::string>& words) {
-    const std::size_t arguments = words.size() - 1;
-    auto usage = [](const char* form) { return std::string("usage: ") + form; };
-
-    if (command == "wait") {
-      if (arguments != 1) return usage("wait MS");
-      const std::optional<unsigned long> ms = number(words[1]);
-      if (!ms || *ms > kLongestWaitMs) return "\"" + words[1] + "\" is not a number of milliseconds";
-      clock_ms_ += *ms;
-      return "";
+  if (name == "wait") {
+    if (arguments != 1) return usage("wait MS");
+    const std::optional<unsigned long> ms = number(words[1]);
+    if (!ms || *ms > kLongestWaitMs) {
+      return quoted(words[1]) + " is not a number of milliseconds";
     }
-    if (command == "move") {
-      if (arguments != 2) return usage("move X Y");
-      const std::optional<unsigned long> x = number(words[1]);
-      const std::optional<unsigned long> y = number(words[2]);
-      if (!x || !y || *x >= VideoMemory::kWidth || *y >= VideoMemory::kHeight) {
-        return "\"" + words[1] + " " + words[2] + "\" is not a point of the 640x480 screen";
-      }
-      ScriptEvent& event = add(ScriptEvent::Kind::Move);
-      event.x = static_cast<int>(*x);
-      event.y = static_cast<int>(*y);
-      return "";
+    parsed.kind = Kind::Wait;
+    parsed.ms = *ms;
+  } else if (name == "move") {
+    if (arguments != 2) return usage("move X Y");
+    const std::optional<unsigned long> x = number(words[1]);
+    const std::optional<unsigned long> y = number(words[2]);
+    if (!x || !y || *x >= VideoMemory::kWidth || *y >= VideoMemory::kHeight) {
+      return quoted(words[1] + " " + words[2]) + " is not a point of the 640x480 screen";
     }
-    if (command == "down" || command == "up" || command == "click") {
-      if (arguments != 1) return usage("down|up|click left|right|middle");
-      const std::optional<MouseButton> button = button_by_name(words[1]);
-      if (!button) return "\"" + words[1] + "\" is not a button (left, right, middle)";
-      if (command == "click") {
-        add_button(*button, true);
-        clock_ms_ += kClickHalfMs;
-        add_button(*button, false);
-        clock_ms_ += kClickHalfMs;
-      } else {
-        add_button(*button, command == "down");
-      }
-      return "";
-    }
-    if (command == "key") {
-      if (arguments != 1) return usage("key NAME");
-      return key(words[1]);
-    }
-    if (command == "hold" || command == "release") {
-      if (arguments != 1) return usage("hold|release lshift|rshift");
-      const std::optional<ScanCode> shift = shift_by_name(words[1]);
-      if (!shift) return "\"" + words[1] + "\" is not a Shift key (lshift, rshift)";
-      const bool down = command == "hold";
-      held(*shift) = down;
-      add_shift(*shift, down);
-      return "";
-    }
-    if (command == "capslock") {
-      if (arguments != 1 || (words[1] != "on" && words[1] != "off")) {
-        return usage("capslock on|off");
-      }
-      add(ScriptEvent::Kind::CapsLock).down = words[1] == "on";
-      return "";
-    }
-    if (command == "shot") {
-      if (arguments != 1) return usage("shot FILE");
-      add(ScriptEvent::Kind::Shot).path = words[1];
-      return "";
-    }
-    if (command == "close") {
-      if (arguments != 0) return usage("close");
-      add(ScriptEvent::Kind::Close);
-      return "";
-    }
-    if (command == "nodisplay") {
-      if (arguments != 0) return usage("nodisplay");
-      if (had_command_) return "nodisplay must be the first command";
-      script_.no_display = true;
-      return "";
-    }
-    return "unknown command \"" + command + "\"";
-  }
-
-  std::string key(const std::string& name) {
-    std::string key_name = name;
-    std::optional<ScanCode> shift;
-    const std::size_t plus = name.find('+');
-    if (plus != std::string::npos && plus + 1 < name.size()) {
-      const std::string prefix = name.substr(0, plus);
-      shift = prefix == "shift" ? ScanCode::LeftShift : shift_by_name(prefix);
-      if (!shift) return "\"" + prefix + "\" is not a Shift key (shift, lshift, rshift)";
-      key_name = name.substr(plus + 1);
+    parsed.kind = Kind::Move;
+    parsed.x = static_cast<int>(*x);
+    parsed.y = static_cast<int>(*y);
+  } else if (name == "down" || name == "up" || name == "click") {
+    if (arguments != 1) return usage("down|up|click left|right|middle");
+    const std::optional<MouseButton> button = button_by_name(words[1]);
+    if (!button) return quoted(words[1]) + " is not a button (left, right, middle)";
+    parsed.kind = name == "click" ? Kind::Click : Kind::Button;
+    parsed.button = *button;
+    parsed.down = name == "down";
+  } else if (name == "key") {
+    if (arguments != 1) return usage("key NAME");
+    std::string key_name = words[1];
+    const std::size_t plus = key_name.find('+');
+    if (plus != std::string::npos && plus + 1 < key_name.size()) {
+      const std::string prefix = key_name.substr(0, plus);
+      parsed.shift = prefix == "shift" ? ScanCode::LeftShift : shift_by_name(prefix);
+      if (!parsed.shift) return quoted(prefix) + " is not a Shift key (shift, lshift, rshift)";
+      key_name = key_name.substr(plus + 1);
     }
     const std::optional<ScanCode> code = key_by_name(key_name);
-    if (!code) return "\"" + key_name + "\" is not a key name";
-    add_keystroke(*code, shift);
-    return "";
-  }
-
-  std::string type(const std::string& text) {
-    if (text.empty()) return "usage: type TEXT";
-    for (char c : text) {
-      const std::optional<Keystroke> keystroke = keystroke_for_character(c);
-      if (!keystroke) {
-        return "cannot type the character with code " +
-               std::to_string(static_cast<unsigned char>(c)) + " on a US keyboard";
-      }
-      add_keystroke(keystroke->code, keystroke->shifted
-                                         ? std::optional<ScanCode>(ScanCode::LeftShift)
-                                         : std::nullopt);
+    if (!code) return quoted(key_name) + " is not a key name";
+    parsed.kind = Kind::Key;
+    parsed.code = *code;
+  } else if (name == "hold" || name == "release") {
+    if (arguments != 1) return usage("hold|release lshift|rshift");
+    const std::optional<ScanCode> shift = shift_by_name(words[1]);
+    if (!shift) return quoted(words[1]) + " is not a Shift key (lshift, rshift)";
+    parsed.kind = Kind::Shift;
+    parsed.code = *shift;
+    parsed.down = name == "hold";
+  } else if (name == "capslock") {
+    if (arguments != 1 || (words[1] != "on" && words[1] != "off")) {
+      return usage("capslock on|off");
     }
-    return "";
+    parsed.kind = Kind::CapsLock;
+    parsed.down = words[1] == "on";
+  } else if (name == "shot") {
+    if (comment_in_word) return "a file name cannot hold \"#\", which starts a comment";
+    if (arguments != 1) return usage("shot FILE (a file name without blanks)");
+    parsed.kind = Kind::Shot;
+    parsed.text = words[1];
+  } else if (name == "close") {
+    if (arguments != 0) return usage("close");
+    parsed.kind = Kind::Close;
+  } else if (name == "nodisplay") {
+    if (arguments != 0) return usage("nodisplay");
+    parsed.kind = Kind::NoDisplay;
+  } else {
+    return "unknown command " + quoted(name);
   }
-
-  // A key pressed and released, then the wait after it. A Shift asked for
-  // is held from before the key until the wait is over, unless the script
-  // holds it already.
-  void add_keystroke(ScanCode code, std::optional<ScanCode> shift) {
-    const bool press_shift = shift && !held(*shift);
-    if (press_shift) add_shift(*shift, true);
-    add_key(code, true);
-    add_key(code, false);
-    clock_ms_ += kKeyWaitMs;
-    if (press_shift) add_shift(*shift, false);
-  }
-
-  ScriptEvent& add(ScriptEvent::Kind kind) {
-    ScriptEvent event;
-    event.kind = kind;
-    event.time_ms = clock_ms_;
-    event.line = line_number_;
-    script_.events.push_back(event);
-    return script_.events.back();
-  }
-  void add_button(MouseButton button, bool down) {
-    ScriptEvent& event = add(ScriptEvent::Kind::Button);
-    event.button = button;
-    event.down = down;
-  }
-  void add_key(ScanCode code, bool down) {
-    ScriptEvent& event = add(ScriptEvent::Kind::Key);
-    event.code = code;
-    event.down = down;
-  }
-  void add_shift(ScanCode code, bool down) {
-    ScriptEvent& event = add(ScriptEvent::Kind::Shift);
-    event.code = code;
-    event.down = down;
-  }
-  bool& held(ScanCode shift) {
-    return shift == ScanCode::LeftShift ? left_shift_held_ : right_shift_held_;
-  }
-
-  Script& script_;
-  unsigned long clock_ms_ = 0;
-  int line_number_ = 0;
-  bool had_command_ = false;
-  bool left_shift_held_ = false;
-  bool right_shift_held_ = false;
-};
+  command = std::move(parsed);
+  return "";
+}
 
 }  // namespace
 
-bool parse_script(std::istream& in, Script& script, std::string& error) {
-  script = Script{};
-  Parser parser(script);
-  std::string text;
-  int line_number = 0;
-  while (std::getline(in, text)) {
-    if (!parser.line(text, ++line_number, error)) return false;
+std::string parse_line(const std::string& line, std::optional<ScriptCommand>& command) {
+  command.reset();
+  std::string text = line;
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string::npos || text[start] == '#') return "";
+  const std::size_t word_end = text.find_first_of(" \t", start);
+  const std::string name = text.substr(start, word_end - start);
+  if (name == "type") {
+    // The text is the rest of the line as it stands, so it may hold a #
+    // and blanks of its own.
+    const std::string rest = word_end == std::string::npos ? "" : text.substr(word_end + 1);
+    if (rest.empty()) return usage("type TEXT");
+    for (const char c : rest) {
+      if (!keystroke_for_character(c)) {
+        return "cannot type the character with code " +
+               std::to_string(static_cast<unsigned char>(c)) + " on a US keyboard";
+      }
+    }
+    ScriptCommand parsed;
+    parsed.kind = ScriptCommand::Kind::Type;
+    parsed.text = rest;
+    command = std::move(parsed);
+    return "";
   }
-  if (in.bad()) {
-    error = "the script cannot be read";
+  const std::size_t comment = text.find('#');
+  const bool comment_in_word =
+      comment != std::string::npos && text[comment - 1] != ' ' && text[comment - 1] != '\t';
+  return parse_command(name, words_of(text.substr(start, comment - start)), comment_in_word,
+                       command);
+}
+
+bool brings_keystroke(const ScriptEvent& event) {
+  return (event.kind == ScriptEvent::Kind::Key && event.down) ||
+         event.kind == ScriptEvent::Kind::Close;
+}
+
+bool ScriptReader::next(ScriptEvent& event) {
+  while (pending_.empty()) {
+    if (!error_.empty()) return false;
+    if (typed_ < typing_.size()) {
+      const std::optional<Keystroke> keystroke = keystroke_for_character(typing_[typed_++]);
+      if (!add_keystroke(keystroke->code, keystroke->shifted
+                                              ? std::optional<ScanCode>(ScanCode::LeftShift)
+                                              : std::nullopt)) {
+        return false;
+      }
+      continue;
+    }
+    if (!take_line()) return false;
+  }
+  event = std::move(pending_.front());
+  pending_.pop_front();
+  return true;
+}
+
+// Reads one line without its line end; false at the end of the stream or
+// when the line is too long (then with the error set).
+bool ScriptReader::read_line(std::string& text) {
+  text.clear();
+  std::streambuf* buffer = in_.rdbuf();
+  using Traits = std::streambuf::traits_type;
+  Traits::int_type c = buffer->sbumpc();
+  if (Traits::eq_int_type(c, Traits::eof())) return false;
+  ++line_number_;
+  while (!Traits::eq_int_type(c, Traits::eof()) && Traits::to_char_type(c) != '\n') {
+    if (text.size() == kLongestLineBytes) {
+      return fail("longer than " + std::to_string(kLongestLineBytes) + " bytes");
+    }
+    text += Traits::to_char_type(c);
+    c = buffer->sbumpc();
+  }
+  return true;
+}
+
+// Reads the next line and runs its command; false at the end of the script
+// or at a bad line.
+bool ScriptReader::take_line() {
+  if (!read_line(line_text_)) return false;
+  std::optional<ScriptCommand> command;
+  const std::string message = parse_line(line_text_, command);
+  if (!message.empty()) return fail(message);
+  if (!command) return true;
+  const bool first = !had_command_;
+  had_command_ = true;
+  if (command->kind == ScriptCommand::Kind::NoDisplay) {
+    if (!first) return fail("nodisplay must be the first command");
+    no_display_ = true;
+    return true;
+  }
+  return run(*command);
+}
+
+bool ScriptReader::fail(const std::string& message) {
+  error_ = "line " + std::to_string(line_number_) + ": " + message;
+  pending_.clear();
+  typing_.clear();
+  typed_ = 0;
+  return false;
+}
+
+bool ScriptReader::run(const ScriptCommand& command) {
+  using Kind = ScriptCommand::Kind;
+  switch (command.kind) {
+    case Kind::Wait:
+      return pass_time(command.ms);
+    case Kind::Move: {
+      ScriptEvent& event = add(ScriptEvent::Kind::Move);
+      event.x = command.x;
+      event.y = command.y;
+      return true;
+    }
+    case Kind::Button:
+    case Kind::Click: {
+      const bool click = command.kind == Kind::Click;
+      ScriptEvent& press = add(ScriptEvent::Kind::Button);
+      press.button = command.button;
+      press.down = click || command.down;
+      if (!click) return true;
+      if (!pass_time(kClickHalfMs)) return false;
+      add(ScriptEvent::Kind::Button).button = command.button;
+      return pass_time(kClickHalfMs);
+    }
+    case Kind::Key:
+      return add_keystroke(command.code, command.shift);
+    case Kind::Type:
+      typing_ = command.text;
+      typed_ = 0;
+      return true;
+    case Kind::Shift: {
+      held(command.code) = command.down;
+      ScriptEvent& event = add(ScriptEvent::Kind::Shift);
+      event.code = command.code;
+      event.down = command.down;
+      return true;
+    }
+    case Kind::CapsLock:
+      add(ScriptEvent::Kind::CapsLock).down = command.down;
+      return true;
+    case Kind::Shot:
+      add(ScriptEvent::Kind::Shot).path = command.text;
+      return true;
+    case Kind::Close:
+      add(ScriptEvent::Kind::Close);
+      return true;
+    case Kind::NoDisplay:
+      break;
+  }
+  return true;
+}
+
+bool ScriptReader::pass_time(std::uint64_t ms) {
+  if (ms > kLongestScriptMs - clock_ms_) {
+    return fail("the script's clock would run past " + std::to_string(kLongestScriptMs) +
+                " ms (1000 days)");
+  }
+  clock_ms_ += ms;
+  return true;
+}
+
+// A key pressed and released, then the wait after it. A Shift asked for is
+// held from before the key until the wait is over, unless the script holds
+// it already.
+bool ScriptReader::add_keystroke(ScanCode code, std::optional<ScanCode> shift) {
+  const bool press_shift = shift && !held(*shift);
+  if (press_shift) {
+    ScriptEvent& event = add(ScriptEvent::Kind::Shift);
+    event.code = *shift;
+    event.down = true;
+  }
+  ScriptEvent& press = add(ScriptEvent::Kind::Key);
+  press.code = code;
+  press.down = true;
+  add(ScriptEvent::Kind::Key).code = code;
+  if (!pass_time(kKeyWaitMs)) return false;
+  if (press_shift) add(ScriptEvent::Kind::Shift).code = *shift;
+  return true;
+}
+
+ScriptEvent& ScriptReader::add(ScriptEvent::Kind kind) {
+  ScriptEvent& event = pending_.emplace_back();
+  event.kind = kind;
+  event.time_ms = clock_ms_;
+  event.line = line_number_;
+  return event;
+}
+
+bool& ScriptReader::held(ScanCode shift) {
+  return shift == ScanCode::LeftShift ? left_shift_held_ : right_shift_held_;
+}
+
+bool check_script(std::istream& in, ScriptSummary& summary, std::string& error) {
+  summary = ScriptSummary{};
+  ScriptReader reader(in);
+  ScriptEvent event;
+  std::uint64_t events = 0;
+  while (reader.next(event)) {
+    ++events;
+    if (brings_keystroke(event)) summary.events_to_last_keystroke = events;
+  }
+  error = reader.error();
+  if (!error.empty()) return false;
+  summary.end_ms = reader.clock_ms();
+  summary.no_display = reader.no_display();
+  in.clear();
+  if (!in.seekg(0)) {
+    error = "the script cannot be read again from its start";
     return false;
   }
-  parser.finish();
   return true;
 }
 

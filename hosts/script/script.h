@@ -1,36 +1,118 @@
-// The replay script: text, one command a line, turned into a timeline of
-// input events on the virtual clock.
+// The replay script: text, one command a line, read a line at a time and
+// turned into input events on the virtual clock as they are needed, so
+// that memory stays small whatever the script's length.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <istream>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "pc/bios_keyboard.h"
 #include "pc/mouse_driver.h"
 
 namespace pc {
 
+// A longer line is a bad line.
+constexpr std::size_t kLongestLineBytes = 64 * 1024;
+// A single wait longer than a day of the clock is taken for a typing slip.
+constexpr unsigned long kLongestWaitMs = 86400000;
+// The clock of a whole script may not run past 1000 days (about half an
+// hour of the runner's time), so that it never wraps around.
+constexpr std::uint64_t kLongestScriptMs = 1000ull * kLongestWaitMs;
+
+// One line's command as written.
+struct ScriptCommand {
+  enum class Kind { Wait, Move, Button, Click, Key, Type, Shift, CapsLock, Shot, Close, NoDisplay };
+  Kind kind = Kind::Wait;
+  unsigned long ms = 0;                    // Wait
+  int x = 0, y = 0;                        // Move
+  MouseButton button = MouseButton::Left;  // Button, Click
+  ScanCode code = ScanCode::Esc;           // Key, Shift (which Shift)
+  std::optional<ScanCode> shift;           // Key: the Shift held around it
+  bool down = false;                       // Button, Shift, CapsLock
+  std::string text;                        // Type: what to type; Shot: the file
+};
+
+// Turns one line, without its line end, into its command: none for a blank
+// line or a comment. Returns an empty string when the line is good, else
+// what is wrong with it (without the line number).
+std::string parse_line(const std::string& line, std::optional<ScriptCommand>& command);
+
 struct ScriptEvent {
   enum class Kind { Move, Button, Key, Shift, CapsLock, Shot, Close };
   Kind kind = Kind::Move;
-  unsigned long time_ms = 0;  // when the clock reaches this, it happens
-  int x = 0, y = 0;                           // Move
-  MouseButton button = MouseButton::Left;     // Button
-  ScanCode code = ScanCode::Esc;              // Key, Shift (which Shift)
-  bool down = false;                          // Button, Key, Shift, CapsLock
-  std::string path;                           // Shot
-  int line = 0;                               // the script line it came from
+  std::uint64_t time_ms = 0;               // when the clock reaches this, it happens
+  int x = 0, y = 0;                        // Move
+  MouseButton button = MouseButton::Left;  // Button
+  ScanCode code = ScanCode::Esc;           // Key, Shift (which Shift)
+  bool down = false;                       // Button, Key, Shift, CapsLock
+  std::string path;                        // Shot
+  // The script line it came from. Lines are counted in 64 bits, and a
+  // line takes at least a byte, so the count cannot wrap.
+  std::uint64_t line = 0;
 };
 
-struct Script {
-  std::vector<ScriptEvent> events;  // in order of time, then of the script
-  unsigned long end_ms = 0;         // the clock when the last command is over
+// Whether the event puts a keystroke in the keyboard's buffer, or asks the
+// program to end (which a program waiting for a key also sees).
+bool brings_keystroke(const ScriptEvent& event);
+
+// Reads a script from a stream and gives its events one at a time, in order
+// of time and then of the script. It holds the line being read and the
+// events of at most one keystroke.
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::istream& in) : in_(in) {}
+
+  // The next event; false at the end of the script, or at a bad line, which
+  // `error()` then names.
+  bool next(ScriptEvent& event);
+  // Empty, or what is wrong and on which line: "line 3: ...".
+  const std::string& error() const { return error_; }
+  // The clock as far as the script has been read: once `next` has returned
+  // false without an error, the clock when the last command is over.
+  std::uint64_t clock_ms() const { return clock_ms_; }
+  // Whether the first command was `nodisplay`.
+  bool no_display() const { return no_display_; }
+
+ private:
+  bool read_line(std::string& text);
+  bool take_line();
+  bool fail(const std::string& message);
+  bool run(const ScriptCommand& command);
+  bool pass_time(std::uint64_t ms);
+  bool add_keystroke(ScanCode code, std::optional<ScanCode> shift);
+  ScriptEvent& add(ScriptEvent::Kind kind);
+  bool& held(ScanCode shift);
+
+  std::istream& in_;
+  std::string line_text_;
+  std::deque<ScriptEvent> pending_;
+  std::string typing_;             // a `type` command's text ...
+  std::size_t typed_ = 0;          // ... and how much of it has been typed
+  std::uint64_t line_number_ = 0;
+  std::uint64_t clock_ms_ = 0;
+  std::string error_;
+  bool had_command_ = false;
+  bool no_display_ = false;
+  bool left_shift_held_ = false;
+  bool right_shift_held_ = false;
+};
+
+// What the runner needs to know of a whole script before it starts.
+struct ScriptSummary {
+  std::uint64_t end_ms = 0;  // the clock when the last command is over
   bool no_display = false;
+  // How many events there are up to the last that brings a keystroke
+  // (counting from 1); 0 when none does.
+  std::uint64_t events_to_last_keystroke = 0;
 };
 
-// Reads a whole script. On a bad line returns false with a message that
-// names the line number.
-bool parse_script(std::istream& in, Script& script, std::string& error);
+// Reads a whole script once, keeping only its summary, then rewinds the
+// stream so that its events can be read again. On a bad line returns false
+// with a message that names the line.
+bool check_script(std::istream& in, ScriptSummary& summary, std::string& error);
 
 }  // namespace pc

@@ -9,15 +9,20 @@
 
 namespace pc {
 
-ScriptHost::ScriptHost(Script script, std::function<void()> on_script_end,
-                       std::function<void(const std::string&)> on_shot_failed)
+ScriptHost::ScriptHost(std::unique_ptr<std::istream> script, const ScriptSummary& summary,
+                       std::function<void()> on_script_end,
+                       std::function<void(const std::string&)> on_failure)
     : script_(std::move(script)),
+      reader_(*script_),
+      summary_(summary),
       on_script_end_(std::move(on_script_end)),
-      on_shot_failed_(std::move(on_shot_failed)),
-      deadline_ms_(script_.end_ms) {}
+      on_failure_(std::move(on_failure)),
+      deadline_ms_(summary.end_ms) {
+  read_next_event();
+}
 
 std::string ScriptHost::open_display() {
-  if (script_.no_display) return "the script asked for no display";
+  if (summary_.no_display) return "the script asked for no display";
   return "";
 }
 
@@ -43,11 +48,12 @@ int ScriptHost::read_console_char() {
   return key_word & 0xFF;
 }
 
-void ScriptHost::advance_to(unsigned long time_ms) {
-  while (next_event_ < script_.events.size() &&
-         script_.events[next_event_].time_ms <= time_ms) {
-    const ScriptEvent& event = script_.events[next_event_++];
+void ScriptHost::advance_to(std::uint64_t time_ms) {
+  while (has_next_event_ && next_event_.time_ms <= time_ms) {
+    const ScriptEvent event = std::move(next_event_);
+    read_next_event();
     clock_ms_ = std::max(clock_ms_, event.time_ms);
+    ++events_taken_;
     deliver(event);
   }
   clock_ms_ = std::max(clock_ms_, time_ms);
@@ -55,6 +61,11 @@ void ScriptHost::advance_to(unsigned long time_ms) {
     ended_ = true;
     if (on_script_end_) on_script_end_();
   }
+}
+
+void ScriptHost::read_next_event() {
+  has_next_event_ = reader_.next(next_event_);
+  if (!has_next_event_ && !reader_.error().empty()) report(reader_.error());
 }
 
 void ScriptHost::deliver(const ScriptEvent& event) {
@@ -74,24 +85,18 @@ void ScriptHost::deliver(const ScriptEvent& event) {
       break;
     case ScriptEvent::Kind::Shot: {
       const std::string failure = write_screenshot(machine().video, event.path);
-      if (!failure.empty() && on_shot_failed_) {
-        on_shot_failed_("line " + std::to_string(event.line) + ": " + failure);
-      }
+      if (!failure.empty()) report("line " + std::to_string(event.line) + ": " + failure);
       break;
     }
     case ScriptEvent::Kind::Close:
       notify_quit();
-      deadline_ms_ = std::max(deadline_ms_, event.time_ms + kQuitGraceMs);
+      deadline_ms_ = std::max<std::uint64_t>(deadline_ms_, event.time_ms + kQuitGraceMs);
       break;
   }
 }
 
-bool ScriptHost::keystroke_can_come() const {
-  return std::any_of(script_.events.begin() + static_cast<std::ptrdiff_t>(next_event_),
-                     script_.events.end(), [](const ScriptEvent& event) {
-                       return (event.kind == ScriptEvent::Kind::Key && event.down) ||
-                              event.kind == ScriptEvent::Kind::Close;
-                     });
+void ScriptHost::report(const std::string& failure) {
+  if (on_failure_) on_failure_(failure);
 }
 
 }  // namespace pc

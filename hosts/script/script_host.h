@@ -1,8 +1,10 @@
 // The headless host: no window, a virtual clock, and input from a script.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <istream>
+#include <memory>
 #include <string>
 
 #include "pc/host.h"
@@ -13,18 +15,23 @@ namespace pc {
 // The virtual clock starts at 0 and advances 1 ms on every mouse read and by
 // the requested amount on every delay; a keyboard check leaves it. Script
 // events take effect, in the script's order, when the clock reaches their
-// time. When the clock passes the script's end while the program still
-// runs, `on_script_end` is called once (the runner ends the process with
-// status 3). A screenshot that cannot be written is reported to
-// `on_shot_failed` with a message that names the script line.
+// time; the host reads the script only as far as the clock needs. When the
+// clock passes the script's end while the program still runs,
+// `on_script_end` is called once (the runner ends the process with status
+// 3). A screenshot that cannot be written, or a line that has gone bad since
+// the script was checked, is reported to `on_failure` with a message that
+// names the script line.
 class ScriptHost : public Host {
  public:
   // After `close` the program has this much of the clock to end, even when
   // `close` is the script's last command.
   static constexpr unsigned long kQuitGraceMs = 1000;
 
-  ScriptHost(Script script, std::function<void()> on_script_end,
-             std::function<void(const std::string&)> on_shot_failed = {});
+  // `script` is read from where it stands; `summary` is what check_script
+  // found in it.
+  ScriptHost(std::unique_ptr<std::istream> script, const ScriptSummary& summary,
+             std::function<void()> on_script_end,
+             std::function<void(const std::string&)> on_failure = {});
 
   std::string open_display() override;
   void close_display() override {}
@@ -36,19 +43,26 @@ class ScriptHost : public Host {
   // The script's next keystroke, as the console would give it: its ASCII
   // code, or -1 when the script holds no further key.
   int read_console_char() override;
-  unsigned long now_ms() const override { return clock_ms_; }
+  unsigned long now_ms() const override { return static_cast<unsigned long>(clock_ms_); }
 
  private:
-  void advance_to(unsigned long time_ms);
+  void advance_to(std::uint64_t time_ms);
+  void read_next_event();
   void deliver(const ScriptEvent& event);
-  bool keystroke_can_come() const;
+  void report(const std::string& failure);
+  // Constant time: the summary counted the events up to the last keystroke.
+  bool keystroke_can_come() const { return events_taken_ < summary_.events_to_last_keystroke; }
 
-  Script script_;
+  std::unique_ptr<std::istream> script_;
+  ScriptReader reader_;
+  ScriptSummary summary_;
   std::function<void()> on_script_end_;
-  std::function<void(const std::string&)> on_shot_failed_;
-  std::size_t next_event_ = 0;
-  unsigned long clock_ms_ = 0;
-  unsigned long deadline_ms_ = 0;  // the clock may not pass this
+  std::function<void(const std::string&)> on_failure_;
+  ScriptEvent next_event_;
+  bool has_next_event_ = false;
+  std::uint64_t events_taken_ = 0;  // events delivered so far
+  std::uint64_t clock_ms_ = 0;
+  std::uint64_t deadline_ms_ = 0;  // the clock may not pass this
   bool ended_ = false;
 };
 

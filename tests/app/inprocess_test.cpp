@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -19,16 +20,16 @@
 namespace {
 
 int run(const std::string& text, std::size_t heap_limit = pc::FarHeap::kUnlimited) {
-  std::istringstream in(text);
-  pc::Script script;
+  auto in = std::make_unique<std::istringstream>(text);
+  pc::ScriptSummary summary;
   std::string error;
-  if (!pc::parse_script(in, script, error)) {
+  if (!pc::check_script(*in, summary, error)) {
     ADD_FAILURE() << error;
     return -1;
   }
   pc::reset_machine();
   pc::machine().heap.set_limit(heap_limit);
-  pc::ScriptHost host(std::move(script), [] {
+  pc::ScriptHost host(std::move(in), summary, [] {
     std::fprintf(stderr, "the script ended while the program was still running\n");
     std::exit(3);
   });

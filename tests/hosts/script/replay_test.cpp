@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "pc/dos.h"
@@ -35,10 +36,12 @@ class ReplayMainTest : public ::testing::Test {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const int status = pc::replay_main(static_cast<int>(arguments.size()), argv.data(),
                                        program_ending_with_seven);
     err_ = ::testing::internal::GetCapturedStderr();
+    out_ = ::testing::internal::GetCapturedStdout();
     return status;
   }
 
@@ -50,6 +53,7 @@ class ReplayMainTest : public ::testing::Test {
     return path;
   }
 
+  std::string out_;
   std::string err_;
 };
 
@@ -61,11 +65,60 @@ TEST_F(ReplayMainTest, WrongArgumentsGiveTheUsage) {
   EXPECT_EQ(program_runs, 0);
 }
 
+TEST_F(ReplayMainTest, HelpGivesTheUsageAndTheCommandsOnStandardOutput) {
+  EXPECT_EQ(run({"runner", "--help"}), 0);
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(out_.rfind("usage: runner SCRIPT\n", 0), 0u) << out_;
+  for (const char* command : {"wait MS", "move X Y", "click BUTTON", "key NAME", "type TEXT",
+                              "hold|release", "capslock on|off", "shot FILE", "close",
+                              "nodisplay", "Exit status"}) {
+    EXPECT_NE(out_.find(command), std::string::npos) << command;
+  }
+  EXPECT_EQ(program_runs, 0);
+}
+
+TEST_F(ReplayMainTest, AnOptionOtherThanHelpGivesTheUsage) {
+  for (const char* option : {"-h", "--version", "--help=1", "-"}) {
+    const int status = run({"runner", option});
+    if (std::string(option) == "-") {
+      // A lone dash names a file, as for most tools.
+      EXPECT_EQ(err_, "runner: cannot read -: No such file or directory\n");
+    } else {
+      EXPECT_EQ(err_, "usage: runner SCRIPT\n") << option;
+    }
+    EXPECT_EQ(status, 2) << option;
+    EXPECT_EQ(out_, "") << option;
+  }
+  EXPECT_EQ(run({"runner", "--help", "extra"}), 2);
+  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
+  EXPECT_EQ(program_runs, 0);
+}
+
+TEST_F(ReplayMainTest, OnlyARegularFileIsAScript) {
+  // Neither blocks: a FIFO without a writer, a device that never ends.
+  const std::string fifo =
+      ::testing::TempDir() + "/replay_test_fifo-" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(run({"runner", fifo}), 2);
+  EXPECT_EQ(err_, "runner: cannot read " + fifo + ": not a regular file\n");
+  unlink(fifo.c_str());
+  EXPECT_EQ(run({"runner", "/dev/zero"}), 2);
+  EXPECT_EQ(err_, "runner: cannot read /dev/zero: not a regular file\n");
+  EXPECT_EQ(program_runs, 0);
+}
+
+TEST_F(ReplayMainTest, NamesInMessagesCarryNoControlBytes) {
+  EXPECT_EQ(run({"run\x1b[1mner", "/nonexistent-folder/\x1b]0;t\x07"}), 2);
+  EXPECT_EQ(err_,
+            "run\\x1b[1mner: cannot read /nonexistent-folder/\\x1b]0;t\\x07: "
+            "No such file or directory\n");
+}
+
 TEST_F(ReplayMainTest, AnUnreadableScriptIsRefused) {
   EXPECT_EQ(run({"runner", "/nonexistent-folder/script.txt"}), 2);
   EXPECT_EQ(err_, "runner: cannot read /nonexistent-folder/script.txt: No such file or directory\n");
   EXPECT_EQ(run({"runner", ::testing::TempDir()}), 2);  // a folder
-  EXPECT_NE(err_.find("cannot be read"), std::string::npos) << err_;
+  EXPECT_EQ(err_, "runner: cannot read " + ::testing::TempDir() + ": Is a directory\n");
   EXPECT_EQ(program_runs, 0);
 }
 

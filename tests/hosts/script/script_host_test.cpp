@@ -21,13 +21,13 @@ class ScriptHostTest : public ::testing::Test {
   void SetUp() override { pc::reset_machine(); }
 
   void start(const std::string& text) {
-    std::istringstream in(text);
-    pc::Script script;
+    auto in = std::make_unique<std::istringstream>(text);
+    pc::ScriptSummary summary;
     std::string error;
-    ASSERT_TRUE(pc::parse_script(in, script, error)) << error;
+    ASSERT_TRUE(pc::check_script(*in, summary, error)) << error;
     host_ = std::make_unique<pc::ScriptHost>(
-        std::move(script), [this] { ++script_ends_; },
-        [this](const std::string& message) { shot_failure_ = message; });
+        std::move(in), summary, [this] { ++script_ends_; },
+        [this](const std::string& message) { failure_ = message; });
     pc::attach_host(*host_);
   }
 
@@ -44,7 +44,7 @@ class ScriptHostTest : public ::testing::Test {
 
   std::unique_ptr<pc::ScriptHost> host_;
   int script_ends_ = 0;
-  std::string shot_failure_;
+  std::string failure_;
 };
 
 TEST_F(ScriptHostTest, MouseReadsAndDelaysAdvanceTheClockAndKeyboardChecksDoNot) {
@@ -199,14 +199,14 @@ TEST_F(ScriptHostTest, AShotHoldsTheScreenAtItsTime) {
   EXPECT_EQ(shot.at(1, 2), 4);
   EXPECT_EQ(shot.at(3, 4), 5);
   EXPECT_EQ(shot.at(5, 6), 0);
-  EXPECT_EQ(shot_failure_, "");
+  EXPECT_EQ(failure_, "");
 }
 
 TEST_F(ScriptHostTest, AShotThatCannotBeWrittenIsReportedWithItsLine) {
   start("wait 1\n\nshot /nonexistent-folder/a.png\nwait 1");
   delay(2);
-  EXPECT_EQ(shot_failure_.rfind("line 3: cannot write /nonexistent-folder/a.png", 0), 0u)
-      << shot_failure_;
+  EXPECT_EQ(failure_.rfind("line 3: cannot write /nonexistent-folder/a.png", 0), 0u)
+      << failure_;
 }
 
 }  // namespace

@@ -2,15 +2,35 @@
 // reported with their numbers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "hosts/script/script.h"
 
 namespace {
 
-using pc::Script;
 using pc::ScriptEvent;
+
+// A script read through to its end with the reader.
+struct Script {
+  std::vector<ScriptEvent> events;
+  std::uint64_t end_ms = 0;
+  bool no_display = false;
+};
+
+// Reads the script's events in full; false with `error` at a bad line.
+bool read_script(std::istream& in, Script& script, std::string& error) {
+  pc::ScriptReader reader(in);
+  script = Script{};
+  ScriptEvent event;
+  while (reader.next(event)) script.events.push_back(event);
+  error = reader.error();
+  script.end_ms = reader.clock_ms();
+  script.no_display = reader.no_display();
+  return error.empty();
+}
 
 // One event as "TIME what", e.g. "30 up left", "50 key 30 up".
 std::string describe(const ScriptEvent& e) {
@@ -56,7 +76,7 @@ TEST_P(GoodScriptTest, BecomesTheseEvents) {
   std::istringstream in(GetParam().script);
   Script script;
   std::string error;
-  ASSERT_TRUE(pc::parse_script(in, script, error)) << error;
+  ASSERT_TRUE(read_script(in, script, error)) << error;
   EXPECT_EQ(describe(script), GetParam().events);
 }
 
@@ -105,7 +125,7 @@ TEST_P(KeyNameTest, NamesThisKey) {
   std::istringstream in(std::string("key ") + GetParam().name);
   Script script;
   std::string error;
-  ASSERT_TRUE(pc::parse_script(in, script, error)) << error;
+  ASSERT_TRUE(read_script(in, script, error)) << error;
   ASSERT_EQ(script.events.size(), 2u);
   EXPECT_EQ(script.events[0].code, GetParam().code);
 }
@@ -137,7 +157,7 @@ TEST(TypeCommand, TypesEveryPrintableCharacterOnTheRightKey) {
   std::istringstream in("type " + text);
   Script script;
   std::string error;
-  ASSERT_TRUE(pc::parse_script(in, script, error)) << error;
+  ASSERT_TRUE(read_script(in, script, error)) << error;
   int key_downs = 0;
   for (const ScriptEvent& e : script.events) key_downs += e.kind == ScriptEvent::Kind::Key && e.down;
   EXPECT_EQ(key_downs, static_cast<int>(text.size()));
@@ -155,7 +175,7 @@ TEST_P(BadScriptTest, IsRefusedNamingTheLine) {
   std::istringstream in(GetParam().script);
   Script script;
   std::string error;
-  EXPECT_FALSE(pc::parse_script(in, script, error));
+  EXPECT_FALSE(read_script(in, script, error));
   EXPECT_EQ(error, GetParam().error);
 }
 
@@ -190,22 +210,157 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"release", "line 1: usage: hold|release lshift|rshift"},
         BadCase{"capslock", "line 1: usage: capslock on|off"},
         BadCase{"capslock yes", "line 1: usage: capslock on|off"},
-        BadCase{"shot", "line 1: usage: shot FILE"},
-        BadCase{"shot a.png b.png", "line 1: usage: shot FILE"},
+        BadCase{"shot", "line 1: usage: shot FILE (a file name without blanks)"},
+        BadCase{"shot a.png b.png", "line 1: usage: shot FILE (a file name without blanks)"},
         BadCase{"close now", "line 1: usage: close"},
         BadCase{"wait 1\nnodisplay", "line 2: nodisplay must be the first command"},
         BadCase{"nodisplay\nnodisplay", "line 2: nodisplay must be the first command"},
         BadCase{"nodisplay 1", "line 1: usage: nodisplay"}));
 
-TEST(ParseScript, StartsFromAnEmptyScript) {
-  Script script;
-  script.no_display = true;
-  script.events.emplace_back();
-  script.end_ms = 99;
-  std::istringstream in("wait 2");
-  std::string error;
-  ASSERT_TRUE(pc::parse_script(in, script, error)) << error;
-  EXPECT_EQ(describe(script), "end 2");
+struct LimitCase {
+  const char* name;
+  std::string script;
+  std::string error;  // empty for a good script
+};
+
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
 }
+
+class ScriptLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(ScriptLimitTest, HoldsAtTheLimit) {
+  std::istringstream in(GetParam().script);
+  Script script;
+  std::string error;
+  EXPECT_EQ(read_script(in, script, error), GetParam().error.empty());
+  EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ScriptLimitTest,
+    ::testing::Values(
+        LimitCase{"LineOfTheLongestLength",
+                  "wait 1\ntype " + std::string(pc::kLongestLineBytes - 5, 'a') + "\n", ""},
+        LimitCase{"LineOneByteTooLong",
+                  "wait 1\ntype " + std::string(pc::kLongestLineBytes - 4, 'a') + "\n",
+                  "line 2: longer than 65536 bytes"},
+        LimitCase{"CommentTooLong", "#" + std::string(pc::kLongestLineBytes, ' '),
+                  "line 1: longer than 65536 bytes"},
+        LimitCase{"NoLineEndAtAll", std::string(pc::kLongestLineBytes + 1, '\0'),
+                  "line 1: longer than 65536 bytes"},
+        LimitCase{"ClockToItsLongest", repeated("wait 86400000\n", 1000), ""},
+        LimitCase{"ClockPastItsLongest", repeated("wait 86400000\n", 1000) + "wait 1\n",
+                  "line 1001: the script's clock would run past 86400000000 ms (1000 days)"},
+        LimitCase{"KeyPastTheLongestClock", repeated("wait 86400000\n", 1000) + "key a\n",
+                  "line 1001: the script's clock would run past 86400000000 ms (1000 days)"},
+        LimitCase{"TypePastTheLongestClock",
+                  repeated("wait 86400000\n", 999) + "wait 86399950\ntype ab\n",
+                  "line 1001: the script's clock would run past 86400000000 ms (1000 days)"}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
+struct MessageCase {
+  const char* name;
+  std::string line;
+  std::string error;
+};
+
+class MessageTest : public ::testing::TestWithParam<MessageCase> {};
+
+// What a bad line's message quotes is short and holds no byte that a
+// terminal would act on.
+TEST_P(MessageTest, QuotesTheLineSafely) {
+  std::istringstream in(GetParam().line);
+  Script script;
+  std::string error;
+  EXPECT_FALSE(read_script(in, script, error));
+  EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MessageTest,
+    ::testing::Values(
+        MessageCase{"TerminalTitleSequence", "\x1b]0;owned\x07 1",
+                    "line 1: unknown command \"\\x1b]0;owned\\x07\""},
+        MessageCase{"NulByte", std::string("jump\0s", 6), "line 1: unknown command \"jump\\0s\""},
+        MessageCase{"QuoteAndBackslash", "key \"\\", "line 1: \"\\\"\\\\\" is not a key name"},
+        MessageCase{"LongWord", "key " + std::string(100, 'k'),
+                    "line 1: \"" + std::string(60, 'k') + "\u2026\" is not a key name"},
+        MessageCase{"LongWordCutInsideAnEscape", std::string(59, 'x') + "\xc3\xa9",
+                    "line 1: unknown command \"" + std::string(59, 'x') + "\\xc3\u2026\""}),
+    [](const ::testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+
+TEST(TypeCommand, ALongTypeGivesItsEventsOneKeystrokeAtATime) {
+  // A reader that expanded a whole line ahead would hold every keystroke
+  // of it at once; this one reads the next line only after the last key.
+  std::istringstream in("type " + std::string(1000, 'a') + "\nbad line\n");
+  pc::ScriptReader reader(in);
+  ScriptEvent event;
+  int key_downs = 0;
+  while (reader.next(event)) key_downs += event.kind == ScriptEvent::Kind::Key && event.down;
+  EXPECT_EQ(key_downs, 1000);
+  EXPECT_EQ(event.time_ms, 999u * 50);
+  EXPECT_EQ(reader.error(), "line 2: unknown command \"bad\"");
+}
+
+TEST(ShotCommand, RefusesAHashInsideTheFileNameButNotAComment) {
+  for (const char* line : {"shot a#b.png", "shot a.png#note"}) {
+    std::istringstream in(line);
+    Script script;
+    std::string error;
+    EXPECT_FALSE(read_script(in, script, error)) << line;
+    EXPECT_EQ(error, "line 1: a file name cannot hold \"#\", which starts a comment") << line;
+  }
+  std::istringstream in("shot a.png # the month\nshot\tb.png\t#\n");
+  Script script;
+  std::string error;
+  ASSERT_TRUE(read_script(in, script, error)) << error;
+  EXPECT_EQ(describe(script), "0 shot a.png\n0 shot b.png\nend 0");
+}
+
+TEST(CheckScript, StartsFromAnEmptySummaryAndRewindsTheStream) {
+  pc::ScriptSummary summary;
+  summary.no_display = true;
+  summary.end_ms = 99;
+  summary.events_to_last_keystroke = 5;
+  std::istringstream in("wait 2\nmove 1 1\n");
+  std::string error;
+  ASSERT_TRUE(pc::check_script(in, summary, error)) << error;
+  EXPECT_EQ(summary.end_ms, 2u);
+  EXPECT_FALSE(summary.no_display);
+  EXPECT_EQ(summary.events_to_last_keystroke, 0u);
+  Script script;
+  ASSERT_TRUE(read_script(in, script, error)) << error;
+  EXPECT_EQ(describe(script), "2 move 1 1\nend 2");
+}
+
+struct SummaryCase {
+  const char* script;
+  std::uint64_t events_to_last_keystroke;
+};
+
+class SummaryTest : public ::testing::TestWithParam<SummaryCase> {};
+
+// Counted in events: a keystroke is shift down (when asked), key down, key
+// up, shift up; a click is two events.
+TEST_P(SummaryTest, CountsTheEventsUpToTheLastKeystrokeOrClose) {
+  std::istringstream in(GetParam().script);
+  pc::ScriptSummary summary;
+  std::string error;
+  ASSERT_TRUE(pc::check_script(in, summary, error)) << error;
+  EXPECT_EQ(summary.events_to_last_keystroke, GetParam().events_to_last_keystroke);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SummaryTest,
+    ::testing::Values(SummaryCase{"move 1 1\nclick left\nhold lshift", 0},
+                      SummaryCase{"key a", 1}, SummaryCase{"key shift+a", 2},
+                      SummaryCase{"move 1 1\nkey a\nmove 2 2\nclick left", 2},
+                      SummaryCase{"type ab\nwait 9\nmove 1 1", 3},
+                      SummaryCase{"type aB\nmove 1 1", 4},
+                      SummaryCase{"click left\nclose\nmove 1 1", 3},
+                      SummaryCase{"nodisplay\nkey esc\nclose", 3}));
 
 }  // namespace
