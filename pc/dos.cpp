@@ -64,6 +64,7 @@ void mouse_interrupt(REGS& regs) {
       mouse.hide();
       break;
     case 0x03: {
+      ++machine().clock_ms;
       attached_host().poll(pc::PollKind::MouseRead);
       const pc::MouseDriver::Status status = mouse.read_status();
       regs.x.bx = status.buttons;
@@ -112,7 +113,10 @@ unsigned _bios_keybrd(unsigned command) {
   }
 }
 
-void delay(unsigned milliseconds) { attached_host().delay(milliseconds); }
+void delay(unsigned milliseconds) {
+  machine().clock_ms += milliseconds;
+  attached_host().delay(milliseconds);
+}
 
 unsigned delay_until_keystroke(unsigned steps, unsigned step_ms) {
   const unsigned taken = attached_host().delay_until_keystroke(steps, step_ms);

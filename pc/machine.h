@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "pc/bios_keyboard.h"
@@ -40,6 +41,13 @@ struct Machine {
   BiosKeyboard keyboard;
   FarHeap heap;
   Host* host = nullptr;  // never null once run_program has started
+  // The program's own clock, the same in every host: 1 ms per mouse read,
+  // the asked time per delay, 1 ms per look while getch waits for a key.
+  // The machine advances it before it hands the call to the host, so what
+  // a host delivers during a call is what the program sees at this
+  // reading; a recording made on the wall clock replays at the same
+  // readings on the virtual one.
+  std::uint64_t clock_ms = 0;
   bool display_open = false;
   int pending_extended_scan_code = -1;  // getch's second byte
 };

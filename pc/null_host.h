@@ -1,5 +1,4 @@
-// A host for unit tests: the display always opens, no input ever comes, and
-// a virtual clock advances only by the delays asked for.
+// A host for unit tests: the display always opens and no input ever comes.
 #pragma once
 
 #include "pc/host.h"
@@ -11,13 +10,11 @@ class NullHost : public Host {
   std::string open_display() override { return display_failure; }
   void close_display() override {}
   void poll(PollKind) override {}
-  void delay(unsigned milliseconds) override { clock_ms += milliseconds; }
+  void delay(unsigned) override {}
   bool wait_for_keystroke() override { return false; }
   int read_console_char() override { return -1; }
-  unsigned long now_ms() const override { return clock_ms; }
 
   std::string display_failure;  // non-empty: open_display fails with it
-  unsigned long clock_ms = 0;
 };
 
 }  // namespace pc

@@ -23,21 +23,26 @@ ScriptHost::ScriptHost(std::unique_ptr<std::istream> script, const ScriptSummary
 
 std::string ScriptHost::open_display() {
   if (summary_.no_display) return "the script asked for no display";
+  // Caps Lock given before any other command is the keyboard's state as
+  // the display opens, as a window finds it on the system.
+  while (has_next_event_ && next_event_.kind == ScriptEvent::Kind::CapsLock &&
+         next_event_.time_ms == 0) {
+    take_next_event();
+  }
   return "";
 }
 
-void ScriptHost::poll(PollKind kind) {
-  advance_to(kind == PollKind::MouseRead ? clock_ms_ + 1 : clock_ms_);
-}
+void ScriptHost::poll(PollKind) { catch_up(); }
 
-void ScriptHost::delay(unsigned milliseconds) { advance_to(clock_ms_ + milliseconds); }
+void ScriptHost::delay(unsigned) { catch_up(); }
 
 bool ScriptHost::wait_for_keystroke() {
-  advance_to(clock_ms_);
+  catch_up();
   uint16_t key_word = 0;
   while (!machine().keyboard.peek(key_word)) {
     if (!keystroke_can_come()) return false;
-    advance_to(clock_ms_ + 1);
+    ++machine().clock_ms;
+    catch_up();
   }
   return true;
 }
@@ -48,19 +53,20 @@ int ScriptHost::read_console_char() {
   return key_word & 0xFF;
 }
 
-void ScriptHost::advance_to(std::uint64_t time_ms) {
-  while (has_next_event_ && next_event_.time_ms <= time_ms) {
-    const ScriptEvent event = std::move(next_event_);
-    read_next_event();
-    clock_ms_ = std::max(clock_ms_, event.time_ms);
-    ++events_taken_;
-    deliver(event);
-  }
-  clock_ms_ = std::max(clock_ms_, time_ms);
-  if (!ended_ && clock_ms_ > deadline_ms_) {
+void ScriptHost::catch_up() {
+  const std::uint64_t now_ms = machine().clock_ms;
+  while (has_next_event_ && next_event_.time_ms <= now_ms) take_next_event();
+  if (!ended_ && now_ms > deadline_ms_) {
     ended_ = true;
     if (on_script_end_) on_script_end_();
   }
+}
+
+void ScriptHost::take_next_event() {
+  const ScriptEvent event = std::move(next_event_);
+  read_next_event();
+  ++events_taken_;
+  deliver(event);
 }
 
 void ScriptHost::read_next_event() {

@@ -12,10 +12,13 @@
 
 namespace pc {
 
-// The virtual clock starts at 0 and advances 1 ms on every mouse read and by
-// the requested amount on every delay; a keyboard check leaves it. Script
-// events take effect, in the script's order, when the clock reaches their
-// time; the host reads the script only as far as the clock needs. When the
+// The clock is the machine's (Machine::clock_ms): it starts at 0 and
+// advances 1 ms on every mouse read and by the requested amount on every
+// delay; a keyboard check leaves it. Script events take effect, in the
+// script's order, at the first call of the host at which the clock has
+// reached their time; Caps Lock states before any other command already
+// hold when the display opens. The host reads the script only as far as
+// the clock needs. When the
 // clock passes the script's end while the program still runs,
 // `on_script_end` is called once (the runner ends the process with status
 // 3). A screenshot that cannot be written, or a line that has gone bad since
@@ -37,16 +40,17 @@ class ScriptHost : public Host {
   void close_display() override {}
   void poll(PollKind kind) override;
   void delay(unsigned milliseconds) override;
-  // Lets the clock run 1 ms at a time until a keystroke waits; false at
-  // once when the script holds no further key (nor `close`).
+  // Lets the machine's clock run 1 ms at a time until a keystroke waits;
+  // false at once when the script holds no further key (nor `close`).
   bool wait_for_keystroke() override;
   // The script's next keystroke, as the console would give it: its ASCII
   // code, or -1 when the script holds no further key.
   int read_console_char() override;
-  unsigned long now_ms() const override { return static_cast<unsigned long>(clock_ms_); }
 
  private:
-  void advance_to(std::uint64_t time_ms);
+  // Delivers every event due by the machine's clock.
+  void catch_up();
+  void take_next_event();
   void read_next_event();
   void deliver(const ScriptEvent& event);
   void report(const std::string& failure);
@@ -61,7 +65,6 @@ class ScriptHost : public Host {
   ScriptEvent next_event_;
   bool has_next_event_ = false;
   std::uint64_t events_taken_ = 0;  // events delivered so far
-  std::uint64_t clock_ms_ = 0;
   std::uint64_t deadline_ms_ = 0;  // the clock may not pass this
   bool ended_ = false;
 };

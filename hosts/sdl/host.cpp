@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -117,6 +119,13 @@ struct SdlHost::State {
   // are kept too.
   std::array<bool, SDL_NUM_SCANCODES> kept_keys{};
   bool caps_lock_on = false;  // as last told to the machine
+  // Input is taken only in a call of the host at a clock reading that no
+  // earlier call reached. A replay delivers what came at a reading at the
+  // first call that reaches it; input taken at a later call with the same
+  // reading would be seen earlier in the replay than here.
+  bool taking_input = false;
+  bool any_call = false;
+  std::uint64_t last_call_clock_ms = 0;
   // Pointer moves are passed on one per run of motion events, as the
   // program only ever sees the latest position before a button change.
   bool motion_pending = false;
@@ -125,6 +134,7 @@ struct SdlHost::State {
   int notified_x = -1;
   int notified_y = -1;
 
+  void begin_call();
   void take_events();
   void handle(const SDL_Event& event);
   void handle_window_event(const SDL_WindowEvent& event);
@@ -140,7 +150,15 @@ struct SdlHost::State {
   void wait_for_event(int timeout_ms);
 };
 
+void SdlHost::State::begin_call() {
+  const std::uint64_t now_ms = machine().clock_ms;
+  taking_input = !any_call || now_ms != last_call_clock_ms;
+  any_call = true;
+  last_call_clock_ms = now_ms;
+}
+
 void SdlHost::State::take_events() {
+  if (!taking_input) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) handle(event);
   pass_motion();
@@ -151,10 +169,8 @@ void SdlHost::State::wait_for_event(int timeout_ms) {
   if (x11_input.available()) {
     x11_input.wait(timeout_ms);
   } else {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) handle(event);
+    SDL_WaitEventTimeout(nullptr, timeout_ms);
   }
-  take_events();
 }
 
 void SdlHost::State::handle(const SDL_Event& event) {
@@ -305,7 +321,7 @@ void SdlHost::State::show_if_due() {
 }
 
 SdlHost::SdlHost(Presentation presentation)
-    : presentation_(presentation), start_(Clock::now()) {
+    : presentation_(presentation) {
   // SDL would install signal handlers of its own when it starts; the
   // host's take their place.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -342,10 +358,10 @@ std::string SdlHost::open_display() {
   }
   // Keys come as key presses; text input would only wake input methods.
   SDL_StopTextInput();
+  // The keyboard's lock state is there when the display opens; the
+  // window's first events are taken at the program's first call.
   state_ = std::make_unique<State>(std::move(window));
-  state_->caps_lock_on = system_caps_lock(state_->window->handle());
-  notify_caps_lock(state_->caps_lock_on);
-  state_->take_events();
+  state_->follow_caps_lock();
   return "";
 }
 
@@ -361,6 +377,7 @@ void SdlHost::poll(PollKind kind) {
     return;
   }
   State& state = *state_;
+  state.begin_call();
   state.take_events();
   state.show_if_due();
   // Only the mouse is read in a loop without pause: an idle event loop
@@ -371,6 +388,7 @@ void SdlHost::poll(PollKind kind) {
       state.picture_stale() ? milliseconds_until(state.next_show()) : kIdleWaitMs;
   if (timeout_ms <= 0) return;
   state.wait_for_event(timeout_ms);
+  state.take_events();
   state.show_if_due();
 }
 
@@ -382,6 +400,7 @@ void SdlHost::delay(unsigned milliseconds) {
     return;
   }
   State& state = *state_;
+  state.begin_call();
   for (;;) {
     state.take_events();
     state.show_if_due();
@@ -397,6 +416,7 @@ void SdlHost::delay(unsigned milliseconds) {
 bool SdlHost::wait_for_keystroke() {
   if (!state_) return false;
   State& state = *state_;
+  state.begin_call();
   uint16_t key_word = 0;
   for (;;) {
     state.take_events();
@@ -405,6 +425,8 @@ bool SdlHost::wait_for_keystroke() {
     const int timeout_ms =
         state.picture_stale() ? std::max(1, milliseconds_until(state.next_show())) : kIdleWaitMs;
     state.wait_for_event(timeout_ms);
+    ++machine().clock_ms;
+    state.begin_call();
   }
 }
 
@@ -412,11 +434,6 @@ int SdlHost::read_console_char() {
   const int byte = read_console_byte();
   if (quit_signal_received()) notify_quit();
   return byte;
-}
-
-unsigned long SdlHost::now_ms() const {
-  return static_cast<unsigned long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
 }
 
 }  // namespace pc

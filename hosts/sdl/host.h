@@ -10,7 +10,6 @@
 // SIGINT and SIGTERM ask the program to quit (pc::notify_quit).
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -37,13 +36,11 @@ class SdlHost : public Host {
   void delay(unsigned milliseconds) override;
   bool wait_for_keystroke() override;
   int read_console_char() override;
-  unsigned long now_ms() const override;
 
  private:
   struct State;  // the window and what the host remembers of its input
   std::unique_ptr<State> state_;
   Presentation presentation_;
-  std::chrono::steady_clock::time_point start_;
 };
 
 }  // namespace pc

@@ -2,8 +2,11 @@
 // heap, and entering and leaving the display.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pc/dos.h"
 #include "pc/input.h"
@@ -76,20 +79,50 @@ TEST_F(DosTest, KbhitPollsAndRemovesNothing) {
   EXPECT_EQ(pc::machine().keyboard.count(), 1);
 }
 
-TEST_F(DosTest, DelayLetsTheHostClockRun) {
+TEST_F(DosTest, DelaysAndMouseReadsRunTheClockAndKeyboardChecksDoNot) {
   delay(5);
   delay(0);
   delay(120);
-  EXPECT_EQ(host_.now_ms(), 125u);
+  EXPECT_EQ(pc::machine().clock_ms, 125u);
+  REGS regs{};
+  regs.x.ax = 0x03;
+  int86(0x33, &regs, &regs);
+  int86(0x33, &regs, &regs);
+  kbhit();
+  _bios_keybrd(_KEYBRD_READY);
+  _bios_keybrd(_KEYBRD_SHIFTSTATUS);
+  EXPECT_EQ(pc::machine().clock_ms, 127u);
 }
 
-// A host on a virtual clock whose keyboard gets one key when the clock
-// reaches a given time.
+// What a host sees of the clock: already advanced when it is called.
+class ClockWatchingHost : public pc::NullHost {
+ public:
+  void poll(pc::PollKind kind) override {
+    seen.push_back({kind == pc::PollKind::MouseRead ? 'm' : 'k', pc::machine().clock_ms});
+  }
+  void delay(unsigned) override { seen.push_back({'d', pc::machine().clock_ms}); }
+  std::vector<std::pair<char, std::uint64_t>> seen;
+};
+
+TEST_F(DosTest, TheHostIsCalledWithTheClockAlreadyAdvanced) {
+  ClockWatchingHost watching;
+  pc::attach_host(watching);
+  REGS regs{};
+  regs.x.ax = 0x03;
+  int86(0x33, &regs, &regs);
+  delay(5);
+  kbhit();
+  int86(0x33, &regs, &regs);
+  const std::vector<std::pair<char, std::uint64_t>> expected = {
+      {'m', 1}, {'d', 6}, {'k', 6}, {'m', 7}};
+  EXPECT_EQ(watching.seen, expected);
+}
+
+// A host whose keyboard gets one key when the clock reaches a given time.
 class KeyAtHost : public pc::NullHost {
  public:
-  void delay(unsigned milliseconds) override {
-    clock_ms += milliseconds;
-    if (!pressed && key_at_ms > 0 && clock_ms >= key_at_ms) {
+  void delay(unsigned) override {
+    if (!pressed && key_at_ms > 0 && pc::machine().clock_ms >= key_at_ms) {
       pc::notify_key(ScanCode::A, true);
       pc::notify_key(ScanCode::A, false);
       pressed = true;
@@ -122,7 +155,7 @@ TEST_P(KeystrokeWait, CountsTheDelaysAsTheLoopOfDelayAndKbhitWould) {
   host.key_at_ms = c.key_at_ms;
 
   EXPECT_EQ(delay_until_keystroke(c.steps, 5), c.expected_without_key);
-  EXPECT_EQ(host.clock_ms, c.expected_clock_ms);
+  EXPECT_EQ(pc::machine().clock_ms, c.expected_clock_ms);
   const bool key_expected = c.key_before || (c.key_at_ms > 0 && c.key_at_ms <= c.expected_clock_ms);
   EXPECT_EQ(pc::machine().keyboard.count(), key_expected ? 1 : 0) << "the keystroke stays waiting";
 }
@@ -198,7 +231,7 @@ TEST_F(DosTest, AFailedOpenGivesTheHostsReasonAndChangesNothing) {
 
 int program_that_reads_the_clock() {
   delay(42);
-  return static_cast<int>(pc::attached_host().now_ms());
+  return static_cast<int>(pc::machine().clock_ms);
 }
 
 TEST_F(DosTest, RunProgramAttachesTheHostAndReturnsTheResult) {
@@ -216,6 +249,7 @@ TEST_F(DosTest, ResetMachineRestoresThePowerOnState) {
   REGS regs{};
   regs.x.ax = 0x01;
   int86(0x33, &regs, &regs);
+  delay(30);
 
   pc::reset_machine();
   const pc::Machine& m = pc::machine();
@@ -226,6 +260,7 @@ TEST_F(DosTest, ResetMachineRestoresThePowerOnState) {
   EXPECT_EQ(m.mouse.hide_counter(), -1);
   EXPECT_EQ(m.mouse.pointer_x(), 320);
   EXPECT_FALSE(m.mouse.input_pending());
+  EXPECT_EQ(m.clock_ms, 0u);
 }
 
 }  // namespace

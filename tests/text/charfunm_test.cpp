@@ -305,7 +305,7 @@ TEST_F(Editor, CursorBlinksIn320MillisecondHalvesAndAKeyEndsAWait) {
   }
   // Esc arrives at 2000 in a black half: that wait ends after its delay, the
   // white half runs one delay, and the key is taken.
-  EXPECT_EQ(host.clock_ms, 2005u);
+  EXPECT_EQ(pc::machine().clock_ms, 2005u);
   EXPECT_EQ(samples.at(2000).bar_top_left, static_cast<unsigned>(kBlack));
   EXPECT_EQ(samples.at(2005).bar_top_left, static_cast<unsigned>(kWhite));
   EXPECT_TRUE(cell_is_blank(50, 95)) << "the bar is off at the end";

@@ -31,7 +31,7 @@ class KeyboardAccess : public ::testing::Test {
 TEST_F(KeyboardAccess, NoKeystrokeReadsZeroAtOnce) {
   EXPECT_EQ(Get_Scan_Code(), 0);
   EXPECT_EQ(Get_Ascii_Key(), 0);
-  EXPECT_EQ(host.clock_ms, 0u);
+  EXPECT_EQ(pc::machine().clock_ms, 0u);
 }
 
 struct ScanCase {

@@ -7,8 +7,8 @@
 
 namespace text_tests {
 
-void TypistHost::delay(unsigned milliseconds) {
-  clock_ms += milliseconds;
+void TypistHost::delay(unsigned) {
+  const unsigned long clock_ms = pc::machine().clock_ms;
   while (!actions.empty() && actions.front().at_ms <= clock_ms &&
          pc::machine().keyboard.count() == 0) {
     const KeyAction action = actions.front();

@@ -1,4 +1,4 @@
-// A test host for the editor: the clock advances only by delays, and a list
+// A test host for the editor: a list
 // of keyboard actions is played in order, each once its time has come and
 // the BIOS buffer is empty, so that the editor takes every key in turn.
 #pragma once

@@ -3,6 +3,7 @@
 // The test body plays the program.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -40,7 +41,7 @@ class ScriptHostTest : public ::testing::Test {
     int86(0x33, &regs, &regs);
     return {regs.x.cx, regs.x.dx, regs.x.bx};
   }
-  unsigned long now() const { return host_->now_ms(); }
+  static std::uint64_t now() { return pc::machine().clock_ms; }
 
   std::unique_ptr<pc::ScriptHost> host_;
   int script_ends_ = 0;
@@ -128,6 +129,33 @@ TEST_F(ScriptHostTest, CapsLockCommandSetsTheFlag) {
   EXPECT_EQ(_bios_keybrd(_KEYBRD_SHIFTSTATUS), 64u);
   delay(5);
   EXPECT_EQ(_bios_keybrd(_KEYBRD_SHIFTSTATUS), 0u);
+}
+
+// Caps Lock given before any other command is the keyboard's state when
+// the display opens, before the program's first poll; any other input waits
+// for a call of the program.
+struct OpeningCase {
+  const char* script;
+  unsigned flags_at_open;
+  unsigned flags_after_first_read;
+};
+constexpr OpeningCase kOpeningCases[] = {
+    {"capslock on\nwait 5", 64, 64},
+    {"capslock on\ncapslock off\nwait 5", 0, 0},
+    {"hold lshift\ncapslock on\nwait 5", 0, 66},
+    {"wait 1\ncapslock on\nwait 5", 0, 64},
+};
+
+TEST_F(ScriptHostTest, OnlyLeadingCapsLockStatesHoldWhenTheDisplayOpens) {
+  for (const OpeningCase& c : kOpeningCases) {
+    SCOPED_TRACE(c.script);
+    pc::reset_machine();
+    start(c.script);
+    ASSERT_EQ(pc::open_display(), "");
+    EXPECT_EQ(_bios_keybrd(_KEYBRD_SHIFTSTATUS), c.flags_at_open);
+    read_mouse();
+    EXPECT_EQ(_bios_keybrd(_KEYBRD_SHIFTSTATUS), c.flags_after_first_read);
+  }
 }
 
 TEST_F(ScriptHostTest, PassingTheEndOfTheScriptIsReportedOnce) {
