@@ -34,6 +34,7 @@ constexpr const char* kSummary =
     "  key NAME                  one key, then wait 50; shift+NAME, lshift+NAME, rshift+NAME\n"
     "  type TEXT                 the rest of the line, key by key on a US layout\n"
     "  hold|release lshift|rshift\n"
+    "  press|release NAME        one key down (again: a repeat while held) or up, no wait\n"
     "  capslock on|off\n"
     "  shot FILE                 the screen as an indexed PNG\n"
     "  close                     the user closes the window\n"

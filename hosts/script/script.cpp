@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "hosts/key_names.h"
 #include "hosts/quoted.h"
 #include "pc/video_memory.h"
 
@@ -21,72 +22,22 @@ struct Keystroke {
   bool shifted;
 };
 
-// The keys that type a character: unshifted characters, then the same keys
-// shifted, position by position.
+// The characters of the keys that type one on a US layout: unshifted, then
+// the same keys shifted, position by position.
 constexpr const char* kPlainCharacters = "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./";
 constexpr const char* kShiftedCharacters = "~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
-constexpr ScanCode kCharacterKeys[] = {
-    ScanCode::Grave,     ScanCode::Digit1,     ScanCode::Digit2,      ScanCode::Digit3,
-    ScanCode::Digit4,    ScanCode::Digit5,     ScanCode::Digit6,      ScanCode::Digit7,
-    ScanCode::Digit8,    ScanCode::Digit9,     ScanCode::Digit0,      ScanCode::Minus,
-    ScanCode::Equals,    ScanCode::Q,          ScanCode::W,           ScanCode::E,
-    ScanCode::R,         ScanCode::T,          ScanCode::Y,           ScanCode::U,
-    ScanCode::I,         ScanCode::O,          ScanCode::P,           ScanCode::LeftBracket,
-    ScanCode::RightBracket, ScanCode::Backslash, ScanCode::A,          ScanCode::S,
-    ScanCode::D,         ScanCode::F,          ScanCode::G,           ScanCode::H,
-    ScanCode::J,         ScanCode::K,          ScanCode::L,           ScanCode::Semicolon,
-    ScanCode::Apostrophe, ScanCode::Z,         ScanCode::X,           ScanCode::C,
-    ScanCode::V,         ScanCode::B,          ScanCode::N,           ScanCode::M,
-    ScanCode::Comma,     ScanCode::Period,     ScanCode::Slash,
-};
-static_assert(sizeof kCharacterKeys / sizeof kCharacterKeys[0] == 47,
-              "one scan code for each character key");
 
 std::optional<Keystroke> keystroke_for_character(char c) {
   if (c == ' ') return Keystroke{ScanCode::Space, false};
   if (c == '\t') return Keystroke{ScanCode::Tab, false};
   if (c == '\0') return std::nullopt;
-  if (const char* at = std::strchr(kPlainCharacters, c)) {
-    return Keystroke{kCharacterKeys[at - kPlainCharacters], false};
+  // A character key's name is its unshifted character.
+  if (std::strchr(kPlainCharacters, c)) {
+    return Keystroke{*scan_code_for_key_name(std::string(1, c)), false};
   }
   if (const char* at = std::strchr(kShiftedCharacters, c)) {
-    return Keystroke{kCharacterKeys[at - kShiftedCharacters], true};
-  }
-  return std::nullopt;
-}
-
-struct NamedKey {
-  const char* name;
-  ScanCode code;
-};
-constexpr NamedKey kNamedKeys[] = {
-    {"space", ScanCode::Space},       {"enter", ScanCode::Enter},
-    {"esc", ScanCode::Esc},           {"backspace", ScanCode::Backspace},
-    {"tab", ScanCode::Tab},           {"f1", ScanCode::F1},
-    {"f2", ScanCode::F2},             {"f3", ScanCode::F3},
-    {"f4", ScanCode::F4},             {"f5", ScanCode::F5},
-    {"f6", ScanCode::F6},             {"f7", ScanCode::F7},
-    {"f8", ScanCode::F8},             {"f9", ScanCode::F9},
-    {"f10", ScanCode::F10},           {"f11", ScanCode::F11},
-    {"f12", ScanCode::F12},           {"up", ScanCode::Up},
-    {"down", ScanCode::Down},         {"left", ScanCode::Left},
-    {"right", ScanCode::Right},       {"home", ScanCode::Home},
-    {"end", ScanCode::End},           {"insert", ScanCode::Insert},
-    {"delete", ScanCode::Delete},     {"pageup", ScanCode::PageUp},
-    {"pagedown", ScanCode::PageDown},
-};
-
-// A key named as `key` takes it: a named key, or a character key by its
-// unshifted character.
-std::optional<ScanCode> key_by_name(const std::string& name) {
-  for (const NamedKey& key : kNamedKeys) {
-    if (name == key.name) return key.code;
-  }
-  if (name.size() == 1) {
-    const std::optional<Keystroke> keystroke = keystroke_for_character(name[0]);
-    if (keystroke && !keystroke->shifted) {
-      return keystroke->code;
-    }
+    const char plain = kPlainCharacters[at - kShiftedCharacters];
+    return Keystroke{*scan_code_for_key_name(std::string(1, plain)), true};
   }
   return std::nullopt;
 }
@@ -169,17 +120,26 @@ std::string parse_command(const std::string& name, const std::vector<std::string
       if (!parsed.shift) return quoted(prefix) + " is not a Shift key (shift, lshift, rshift)";
       key_name = key_name.substr(plus + 1);
     }
-    const std::optional<ScanCode> code = key_by_name(key_name);
+    const std::optional<ScanCode> code = scan_code_for_key_name(key_name);
     if (!code) return quoted(key_name) + " is not a key name";
     parsed.kind = Kind::Key;
     parsed.code = *code;
-  } else if (name == "hold" || name == "release") {
-    if (arguments != 1) return usage("hold|release lshift|rshift");
+  } else if (name == "hold") {
+    if (arguments != 1) return usage("hold lshift|rshift");
     const std::optional<ScanCode> shift = shift_by_name(words[1]);
     if (!shift) return quoted(words[1]) + " is not a Shift key (lshift, rshift)";
     parsed.kind = Kind::Shift;
     parsed.code = *shift;
-    parsed.down = name == "hold";
+    parsed.down = true;
+  } else if (name == "press" || name == "release") {
+    // A key going down (again while it is held, as the typematic keyboard
+    // repeats it) or up, with no wait of its own; a Shift as `hold` holds it.
+    if (arguments != 1) return usage(name == "press" ? "press NAME" : "release NAME");
+    const std::optional<ScanCode> code = scan_code_for_key_name(words[1]);
+    if (!code) return quoted(words[1]) + " is not a key name";
+    parsed.kind = shift_by_name(words[1]) ? Kind::Shift : Kind::KeyChange;
+    parsed.code = *code;
+    parsed.down = name == "press";
   } else if (name == "capslock") {
     if (arguments != 1 || (words[1] != "on" && words[1] != "off")) {
       return usage("capslock on|off");
@@ -338,6 +298,12 @@ bool ScriptReader::run(const ScriptCommand& command) {
     case Kind::Shift: {
       held(command.code) = command.down;
       ScriptEvent& event = add(ScriptEvent::Kind::Shift);
+      event.code = command.code;
+      event.down = command.down;
+      return true;
+    }
+    case Kind::KeyChange: {
+      ScriptEvent& event = add(ScriptEvent::Kind::Key);
       event.code = command.code;
       event.down = command.down;
       return true;

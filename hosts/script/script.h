@@ -25,14 +25,16 @@ constexpr std::uint64_t kLongestScriptMs = 1000ull * kLongestWaitMs;
 
 // One line's command as written.
 struct ScriptCommand {
-  enum class Kind { Wait, Move, Button, Click, Key, Type, Shift, CapsLock, Shot, Close, NoDisplay };
+  enum class Kind {
+    Wait, Move, Button, Click, Key, KeyChange, Type, Shift, CapsLock, Shot, Close, NoDisplay
+  };
   Kind kind = Kind::Wait;
   unsigned long ms = 0;                    // Wait
   int x = 0, y = 0;                        // Move
   MouseButton button = MouseButton::Left;  // Button, Click
-  ScanCode code = ScanCode::Esc;           // Key, Shift (which Shift)
+  ScanCode code = ScanCode::Esc;           // Key, KeyChange, Shift (which Shift)
   std::optional<ScanCode> shift;           // Key: the Shift held around it
-  bool down = false;                       // Button, Shift, CapsLock
+  bool down = false;                       // Button, KeyChange, Shift, CapsLock
   std::string text;                        // Type: what to type; Shot: the file
 };
 

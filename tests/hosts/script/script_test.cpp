@@ -103,6 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"hold lshift\nkey shift+b\nrelease lshift",
                  "0 shift 42 down\n0 key 48 down\n0 key 48 up\n50 shift 42 up\nend 50"},
         GoodCase{"hold rshift\nwait 3\nrelease rshift", "0 shift 54 down\n3 shift 54 up\nend 3"},
+        // A key's press and release apart, a held key's repeats as presses,
+        // and no wait of their own; a Shift pressed counts as held.
+        GoodCase{"press a\nwait 500\npress a\nwait 33\npress a\nrelease a",
+                 "0 key 30 down\n500 key 30 down\n533 key 30 down\n533 key 30 up\nend 533"},
+        GoodCase{"press ctrl\nrelease ctrl\npress keypad5\nrelease f12",
+                 "0 key 29 down\n0 key 29 up\n0 key 76 down\n0 key 88 up\nend 0"},
+        GoodCase{"press lshift\nkey shift+a\nrelease lshift",
+                 "0 shift 42 down\n0 key 30 down\n0 key 30 up\n50 shift 42 up\nend 50"},
+        GoodCase{"press rshift\nwait 2\nrelease rshift\nkey rshift+a",
+                 "0 shift 54 down\n2 shift 54 up\n2 shift 54 down\n2 key 30 down\n"
+                 "2 key 30 up\n52 shift 54 up\nend 52"},
         GoodCase{"type aB", "0 key 30 down\n0 key 30 up\n50 shift 42 down\n50 key 48 down\n"
                             "50 key 48 up\n100 shift 42 up\nend 100"},
         GoodCase{"type # ", "0 shift 42 down\n0 key 4 down\n0 key 4 up\n50 shift 42 up\n"
@@ -149,7 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
         KeyNameCase{"home", pc::ScanCode::Home}, KeyNameCase{"end", pc::ScanCode::End},
         KeyNameCase{"insert", pc::ScanCode::Insert}, KeyNameCase{"delete", pc::ScanCode::Delete},
         KeyNameCase{"pageup", pc::ScanCode::PageUp},
-        KeyNameCase{"pagedown", pc::ScanCode::PageDown}));
+        KeyNameCase{"pagedown", pc::ScanCode::PageDown},
+        KeyNameCase{"lshift", pc::ScanCode::LeftShift},
+        KeyNameCase{"rshift", pc::ScanCode::RightShift}, KeyNameCase{"ctrl", pc::ScanCode::Ctrl},
+        KeyNameCase{"alt", pc::ScanCode::Alt}, KeyNameCase{"capslock", pc::ScanCode::CapsLock},
+        KeyNameCase{"numlock", pc::ScanCode::NumLock},
+        KeyNameCase{"scrolllock", pc::ScanCode::ScrollLock},
+        KeyNameCase{"keypad*", pc::ScanCode::KeypadMultiply},
+        KeyNameCase{"keypad-", pc::ScanCode::KeypadMinus},
+        KeyNameCase{"keypad+", pc::ScanCode::KeypadPlus},
+        KeyNameCase{"keypad5", pc::ScanCode::Keypad5}));
 
 TEST(TypeCommand, TypesEveryPrintableCharacterOnTheRightKey) {
   const std::string text =
@@ -207,7 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"type ", "line 1: usage: type TEXT"},
         BadCase{"type caf\xc3\xa9", "line 1: cannot type the character with code 195 on a US keyboard"},
         BadCase{"hold shift", "line 1: \"shift\" is not a Shift key (lshift, rshift)"},
-        BadCase{"release", "line 1: usage: hold|release lshift|rshift"},
+        BadCase{"release", "line 1: usage: release NAME"},
+        BadCase{"hold", "line 1: usage: hold lshift|rshift"},
+        BadCase{"press", "line 1: usage: press NAME"},
+        BadCase{"press a b", "line 1: usage: press NAME"},
+        BadCase{"press A", "line 1: \"A\" is not a key name"},
+        BadCase{"release shift+a", "line 1: \"shift+a\" is not a key name"},
+        BadCase{"release f13", "line 1: \"f13\" is not a key name"},
         BadCase{"capslock", "line 1: usage: capslock on|off"},
         BadCase{"capslock yes", "line 1: usage: capslock on|off"},
         BadCase{"shot", "line 1: usage: shot FILE (a file name without blanks)"},

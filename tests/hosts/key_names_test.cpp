@@ -1,0 +1,38 @@
+// Keys by name: the window's recorder names every key a host can send, and
+// the replay script's reader takes each name back to the same key.
+#include "hosts/key_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hosts/keys.h"
+
+namespace pc {
+namespace {
+
+TEST(KeyNames, EveryKeyAHostSendsHasANameThatReadsBackAsThatKey) {
+  int keys = 0;
+  for (int usage = 0; usage < 256; ++usage) {
+    const std::optional<ScanCode> code = scan_code_for_usb_usage(usage);
+    if (!code) continue;
+    ++keys;
+    const std::optional<std::string> name = key_name_for_scan_code(*code);
+    ASSERT_TRUE(name.has_value()) << "USB usage " << usage;
+    EXPECT_EQ(scan_code_for_key_name(*name), code) << *name;
+    // A name is one word of a script line: no blank, no comment.
+    EXPECT_EQ(name->find_first_of(" \t#"), std::string::npos) << *name;
+  }
+  EXPECT_GT(keys, 90) << "the table of positions was not searched";
+}
+
+TEST(KeyNames, NamesOfNoKeyAreRefused) {
+  for (const char* name : {"", "A", "!", "f13", "shift", "lshift+a", "Enter", " a"}) {
+    EXPECT_EQ(scan_code_for_key_name(name), std::nullopt) << '"' << name << '"';
+  }
+  EXPECT_EQ(key_name_for_scan_code(static_cast<ScanCode>(0)), std::nullopt);
+  EXPECT_EQ(key_name_for_scan_code(static_cast<ScanCode>(100)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pc
