@@ -35,18 +35,28 @@ void visible_range(long long start, long long length, long long extent, long lon
   to = std::min(length, extent - start);
 }
 
-uint8_t combine(int op, uint8_t screen, uint8_t saved) {
+// One row of a put: `count` saved pixels combined into the screen's. A
+// saved byte may hold more than a colour index (the block is the caller's),
+// so every result is taken modulo 16 as a single pixel's store would be.
+// Each operation has a loop of its own, which the compiler turns into
+// whole-register work.
+void put_row(int op, uint8_t* screen, const uint8_t* saved, size_t count) {
   switch (op) {
     case XOR_PUT:
-      return screen ^ saved;
+      for (size_t i = 0; i < count; ++i) screen[i] = (screen[i] ^ saved[i]) & 0x0F;
+      break;
     case OR_PUT:
-      return screen | saved;
+      for (size_t i = 0; i < count; ++i) screen[i] = (screen[i] | saved[i]) & 0x0F;
+      break;
     case AND_PUT:
-      return screen & saved;
+      for (size_t i = 0; i < count; ++i) screen[i] = screen[i] & saved[i] & 0x0F;
+      break;
     case NOT_PUT:
-      return static_cast<uint8_t>(~saved & 0x0F);
+      for (size_t i = 0; i < count; ++i) screen[i] = ~saved[i] & 0x0F;
+      break;
     default:
-      return saved;
+      for (size_t i = 0; i < count; ++i) screen[i] = saved[i] & 0x0F;
+      break;
   }
 }
 
@@ -82,11 +92,11 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
   visible_range(columns.first, columns.length, graphlib::kScreenWidth, col_from, col_to);
   visible_range(rows.first, rows.length, graphlib::kScreenHeight, row_from, row_to);
   const pc::VideoMemory& video = pc::machine().video;
+  if (col_from >= col_to) return;
   for (long long j = row_from; j < row_to; ++j) {
     const uint8_t* screen_row = video.row(static_cast<int>(rows.first + j));
-    for (long long i = col_from; i < col_to; ++i) {
-      pixels[j * columns.length + i] = screen_row[columns.first + i];
-    }
+    std::memcpy(&pixels[j * columns.length + col_from], &screen_row[columns.first + col_from],
+                static_cast<size_t>(col_to - col_from));
   }
 }
 
@@ -104,12 +114,11 @@ void putimage(int left, int top, const void* bitmap, int op) {
   long long col_from, col_to, row_from, row_to;
   visible_range(left, width, graphlib::kScreenWidth, col_from, col_to);
   visible_range(top, height, graphlib::kScreenHeight, row_from, row_to);
+  if (col_from >= col_to) return;
   pc::VideoMemory& video = pc::machine().video;
   for (long long j = row_from; j < row_to; ++j) {
-    const int y = static_cast<int>(top + j);
-    for (long long i = col_from; i < col_to; ++i) {
-      const int x = static_cast<int>(left + i);
-      video.set_pixel(x, y, combine(op, video.pixel(x, y), pixels[j * width + i]));
-    }
+    uint8_t* screen = video.row_to_write(static_cast<int>(top + j)) + left + col_from;
+    const uint8_t* saved = &pixels[j * width + col_from];
+    put_row(op, screen, saved, static_cast<size_t>(col_to - col_from));
   }
 }

@@ -20,7 +20,10 @@ long long magnitude(long long v) { return v < 0 ? -v : v; }
 //
 // The minor offset at step i is i * |minor_delta| / major_length rounded
 // half up. Coordinates are ints, so major_length and |minor_delta| are below
-// 2^32, their product below 2^64: unsigned 64-bit arithmetic is exact.
+// 2^32, their product below 2^64: unsigned 64-bit arithmetic is exact. The
+// first visited step's offset is divided out once; from there the quotient
+// and remainder are carried step by step, which gives the same offsets
+// since the offset never grows by more than one a step.
 template <typename PlotAt>
 void walk(long long major_start, long long major_length, long long minor_start,
           long long minor_delta, long long major_extent, PlotAt plot_at) {
@@ -32,13 +35,31 @@ void walk(long long major_start, long long major_length, long long minor_start,
   const uint64_t rise = static_cast<uint64_t>(magnitude(minor_delta));
   const uint64_t run = static_cast<uint64_t>(major_length);
   const long long minor_sign = minor_delta < 0 ? -1 : 1;
-  for (long long i = first; i <= last; ++i) {
-    long long offset = 0;
-    if (run != 0) {
-      offset = static_cast<long long>((static_cast<uint64_t>(i) * rise + run / 2) / run);
-    }
-    plot_at(major_start + i, minor_start + minor_sign * offset);
+  uint64_t offset = 0;
+  uint64_t remainder = 0;
+  if (run != 0) {
+    const uint64_t scaled = static_cast<uint64_t>(first) * rise + run / 2;
+    offset = scaled / run;
+    remainder = scaled % run;
   }
+  for (long long i = first; i <= last; ++i) {
+    plot_at(major_start + i, minor_start + minor_sign * static_cast<long long>(offset));
+    remainder += rise;
+    if (remainder >= run) {
+      remainder -= run;
+      ++offset;
+    }
+  }
+}
+
+// A row of pixels from x1 to x2 inclusive (x1 <= x2), clipped.
+void draw_row(long long x1, long long x2, long long y, int colour) {
+  if (y < 0 || y >= kScreenHeight) return;
+  if (x1 < 0) x1 = 0;
+  if (x2 > kScreenWidth - 1) x2 = kScreenWidth - 1;
+  if (x1 > x2) return;
+  pc::machine().video.fill_span(static_cast<int>(x1), static_cast<int>(y),
+                                static_cast<int>(x2 - x1 + 1), static_cast<uint8_t>(colour));
 }
 
 }  // namespace
@@ -46,20 +67,25 @@ void walk(long long major_start, long long major_length, long long minor_start,
 void draw_line(int x1, int y1, int x2, int y2, int colour) {
   const long long dx = static_cast<long long>(x2) - x1;
   const long long dy = static_cast<long long>(y2) - y1;
+  if (dy == 0) {
+    draw_row(dx < 0 ? x2 : x1, dx < 0 ? x1 : x2, y1, colour);
+    return;
+  }
+  pc::VideoMemory& video = pc::machine().video;
   if (magnitude(dx) >= magnitude(dy)) {
     if (dx < 0) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
     walk(x1, magnitude(dx), y1, static_cast<long long>(y2) - y1, kScreenWidth,
-         [colour](long long x, long long y) { plot(x, y, colour); });
+         [&video, colour](long long x, long long y) { plot(video, x, y, colour); });
   } else {
     if (dy < 0) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
     walk(y1, magnitude(dy), x1, static_cast<long long>(x2) - x1, kScreenHeight,
-         [colour](long long y, long long x) { plot(x, y, colour); });
+         [&video, colour](long long y, long long x) { plot(video, x, y, colour); });
   }
 }
 

@@ -41,6 +41,7 @@ bool rows_off_screen(long long y, int height) {
 void draw_bitmap_text(int x, int y, const char* text, int size, int colour) {
   const int cell = graphlib::kBitmapCellSize * size;
   if (rows_off_screen(y, cell)) return;
+  pc::VideoMemory& video = pc::machine().video;
   long long origin_x = x;
   for (const char* c = text; *c != '\0' && origin_x < graphlib::kScreenWidth; ++c) {
     const graphlib::BitmapGlyph* glyph = graphlib::bitmap_glyph(static_cast<unsigned char>(*c));
@@ -50,7 +51,7 @@ void draw_bitmap_text(int x, int y, const char* text, int size, int colour) {
           if (glyph->rows[row][column] != 'X') continue;
           for (int dy = 0; dy < size; ++dy) {
             for (int dx = 0; dx < size; ++dx) {
-              graphlib::plot(origin_x + column * size + dx,
+              graphlib::plot(video, origin_x + column * size + dx,
                              static_cast<long long>(y) + row * size + dy, colour);
             }
           }

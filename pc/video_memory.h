@@ -2,7 +2,9 @@
 // pixel, row after row from the top.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace pc {
@@ -23,6 +25,17 @@ class VideoMemory {
     changed_ = true;
   }
   const uint8_t* row(int y) const { return &pixels_[y * kWidth]; }
+
+  // Row `y` for a caller that writes a run of pixels at once, which must
+  // store colour indexes 0 to 15 only. Marks the picture changed.
+  uint8_t* row_to_write(int y) {
+    changed_ = true;
+    return &pixels_[y * kWidth];
+  }
+  // `length` pixels of row `y` from column `x` take `colour`.
+  void fill_span(int x, int y, int length, uint8_t colour) {
+    std::memset(row_to_write(y) + x, colour & 0x0F, static_cast<std::size_t>(length));
+  }
 
   void clear(uint8_t colour = 0) {
     pixels_.assign(pixels_.size(), colour & 0x0F);

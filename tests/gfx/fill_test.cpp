@@ -1,4 +1,8 @@
 // Fill style and flood fill.
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "tests/gfx/graphics_fixture.h"
@@ -147,5 +151,90 @@ TEST_F(FillTest, ColoursAreTakenModuloSixteen) {
   EXPECT_EQ(pixel(12, 12), 2);
   EXPECT_EQ(pixel(20, 20), 0);
 }
+
+TEST_F(FillTest, EveryFillOfALongRunStartsAfresh) {
+  frame(10, 10, 30, 20, 4);
+  for (int round = 0; round < 600; ++round) {
+    const int colour = round % 2 == 0 ? 2 : 3;
+    setfillstyle(SOLID_FILL, colour);
+    floodfill(20, 15, 4);
+    ASSERT_EQ(pixel(11, 11), colour) << "fill " << round;
+    ASSERT_EQ(pixel(29, 19), colour) << "fill " << round;
+  }
+}
+
+// The pixels a fill from (seed_x, seed_y) must take, found the plain way:
+// a breadth-first walk over 4-neighbours that do not hold the border.
+std::vector<bool> reachable(const std::vector<uint8_t>& screen, int seed_x, int seed_y,
+                            uint8_t border) {
+  std::vector<bool> reached(screen.size(), false);
+  std::deque<Pixel> queue{{seed_x, seed_y}};
+  reached[static_cast<size_t>(seed_y) * kWidth + seed_x] = true;
+  while (!queue.empty()) {
+    const Pixel p = queue.front();
+    queue.pop_front();
+    const Pixel neighbours[] = {{p.first - 1, p.second},
+                                {p.first + 1, p.second},
+                                {p.first, p.second - 1},
+                                {p.first, p.second + 1}};
+    for (const Pixel& n : neighbours) {
+      if (n.first < 0 || n.first >= kWidth || n.second < 0 || n.second >= kHeight) continue;
+      const size_t at = static_cast<size_t>(n.second) * kWidth + n.first;
+      if (reached[at] || screen[at] == border) continue;
+      reached[at] = true;
+      queue.push_back(n);
+    }
+  }
+  return reached;
+}
+
+struct MazeCase {
+  const char* name;
+  int border_percent;  // how much of the screen holds the border colour
+  int fill;            // the fill colour; the border's is 4
+};
+
+class FillMaze : public FillTest, public ::testing::WithParamInterface<MazeCase> {};
+
+// Screens speckled with border pixels among all other colours, densely
+// enough for winding regions, pockets and runs that touch in many places;
+// one fill after another, as a journey makes them.
+TEST_P(FillMaze, TakesExactlyThePixelsReachableFromTheSeed) {
+  const MazeCase& c = GetParam();
+  constexpr uint8_t kBorder = 4;
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::uniform_int_distribution<int> colour(0, 14);
+  std::uniform_int_distribution<int> column(0, kWidth - 1);
+  std::uniform_int_distribution<int> row(0, kHeight - 1);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const int other = colour(random);
+        set(x, y, percent(random) < c.border_percent ? kBorder : other >= kBorder ? other + 1 : other);
+      }
+    }
+    int seed_x = column(random);
+    int seed_y = row(random);
+    set(seed_x, seed_y, 0);
+    const std::vector<uint8_t> before = snapshot();
+    const std::vector<bool> taken = reachable(before, seed_x, seed_y, kBorder);
+
+    setfillstyle(SOLID_FILL, c.fill);
+    floodfill(seed_x, seed_y, kBorder);
+    EXPECT_TRUE(screen_is([&](int x, int y) {
+      const size_t at = static_cast<size_t>(y) * kWidth + x;
+      return taken[at] ? c.fill : before[at];
+    }));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FillTest, FillMaze,
+    ::testing::Values(MazeCase{"OpenScreen", 20, 2}, MazeCase{"Winding", 40, 9},
+                      MazeCase{"FillInTheBorderColour", 35, 4},
+                      MazeCase{"FillColourAlreadyAround", 30, 0}),
+    [](const ::testing::TestParamInfo<MazeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
