@@ -66,7 +66,7 @@ void mouse_interrupt(REGS& regs) {
     case 0x03: {
       ++machine().clock_ms;
       attached_host().poll(pc::PollKind::MouseRead);
-      const pc::MouseDriver::Status status = mouse.read_status();
+      const pc::MouseDriver::Status status = mouse.read_status(machine().clock_ms);
       regs.x.bx = status.buttons;
       regs.x.cx = static_cast<unsigned short>(status.x);
       regs.x.dx = static_cast<unsigned short>(status.y);

@@ -40,12 +40,14 @@ void MouseDriver::hide() {
   --hide_counter_;
 }
 
-MouseDriver::Status MouseDriver::read_status() {
+MouseDriver::Status MouseDriver::read_status(std::uint64_t now_ms) {
+  const bool folding = now_ms > last_read_ms_ + kFoldAfterMs;
+  last_read_ms_ = now_ms;
   while (!queue_.empty()) {
     const Event event = queue_.front();
     queue_.pop_front();
     apply(event);
-    if (event.is_button) break;
+    if (event.is_button && !folding) break;
   }
   if (forced_right_) {
     Status forced = current_;
@@ -83,7 +85,7 @@ void MouseDriver::pointer_moved(int x, int y) {
   // would apply them all at once anyway, and the queue stays short however
   // long the program goes without reading.
   if (!queue_.empty() && !queue_.back().is_button) queue_.pop_back();
-  queue_.push_back({false, latest_.x, latest_.y, latest_.buttons});
+  enqueue({false, latest_.x, latest_.y, latest_.buttons});
 }
 
 void MouseDriver::button_changed(MouseButton button, bool down) {
@@ -93,10 +95,18 @@ void MouseDriver::button_changed(MouseButton button, bool down) {
            : static_cast<uint16_t>(latest_.buttons & ~bit);
   if (buttons == latest_.buttons) return;
   latest_.buttons = buttons;
-  queue_.push_back({true, latest_.x, latest_.y, latest_.buttons});
+  enqueue({true, latest_.x, latest_.y, latest_.buttons});
 }
 
 void MouseDriver::force_right_button() { forced_right_ = true; }
+
+void MouseDriver::enqueue(const Event& event) {
+  if (queue_.size() == kQueueLimit) {
+    apply(queue_.front());
+    queue_.pop_front();
+  }
+  queue_.push_back(event);
+}
 
 void MouseDriver::apply(const Event& event) {
   current_.x = event.x;

@@ -2,6 +2,7 @@
 // whose position the host reports in screen pixels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -27,11 +28,22 @@ class MouseDriver {
   void show();
   // Function 02h: hides the pointer; hides nest.
   void hide();
-  // Function 03h: position and buttons from one reading. Input that arrived
-  // since the last reading is applied in order up to and including its
-  // first button change, so every button state the host reported is seen
-  // by at least one reading.
-  Status read_status();
+  // A reading this long after the previous one, on the program's clock
+  // (Machine::clock_ms), finds the program was not watching the mouse.
+  static constexpr std::uint64_t kFoldAfterMs = 50;
+  // At most this many changes wait for the program; beyond it the oldest
+  // fold into the state a reading starts from.
+  static constexpr std::size_t kQueueLimit = 32;
+
+  // Function 03h: position and buttons from one reading, taken at `now_ms`
+  // of the program's clock. Within kFoldAfterMs of the previous reading (or
+  // of power-on, clock 0), the input that arrived since is applied in order
+  // up to and including its first button change, so a press and a release
+  // that both fall between two reads of a polling loop are both seen. Later
+  // than that, the program was not reading the mouse meanwhile, and all the
+  // waiting input folds into the present state: the buttons as they are
+  // now, as the hardware would report them.
+  Status read_status(std::uint64_t now_ms);
   // Function 0Bh: mickeys moved since the last call (8 per 8 pixels
   // horizontally, 16 per 8 pixels vertically), then cleared.
   void read_motion(int16_t& horizontal, int16_t& vertical);
@@ -68,6 +80,7 @@ class MouseDriver {
     uint16_t buttons = 0;
   };
   void apply(const Event& event);
+  void enqueue(const Event& event);
 
   std::deque<Event> queue_;
   Status current_{320, 240, 0};  // what the program has read
@@ -79,6 +92,7 @@ class MouseDriver {
   uint16_t sensitivity_v_ = 50;
   uint16_t threshold_ = 50;
   bool forced_right_ = false;
+  std::uint64_t last_read_ms_ = 0;
 };
 
 }  // namespace pc

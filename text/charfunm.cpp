@@ -28,6 +28,7 @@ constexpr int kEnter = 28;
 
 constexpr int kLeftLimit = 50;
 constexpr int kRightLimit = 600;
+constexpr int kFirstRowY = 95;
 constexpr int kCellWidth = 8;
 constexpr int kRowHeight = 12;
 constexpr int kBlinkDelays = 64;
@@ -143,6 +144,9 @@ void one_pass(pcaltyp cal) {
 
 void text_editor(pcaltyp calendar) {
   done = 0;
+  x = kLeftLimit;
+  y = kFirstRowY;
+  curline = 0;
   clear_text();
   drawbox(30, 90, 609, 420, 15, 15, 0);
   while (done == 0) one_pass(calendar);

@@ -5,8 +5,8 @@
 
 #include "calendar/types.h"
 
-// The editor's state. It lives for the whole run: a call starts with the
-// cursor where the previous call left it.
+// The editor's state. Every call starts with the cursor at the top left of
+// the writing area (50, 95), on page line 0, with an empty text buffer.
 extern int done;           // 1 once Esc has been read in this call
 extern int x;              // left edge of the cell the next character takes
 extern int y;              // top of the current text row
@@ -19,8 +19,7 @@ extern int shift_status3;  // Caps Lock: 64 while on
 
 // Edits the page of calendar->month[curmonth].day[currday] until Esc. The
 // caller hides the mouse pointer and gives the record a page whose lines
-// are null or point at texts the page does not own. Each call starts the
-// text buffer empty. When the editor leaves a line (Enter or Esc) that it
+// are null or point at texts the page does not own. When the editor leaves a line (Enter or Esc) that it
 // has written, the line is given a copy of its text from the far heap,
 // which the page then owns (release it with farfree). When the heap cannot
 // give a copy, the program ends with exit status 1.

@@ -1,6 +1,7 @@
 // The mouse driver as a program sees it: interrupt 33h through int86.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,6 +165,77 @@ TEST_F(MouseDriverTest, MovesAreAppliedUpToTheNextButtonChange) {
   EXPECT_EQ(read(), (Reading{50, 60, 0}));
   EXPECT_EQ(pc::machine().mouse.pointer_x(), 50);
   EXPECT_EQ(pc::machine().mouse.pointer_y(), 60);
+}
+
+// A left click and a right press wait for a reading at `read_ms` of the
+// program's clock; the reading before was at `previous_read_ms` (none: the
+// machine has just started, clock 0). Each later reading is 1 ms on, as a
+// mouse read moves the clock on by 1 ms.
+struct FoldCase {
+  const char* name;
+  long previous_read_ms;  // -1: no reading before
+  std::uint64_t read_ms;
+  std::vector<int> buttons;  // what three readings show
+};
+
+void PrintTo(const FoldCase& c, std::ostream* os) { *os << c.name; }
+
+class FoldTest : public MouseDriverTest, public ::testing::WithParamInterface<FoldCase> {};
+
+TEST_P(FoldTest, ChangesTheProgramWasNotReadingForFoldIntoThePresentState) {
+  const FoldCase& c = GetParam();
+  if (c.previous_read_ms >= 0) {
+    pc::machine().clock_ms = static_cast<std::uint64_t>(c.previous_read_ms) - 1;
+    read();
+  }
+  pc::notify_pointer_moved(100, 200);
+  pc::notify_button_changed(MouseButton::Left, true);
+  pc::notify_button_changed(MouseButton::Left, false);
+  pc::notify_pointer_moved(110, 210);
+  pc::notify_button_changed(MouseButton::Right, true);
+
+  std::vector<int> seen;
+  pc::machine().clock_ms = c.read_ms - 1;
+  for (int i = 0; i < 3; ++i) {
+    const Reading reading = read();
+    seen.push_back(reading.buttons);
+    if (reading.buttons == 2) {
+      EXPECT_EQ(reading, (Reading{110, 210, 2}));
+    }
+  }
+  EXPECT_EQ(seen, c.buttons);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, FoldTest,
+    ::testing::Values(FoldCase{"NextLoopRead", 1000, 1001, {1, 0, 2}},
+                      FoldCase{"AtTheInterval", 1000, 1050, {1, 0, 2}},
+                      FoldCase{"JustPastTheInterval", 1000, 1051, {2, 2, 2}},
+                      FoldCase{"LongAfter", 1000, 9000, {2, 2, 2}},
+                      FoldCase{"SoonAfterPowerOn", -1, 50, {1, 0, 2}},
+                      FoldCase{"LongAfterPowerOn", -1, 51, {2, 2, 2}}),
+    [](const ::testing::TestParamInfo<FoldCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MouseDriverTest, TheQueueKeepsOnlyTheLatestChangesWhileNothingReads) {
+  constexpr int kClicks = 40;
+  for (int i = 0; i < kClicks; ++i) {
+    pc::notify_pointer_moved(i, i);
+    pc::notify_button_changed(MouseButton::Left, true);
+    pc::notify_button_changed(MouseButton::Left, false);
+  }
+  std::vector<Reading> seen;
+  while (pc::machine().mouse.input_pending() && seen.size() < 1000) seen.push_back(read());
+  EXPECT_LE(seen.size(), pc::MouseDriver::kQueueLimit);
+  // The latest clicks are each still seen as a press and a release.
+  constexpr int kLatest = 8;
+  ASSERT_GE(seen.size(), 2u * kLatest);
+  for (int k = 0; k < kLatest; ++k) {
+    const int click = kClicks - kLatest + k;
+    const std::size_t at = seen.size() - 2 * kLatest + 2 * k;
+    EXPECT_EQ(seen[at], (Reading{click, click, 1})) << click;
+    EXPECT_EQ(seen[at + 1], (Reading{click, click, 0})) << click;
+  }
+  EXPECT_FALSE(pc::machine().mouse.input_pending());
 }
 
 TEST_F(MouseDriverTest, PositionsAreClampedToTheScreen) {

@@ -30,9 +30,7 @@ constexpr int kBlack = 0;
 constexpr int kGrey = 7;
 
 // The editor on a page of its own, taken from the far heap so that a store
-// outside the page's lines is caught by the address sanitizer. The editor's
-// cursor and line index live for the whole run, so each case puts the
-// cursor home and finds the line it wrote on instead of assuming line 0.
+// outside the page's lines is caught by the address sanitizer.
 class Editor : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,8 +39,6 @@ class Editor : public ::testing::Test {
     curmonth = 0;
     currday = 3;
     page = new_page();
-    x = 50;
-    y = 95;
   }
 
   void TearDown() override {
@@ -335,32 +331,44 @@ TEST_F(Editor, FullBufferIgnoresFurtherCharactersEntirely) {
   EXPECT_EQ(y, 95 + 29 * 12);
 }
 
-TEST_F(Editor, ACallGoesOnWithTheCursorAndLineButStartsTheTextAfresh) {
+// Wherever the previous call left the cursor and the line index, even on
+// the page's last line, a call starts at the top of the writing area, on
+// line 0, with an empty buffer.
+struct EarlierCall {
+  const char* name;
+  int enters;  // Enters before the text, so the call ends on that line
+};
+
+void PrintTo(const EarlierCall& c, std::ostream* os) { *os << c.name; }
+
+class SecondCall : public Editor, public ::testing::WithParamInterface<EarlierCall> {};
+
+TEST_P(SecondCall, StartsAtTheTopOnLineZeroWithAnEmptyBuffer) {
+  for (int i = 0; i < GetParam().enters; ++i) host.press(ScanCode::Enter);
   host.type("ab");
   run();
-  const auto first_call = written();
-  ASSERT_EQ(first_call.size(), 1u);
-  const int line_index = first_call.begin()->first;
-
   ppage* first_page = page;
   page = new_page();
   host.type("cd");
   run();
 
-  EXPECT_EQ(x, 82);
+  EXPECT_EQ(x, 66);
   EXPECT_EQ(y, 95);
-  EXPECT_TRUE(cell_shows(read, 66, 95, 'c', kBlack, kWhite));
-  const auto second_call = written();
-  ASSERT_EQ(second_call.size(), 1u);
-  EXPECT_EQ(second_call.begin()->first, line_index);
-  EXPECT_EQ(second_call.begin()->second, "cd");
-  EXPECT_STREQ(first_page->line[line_index].ttext, "ab");
+  EXPECT_TRUE(cell_shows(read, 50, 95, 'c', kBlack, kWhite));
+  EXPECT_TRUE(cell_shows(read, 58, 95, 'd', kBlack, kWhite));
+  EXPECT_EQ(written(), (std::map<int, std::string>{{0, "cd"}}));
   release(first_page);
 }
 
+INSTANTIATE_TEST_SUITE_P(Endings, SecondCall,
+                         ::testing::Values(EarlierCall{"FirstLine", 0}, EarlierCall{"ThirdLine", 2},
+                                           EarlierCall{"LastLine", 60}),
+                         [](const ::testing::TestParamInfo<EarlierCall>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // Sixty Enters take the line index to the page's last line and no further.
-// The index lives for the whole run, so this case runs in a child process
-// and leaves the other cases' index alone; the child reports what it found.
+// The case runs in a child process, which reports what it found.
 void type_past_the_last_line(text_tests::TypistHost& host, ppage* page) {
   host.type("first");
   for (int i = 0; i < 60; ++i) host.press(ScanCode::Enter);

@@ -202,20 +202,76 @@ TEST_F(DayPageJourney, ALaterDateOnTheSameWeekdayGetsAFreshPage) {
   EXPECT_TRUE(cell_is(twelfth, 50, 95, kWhite)) << "the new page's writing area is empty";
 }
 
-TEST_F(DayPageJourney, ASecondPageGoesOnWithTheCursorAndLineButNotTheText) {
+TEST_F(DayPageJourney, ASecondPageStartsAtTheTopOfTheWritingArea) {
   const ReplayResult r = run(open_day_page(0, 0) +
                              "type hello\nkey enter\ntype ab\nkey esc\n" +
                              press_note_button(0, 1) +
                              "type cd\nkey esc\nshot second.png\nclick right\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, std::string("hello\nab\nshit man") + "gidday\ncd\nshit man");
+  EXPECT_EQ(r.out, std::string("hello\nab\nshit man") + "cd\nfuku\nshit man");
   const Screenshot s = shot("second.png");
   EXPECT_TRUE(shows_text(s, 50, 70, "Friday January 2, 1998", kBlack, kGrey));
-  EXPECT_TRUE(shows_text(s, 66, 107, "cd"));
+  EXPECT_TRUE(shows_text(s, 50, 95, "cd"));
+  EXPECT_TRUE(cell_is(s, 66, 95, kWhite));
   EXPECT_TRUE(cell_is(s, 50, 107, kWhite));
-  EXPECT_TRUE(cell_is(s, 58, 107, kWhite));
-  EXPECT_TRUE(cell_is(s, 50, 95, kWhite));
 }
+
+TEST_F(DayPageJourney, APageAfterOneFullOfLinesStillPrintsWhatIsTyped) {
+  std::string script = open_day_page(0, 0);
+  for (int i = 0; i < 49; ++i) script += "key enter\n";
+  script += "key esc\n" + press_note_button(0, 1) + "type kept\nkey esc\nclick right\n";
+  const ReplayResult r = run(script);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, std::string(kSeeds) + "kept\nfuku\nshit man");
+}
+
+// The mouse is not read while the editor runs: what the buttons did
+// meanwhile is not acted on after Esc, only how they are at that moment.
+// Each case opens January 1st's page and goes on with its script.
+struct MouseCase {
+  const char* name;
+  std::string script;
+  std::string out;
+  int status;
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+
+// A press and its release in the same millisecond, between two reads.
+std::string quick_click(const std::string& click) {
+  std::string quick = click;
+  const std::string slow = "click left\n";
+  quick.replace(quick.find(slow), slow.size(), "down left\nup left\nwait 30\n");
+  return quick;
+}
+
+const MouseCase kMouseCases[] = {
+    {"ARightClickOnThePageDoesNotEndTheProgram",
+     "click right\nkey esc\nwait 100\n" + press_note_button(0, 1) + "key esc\nclick right\n",
+     std::string(kSeeds) + kSeeds, 0},
+    {"ALeftClickOnANoteButtonOpensNoSecondPage",
+     press_note_button(0, 1) + "key esc\nwait 100\nclick right\n", kSeeds, 0},
+    {"ARightButtonHeldAtEscIsSeenAsHeld",
+     "down right\nwait 100\nkey esc\nwait 100\nup right\nwait 1000\n", kSeeds, 0},
+    {"AQuickClickBetweenTwoReadsAfterEscIsSeen",
+     "key esc\nwait 100\n" + quick_click(press_note_button(0, 1)) +
+         "wait 100\nkey esc\nwait 100\nclick right\n",
+     std::string(kSeeds) + kSeeds, 0},
+};
+
+class MouseDuringTheEditor : public DayPageJourney,
+                             public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MouseDuringTheEditor, OnlyTheButtonsAtTheMomentOfTheReadCount) {
+  const ReplayResult r = run(open_day_page(0, 0) + GetParam().script);
+  EXPECT_EQ(r.status, GetParam().status) << r.err;
+  EXPECT_EQ(r.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, MouseDuringTheEditor, ::testing::ValuesIn(kMouseCases),
+                         [](const ::testing::TestParamInfo<MouseCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(DayPageJourney, TheCursorBlinksIn320MillisecondHalves) {
   constexpr int kStepMs = 20;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "tests/support/replay_run.h"
@@ -78,18 +79,33 @@ TEST(DemoJourney, MarksTheLeftPressesPrintsTheKeysAndEndsOnTheRightButton) {
   testing_support::remove_folder(dir);
 }
 
-TEST(DemoJourney, AClickWhileTheProgramIsBusyIsSeenAsPressThenRelease) {
-  // 'd' keeps the demo in a 200 ms delay, and the whole click happens
-  // inside it.
-  const ReplayResult result = run(
-      "move 50 60\n"
-      "key d\n"
-      "click left\n"
-      "wait 300\n"
-      "click right\n");
+// 'd' keeps the demo in a 200 ms delay, in which it does not read the
+// mouse: what the buttons did meanwhile is not acted on afterwards, only
+// how they are when it reads again.
+struct BusyCase {
+  const char* name;
+  const char* buttons;  // script lines while the demo is busy and after
+  const char* out;
+};
+
+void PrintTo(const BusyCase& c, std::ostream* os) { *os << c.name; }
+
+class BusyDemo : public ::testing::TestWithParam<BusyCase> {};
+
+TEST_P(BusyDemo, SeesTheButtonsAsTheyAreWhenItReadsAgain) {
+  const ReplayResult result =
+      run(std::string("move 50 60\nkey d\n") + GetParam().buttons + "click right\n");
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "key 100\nleft 50 60\nbye\n");
+  EXPECT_EQ(result.out, GetParam().out);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, BusyDemo,
+    ::testing::Values(BusyCase{"AClickMeanwhileIsNotActedOn", "click left\nwait 300\n",
+                               "key 100\nbye\n"},
+                      BusyCase{"AButtonStillHeldIsSeenHeld", "down left\nwait 300\nup left\nwait 30\n",
+                               "key 100\nleft 50 60\nbye\n"}),
+    [](const ::testing::TestParamInfo<BusyCase>& info) { return std::string(info.param.name); });
 
 TEST(DemoJourney, CloseEndsTheProgramAsTheRightButtonWould) {
   const ReplayResult result = run("move 10 10\nwait 10\nclose\n");

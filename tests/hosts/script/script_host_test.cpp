@@ -84,10 +84,17 @@ TEST_F(ScriptHostTest, AClickHoldsTheButtonForItsThirtyMilliseconds) {
   EXPECT_EQ(now(), 30u);
 }
 
-TEST_F(ScriptHostTest, AClickInsideADelayIsStillSeenAsPressThenRelease) {
+TEST_F(ScriptHostTest, AClickInsideAShortDelayIsStillSeenAsPressThenRelease) {
+  start("wait 10\nclick right\nwait 10");
+  delay(40);
+  EXPECT_EQ(read_mouse().buttons, 2);
+  EXPECT_EQ(read_mouse().buttons, 0);
+}
+
+TEST_F(ScriptHostTest, AClickInsideALongDelayFoldsIntoTheButtonsAsTheyAre) {
   start("wait 10\nclick right\nwait 10");
   delay(100);
-  EXPECT_EQ(read_mouse().buttons, 2);
+  EXPECT_EQ(read_mouse().buttons, 0);
   EXPECT_EQ(read_mouse().buttons, 0);
 }
 
