@@ -1,10 +1,15 @@
 #include "hosts/screenshot.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "hosts/quoted.h"
 
 namespace pc {
 
@@ -29,10 +34,39 @@ const std::array<Rgb, 16> kPalette = {{
 
 namespace {
 
+// What the encoder meets while it writes. libpng reports an error by
+// calling back and then jumping out; it prints nothing of its own.
+struct PngWriting {
+  FILE* file = nullptr;
+  int write_errno = 0;  // why a write failed, when one did
+};
+
+void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_png_warning(png_structp, png_const_charp) {}
+
+void write_png_data(png_structp png, png_bytep data, png_size_t length) {
+  PngWriting& writing = *static_cast<PngWriting*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fwrite(data, 1, length, writing.file) != length) {
+    writing.write_errno = errno != 0 ? errno : EIO;
+    png_error(png, "write");
+  }
+}
+
+void flush_png_data(png_structp png) {
+  PngWriting& writing = *static_cast<PngWriting*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fflush(writing.file) != 0) {
+    writing.write_errno = errno != 0 ? errno : EIO;
+    png_error(png, "flush");
+  }
+}
+
 // Encodes the screen into an open file. libpng reports errors by longjmp,
 // so nothing with a destructor may live in this function's frame.
-bool encode_png(FILE* file, const VideoMemory& video) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+bool encode_png(PngWriting& writing, const VideoMemory& video) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &writing, on_png_error, on_png_warning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
@@ -43,7 +77,7 @@ bool encode_png(FILE* file, const VideoMemory& video) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &writing, write_png_data, flush_png_data);
   png_set_IHDR(png, info, VideoMemory::kWidth, VideoMemory::kHeight, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[kPalette.size()];
@@ -58,15 +92,54 @@ bool encode_png(FILE* file, const VideoMemory& video) {
   return true;
 }
 
+// Opens the file for a screenshot: a new file or a regular one, never a
+// FIFO or a device, whose opening or writing could block or do harm.
+// Returns the file, or null with `reason` set.
+FILE* open_for_screenshot(const std::string& path, std::string& reason) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    reason = S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    return nullptr;
+  }
+  // Without blocking, should a FIFO have taken the name since.
+  const int fd =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return nullptr;
+  }
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    reason = "not a regular file";
+    return nullptr;
+  }
+  FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    reason = std::strerror(errno);
+    close(fd);
+  }
+  return file;
+}
+
 }  // namespace
 
 std::string write_screenshot(const VideoMemory& video, const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return "cannot write " + path + ": " + std::strerror(errno);
-  const bool encoded = encode_png(file, video);
-  const bool closed = std::fclose(file) == 0;
-  if (!encoded || !closed) return "cannot write " + path;
-  return "";
+  const std::string failure = "cannot write " + quoted(path) + ": ";
+  std::string reason;
+  PngWriting writing;
+  writing.file = open_for_screenshot(path, reason);
+  if (writing.file == nullptr) return failure + reason;
+  const bool encoded = encode_png(writing, video);
+  errno = 0;
+  const bool closed = std::fclose(writing.file) == 0;
+  const int close_errno = errno != 0 ? errno : EIO;
+  if (encoded && closed) return "";
+  std::remove(path.c_str());  // not a PNG that could be taken for the screen
+  if (!encoded) {
+    return failure + (writing.write_errno != 0 ? std::strerror(writing.write_errno)
+                                                : "the PNG encoder failed");
+  }
+  return failure + std::strerror(close_errno);
 }
 
 }  // namespace pc

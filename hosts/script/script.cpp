@@ -1,8 +1,9 @@
 #include "hosts/script/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "hosts/key_names.h"
@@ -66,11 +67,15 @@ std::optional<unsigned long> number(const std::string& text) {
   return value;
 }
 
-std::vector<std::string> words_of(const std::string& text) {
-  std::istringstream stream(text);
-  std::vector<std::string> words;
-  std::string word;
-  while (stream >> word) words.push_back(word);
+// The words of `text` between blanks (spaces and tabs), as views into it.
+std::vector<std::string_view> words_of(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t at = text.find_first_not_of(" \t");
+  while (at != std::string_view::npos) {
+    const std::size_t end = std::min(text.find_first_of(" \t", at), text.size());
+    words.push_back(text.substr(at, end - at));
+    at = text.find_first_not_of(" \t", end);
+  }
   return words;
 }
 
@@ -79,7 +84,7 @@ std::string usage(const char* form) { return std::string("usage: ") + form; }
 // The command of a line whose command word is `name` and whose words (the
 // command word first) are `words`; `comment_in_word` tells whether a `#`
 // started the comment inside a word rather than after a blank.
-std::string parse_command(const std::string& name, const std::vector<std::string>& words,
+std::string parse_command(std::string_view name, const std::vector<std::string_view>& words,
                           bool comment_in_word, std::optional<ScriptCommand>& command) {
   using Kind = ScriptCommand::Kind;
   const std::size_t arguments = words.size() - 1;
@@ -87,32 +92,33 @@ std::string parse_command(const std::string& name, const std::vector<std::string
 
   if (name == "wait") {
     if (arguments != 1) return usage("wait MS");
-    const std::optional<unsigned long> ms = number(words[1]);
+    const std::optional<unsigned long> ms = number(std::string(words[1]));
     if (!ms || *ms > kLongestWaitMs) {
-      return quoted(words[1]) + " is not a number of milliseconds";
+      return quoted(std::string(words[1])) + " is not a number of milliseconds";
     }
     parsed.kind = Kind::Wait;
     parsed.ms = *ms;
   } else if (name == "move") {
     if (arguments != 2) return usage("move X Y");
-    const std::optional<unsigned long> x = number(words[1]);
-    const std::optional<unsigned long> y = number(words[2]);
+    const std::optional<unsigned long> x = number(std::string(words[1]));
+    const std::optional<unsigned long> y = number(std::string(words[2]));
     if (!x || !y || *x >= VideoMemory::kWidth || *y >= VideoMemory::kHeight) {
-      return quoted(words[1] + " " + words[2]) + " is not a point of the 640x480 screen";
+      return quoted(std::string(words[1]) + " " + std::string(words[2])) +
+             " is not a point of the 640x480 screen";
     }
     parsed.kind = Kind::Move;
     parsed.x = static_cast<int>(*x);
     parsed.y = static_cast<int>(*y);
   } else if (name == "down" || name == "up" || name == "click") {
     if (arguments != 1) return usage("down|up|click left|right|middle");
-    const std::optional<MouseButton> button = button_by_name(words[1]);
-    if (!button) return quoted(words[1]) + " is not a button (left, right, middle)";
+    const std::optional<MouseButton> button = button_by_name(std::string(words[1]));
+    if (!button) return quoted(std::string(words[1])) + " is not a button (left, right, middle)";
     parsed.kind = name == "click" ? Kind::Click : Kind::Button;
     parsed.button = *button;
     parsed.down = name == "down";
   } else if (name == "key") {
     if (arguments != 1) return usage("key NAME");
-    std::string key_name = words[1];
+    std::string key_name(words[1]);
     const std::size_t plus = key_name.find('+');
     if (plus != std::string::npos && plus + 1 < key_name.size()) {
       const std::string prefix = key_name.substr(0, plus);
@@ -126,8 +132,8 @@ std::string parse_command(const std::string& name, const std::vector<std::string
     parsed.code = *code;
   } else if (name == "hold") {
     if (arguments != 1) return usage("hold lshift|rshift");
-    const std::optional<ScanCode> shift = shift_by_name(words[1]);
-    if (!shift) return quoted(words[1]) + " is not a Shift key (lshift, rshift)";
+    const std::optional<ScanCode> shift = shift_by_name(std::string(words[1]));
+    if (!shift) return quoted(std::string(words[1])) + " is not a Shift key (lshift, rshift)";
     parsed.kind = Kind::Shift;
     parsed.code = *shift;
     parsed.down = true;
@@ -136,8 +142,8 @@ std::string parse_command(const std::string& name, const std::vector<std::string
     // repeats it) or up, with no wait of its own; a Shift as `hold` holds it.
     if (arguments != 1) return usage(name == "press" ? "press NAME" : "release NAME");
     const std::optional<ScanCode> code = scan_code_for_key_name(words[1]);
-    if (!code) return quoted(words[1]) + " is not a key name";
-    parsed.kind = shift_by_name(words[1]) ? Kind::Shift : Kind::KeyChange;
+    if (!code) return quoted(std::string(words[1])) + " is not a key name";
+    parsed.kind = shift_by_name(std::string(words[1])) ? Kind::Shift : Kind::KeyChange;
     parsed.code = *code;
     parsed.down = name == "press";
   } else if (name == "capslock") {
@@ -158,7 +164,7 @@ std::string parse_command(const std::string& name, const std::vector<std::string
     if (arguments != 0) return usage("nodisplay");
     parsed.kind = Kind::NoDisplay;
   } else {
-    return "unknown command " + quoted(name);
+    return "unknown command " + quoted(std::string(name));
   }
   command = std::move(parsed);
   return "";
@@ -168,29 +174,27 @@ std::string parse_command(const std::string& name, const std::vector<std::string
 
 std::string parse_line(const std::string& line, std::optional<ScriptCommand>& command) {
   command.reset();
-  std::string text = line;
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  const std::size_t start = text.find_first_not_of(" \t");
-  if (start == std::string::npos || text[start] == '#') return "";
-  const std::size_t word_end = text.find_first_of(" \t", start);
-  const std::string name = text.substr(start, word_end - start);
+  const std::size_t end = !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start >= end || line[start] == '#') return "";
+  const std::size_t word_end = std::min(line.find_first_of(" \t", start), end);
+  const std::string_view name = std::string_view(line).substr(start, word_end - start);
   if (name == "type") {
     // The text is the rest of the line as it stands, so it may hold a #
     // and blanks of its own.
-    const std::string rest = word_end == std::string::npos ? "" : text.substr(word_end + 1);
-    if (rest.empty()) return usage("type TEXT");
-    for (const char c : rest) {
-      if (!keystroke_for_character(c)) {
+    if (word_end + 1 >= end) return usage("type TEXT");
+    for (std::size_t i = word_end + 1; i < end; ++i) {
+      if (!keystroke_for_character(line[i])) {
         return "cannot type the character with code " +
-               std::to_string(static_cast<unsigned char>(c)) + " on a US keyboard";
+               std::to_string(static_cast<unsigned char>(line[i])) + " on a US keyboard";
       }
     }
-    ScriptCommand parsed;
-    parsed.kind = ScriptCommand::Kind::Type;
-    parsed.text = rest;
-    command = std::move(parsed);
+    command.emplace();
+    command->kind = ScriptCommand::Kind::Type;
+    command->text = std::string_view(line).substr(word_end + 1, end - word_end - 1);
     return "";
   }
+  const std::string_view text = std::string_view(line).substr(0, end);
   const std::size_t comment = text.find('#');
   const bool comment_in_word =
       comment != std::string::npos && text[comment - 1] != ' ' && text[comment - 1] != '\t';
@@ -204,7 +208,7 @@ bool brings_keystroke(const ScriptEvent& event) {
 }
 
 bool ScriptReader::next(ScriptEvent& event) {
-  while (pending_.empty()) {
+  while (pending_count_ == 0) {
     if (!error_.empty()) return false;
     if (typed_ < typing_.size()) {
       const std::optional<Keystroke> keystroke = keystroke_for_character(typing_[typed_++]);
@@ -217,8 +221,8 @@ bool ScriptReader::next(ScriptEvent& event) {
     }
     if (!take_line()) return false;
   }
-  event = std::move(pending_.front());
-  pending_.pop_front();
+  event = std::move(pending_[pending_first_++]);
+  --pending_count_;
   return true;
 }
 
@@ -244,6 +248,8 @@ bool ScriptReader::read_line(std::string& text) {
 // Reads the next line and runs its command; false at the end of the script
 // or at a bad line.
 bool ScriptReader::take_line() {
+  typing_ = {};  // it pointed into the line before
+  typed_ = 0;
   if (!read_line(line_text_)) return false;
   std::optional<ScriptCommand> command;
   const std::string message = parse_line(line_text_, command);
@@ -261,8 +267,8 @@ bool ScriptReader::take_line() {
 
 bool ScriptReader::fail(const std::string& message) {
   error_ = "line " + std::to_string(line_number_) + ": " + message;
-  pending_.clear();
-  typing_.clear();
+  pending_count_ = 0;
+  typing_ = {};
   typed_ = 0;
   return false;
 }
@@ -312,7 +318,7 @@ bool ScriptReader::run(const ScriptCommand& command) {
       add(ScriptEvent::Kind::CapsLock).down = command.down;
       return true;
     case Kind::Shot:
-      add(ScriptEvent::Kind::Shot).path = command.text;
+      add(ScriptEvent::Kind::Shot).path = std::string(command.text);
       return true;
     case Kind::Close:
       add(ScriptEvent::Kind::Close);
@@ -351,8 +357,11 @@ bool ScriptReader::add_keystroke(ScanCode code, std::optional<ScanCode> shift) {
   return true;
 }
 
+// Only a command given in full makes events.
 ScriptEvent& ScriptReader::add(ScriptEvent::Kind kind) {
-  ScriptEvent& event = pending_.emplace_back();
+  if (pending_count_ == 0) pending_first_ = 0;
+  ScriptEvent& event = pending_[pending_first_ + pending_count_++];
+  event = ScriptEvent{};
   event.kind = kind;
   event.time_ms = clock_ms_;
   event.line = line_number_;

@@ -3,12 +3,13 @@
 // that memory stays small whatever the script's length.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pc/bios_keyboard.h"
 #include "pc/mouse_driver.h"
@@ -35,11 +36,11 @@ struct ScriptCommand {
   ScanCode code = ScanCode::Esc;           // Key, KeyChange, Shift (which Shift)
   std::optional<ScanCode> shift;           // Key: the Shift held around it
   bool down = false;                       // Button, KeyChange, Shift, CapsLock
-  std::string text;                        // Type: what to type; Shot: the file
+  std::string_view text;                   // Type: what to type; Shot: the file
 };
 
 // Turns one line, without its line end, into its command: none for a blank
-// line or a comment. Returns an empty string when the line is good, else
+// line or a comment. The command's text points into `line`. Returns an empty string when the line is good, else
 // what is wrong with it (without the line number).
 std::string parse_line(const std::string& line, std::optional<ScriptCommand>& command);
 
@@ -63,7 +64,7 @@ bool brings_keystroke(const ScriptEvent& event);
 
 // Reads a script from a stream and gives its events one at a time, in order
 // of time and then of the script. It holds the line being read and the
-// events of at most one keystroke.
+// events of one command, and allocates nothing more as it goes.
 class ScriptReader {
  public:
   explicit ScriptReader(std::istream& in) : in_(in) {}
@@ -89,10 +90,16 @@ class ScriptReader {
   ScriptEvent& add(ScriptEvent::Kind kind);
   bool& held(ScanCode shift);
 
+  // A keystroke with its Shift makes the most events of one command.
+  static constexpr std::size_t kMostEventsOfACommand = 4;
+
   std::istream& in_;
   std::string line_text_;
-  std::deque<ScriptEvent> pending_;
-  std::string typing_;             // a `type` command's text ...
+  // The events of the last command not yet given, from the first.
+  std::array<ScriptEvent, kMostEventsOfACommand> pending_;
+  std::size_t pending_first_ = 0;
+  std::size_t pending_count_ = 0;
+  std::string_view typing_;        // a `type` command's text in the line ...
   std::size_t typed_ = 0;          // ... and how much of it has been typed
   std::uint64_t line_number_ = 0;
   std::uint64_t clock_ms_ = 0;

@@ -137,9 +137,36 @@ TEST(DemoJourney, ABadLineIsRefusedWithItsNumberBeforeTheProgramRuns) {
 TEST(DemoJourney, AShotThatCannotBeWrittenEndsTheRunWithTwo) {
   const ReplayResult result = run("wait 5\nshot /nonexistent-folder/x.png\nwait 10\n");
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err.rfind("demo-replay: script.txt: line 2: cannot write /nonexistent-folder/x.png", 0),
-            0u)
-      << result.err;
+  EXPECT_EQ(result.err,
+            "demo-replay: script.txt: line 2: cannot write \"/nonexistent-folder/x.png\": "
+            "No such file or directory\n");
+}
+
+TEST(DemoJourney, AShotIntoAFifoIsRefusedInsteadOfBlocking) {
+  std::string dir;
+  const ReplayResult made = testing_support::run_script("/bin/sh", "mkfifo pipe.png\n", &dir);
+  ASSERT_EQ(made.status, 0) << made.err;
+  const ReplayResult result =
+      testing_support::run_script(DEMO_REPLAY, "wait 5\nshot " + dir + "/pipe.png\nwait 10\n");
+  testing_support::remove_folder(dir);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "demo-replay: script.txt: line 2: cannot write \"" + dir +
+                            "/pipe.png\": not a regular file\n");
+}
+
+TEST(DemoJourney, ABadLineQuotesNoControlBytes) {
+  const ReplayResult result = run("wait 5\n\x1b]0;owned\x07\x1b[2J now\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "demo-replay: script.txt: line 2: unknown command \"\\x1b]0;owned\\x07\\x1b[2J\"\n");
+  EXPECT_EQ(result.out, "");
+}
+
+TEST(DemoJourney, ALineOverTheLimitEndsWithTwoNamingIt) {
+  const ReplayResult result = run("wait 5\n\ntype " + std::string(100000, 'x') + "\nclick right\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "demo-replay: script.txt: line 3: longer than 65536 bytes\n");
+  EXPECT_EQ(result.out, "");
 }
 
 TEST(DemoJourney, WithoutADisplayTheProgramReportsItAndTakesTheScriptsKey) {

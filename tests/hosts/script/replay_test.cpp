@@ -24,6 +24,25 @@ int program_ending_with_seven() {
   return 7;
 }
 
+// A figure of this process's memory from its own counters, in KiB:
+// "VmRSS:" now, "VmHWM:" at its peak. -1 when it cannot be read.
+long memory_kib(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
+  }
+  return -1;
+}
+
+// Lets the peak figure start again from what the process holds now.
+bool reset_peak_memory() {
+  std::ofstream clear_refs("/proc/self/clear_refs");
+  clear_refs << "5";
+  clear_refs.flush();
+  return clear_refs.good();
+}
+
 class ReplayMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -127,6 +146,24 @@ TEST_F(ReplayMainTest, ABadLineIsRefusedBeforeTheProgramRuns) {
   EXPECT_EQ(run({"runner", path}), 2);
   EXPECT_EQ(err_, "runner: " + path + ": line 3: unknown command \"fly\"\n");
   EXPECT_EQ(program_runs, 0);
+}
+
+// Four megabytes of long `type` lines, all checked before the run, which
+// ends before the first of them. Made ahead, their events would take more
+// than a gigabyte.
+TEST_F(ReplayMainTest, ALargeScriptIsReadInLittleMemory) {
+  const std::string path = write_script("wait 100\n");
+  {
+    std::ofstream script(path, std::ios::app);
+    const std::string line = "type " + std::string(60000, 'q') + "\n";
+    for (int i = 0; i < 70; ++i) script << line;
+  }
+  ASSERT_TRUE(reset_peak_memory());
+  const long before_kib = memory_kib("VmRSS:");
+  ASSERT_GT(before_kib, 0);
+  EXPECT_EQ(run({"runner", path}), 7);
+  EXPECT_EQ(err_, "");
+  EXPECT_LT(memory_kib("VmHWM:") - before_kib, 2 * 1024);
 }
 
 TEST_F(ReplayMainTest, TheProgramsStatusIsPassedOn) {

@@ -5,7 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "hosts/screenshot.h"
 #include "tests/support/replay_run.h"
@@ -71,9 +79,76 @@ TEST(Screenshot, StoresColourIndexesWithThePaletteAsAnEightBitIndexedPng) {
   EXPECT_EQ(shot.at(6 * 40 + 3, 100), 6);
 }
 
-TEST(Screenshot, AnUnwritablePathGivesAReason) {
-  const std::string reason = pc::write_screenshot(pc::VideoMemory{}, "/nonexistent-folder/x.png");
-  EXPECT_EQ(reason.rfind("cannot write /nonexistent-folder/x.png: ", 0), 0u) << reason;
+struct RefusedCase {
+  const char* name;
+  std::string path;
+  const char* reason;
+};
+
+class RefusedScreenshotTest : public ::testing::TestWithParam<RefusedCase> {};
+
+// Refused at once with the reason, and nothing from the PNG library.
+TEST_P(RefusedScreenshotTest, SaysWhyInOneLine) {
+  const std::string fifo = temp_path("screenshot_fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader waits on the FIFO, so that opening it to write would succeed.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const std::string path = GetParam().path.empty() ? fifo : GetParam().path;
+  ::testing::internal::CaptureStderr();
+  const std::string message = pc::write_screenshot(pc::VideoMemory{}, path);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(message, "cannot write \"" + path + "\": " + GetParam().reason);
+  char byte;
+  EXPECT_EQ(read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
+  close(reader);
+  unlink(fifo.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RefusedScreenshotTest,
+    ::testing::Values(
+        RefusedCase{"MissingFolder", "/nonexistent-folder/x.png", "No such file or directory"},
+        RefusedCase{"Folder", "/tmp", "Is a directory"},
+        RefusedCase{"Fifo", "", "not a regular file"},
+        RefusedCase{"Device", "/dev/null", "not a regular file"},
+        RefusedCase{"TerminalDevice", "/dev/tty", "not a regular file"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+// A write that fails part way: a file size limit, in a child process of
+// its own, stops the file after 100 bytes.
+TEST(Screenshot, AWriteThatFailsSaysWhyAndLeavesNoFile) {
+  const std::string path = temp_path("screenshot_too_large.png");
+  const std::string child_err = temp_path("screenshot_child_stderr.txt");
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipe_fds[0]);
+    const int err = open(child_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, 2);
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string message = pc::write_screenshot(pc::VideoMemory{}, path);
+    const ssize_t written = write(pipe_fds[1], message.data(), message.size());
+    _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
+  }
+  close(pipe_fds[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+  close(pipe_fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(message, "cannot write \"" + path + "\": File too large");
+  std::ifstream err(child_err);
+  std::string err_text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(err_text, "");
+  EXPECT_NE(access(path.c_str(), F_OK), 0) << "the cut file was left behind";
+  unlink(child_err.c_str());
 }
 
 TEST(Screenshot, ReadingAFileThatIsNoPngFails) {

@@ -240,8 +240,8 @@ TEST_F(ScriptHostTest, AShotHoldsTheScreenAtItsTime) {
 TEST_F(ScriptHostTest, AShotThatCannotBeWrittenIsReportedWithItsLine) {
   start("wait 1\n\nshot /nonexistent-folder/a.png\nwait 1");
   delay(2);
-  EXPECT_EQ(failure_.rfind("line 3: cannot write /nonexistent-folder/a.png", 0), 0u)
-      << failure_;
+  EXPECT_EQ(failure_,
+            "line 3: cannot write \"/nonexistent-folder/a.png\": No such file or directory");
 }
 
 }  // namespace
