@@ -3,12 +3,17 @@
 #             and runs every test with CTest (window tests under their own Xvfb);
 #             the full log of each run is kept in its build folder
 # make bench  builds and runs the benchmarks
+# make web    builds the browser page into build-web/ with Emscripten
+# make web-run  builds the page and serves build-web/ on 127.0.0.1
 
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure -j $(JOBS) --timeout 300
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test bench deps configure configure-asan build build-asan build-bench clean
+.PHONY: run test bench deps configure configure-asan build build-asan build-bench clean web web-run
+
+# Debian's Emscripten runs its JavaScript optimiser with Debian's node modules.
+export NODE_PATH := /usr/share/nodejs
 
 run: deps configure
 	@cmake --build build -j $(JOBS) --target veldrin
@@ -40,5 +45,12 @@ build-bench:
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELDRIN_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 
+web: deps
+	@emcmake cmake -S . -B build-web -DVELDRIN_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build-web -j $(JOBS)
+
+web-run: web
+	node hosts/web/serve.js build-web
+
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-web

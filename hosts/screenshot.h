@@ -2,19 +2,12 @@
 // are the colour indexes and whose palette is the standard 16 colours.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 
+#include "hosts/palette.h"
 #include "pc/video_memory.h"
 
 namespace pc {
-
-struct Rgb {
-  uint8_t r, g, b;
-};
-// The standard 16-colour palette, by colour index.
-extern const std::array<Rgb, 16> kPalette;
 
 // Writes a new file or over a regular one; anything else (a folder, a FIFO,
 // a device) is refused without being opened for writing. Returns an empty

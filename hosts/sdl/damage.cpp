@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hosts/sdl/pointer.h"
+#include "hosts/pointer.h"
 
 namespace pc {
 

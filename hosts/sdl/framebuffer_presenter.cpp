@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "hosts/screenshot.h"
-#include "hosts/sdl/pointer.h"
+#include "hosts/pointer.h"
 #include "hosts/sdl/presenter.h"
 
 namespace pc {

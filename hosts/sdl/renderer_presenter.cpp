@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "hosts/screenshot.h"
-#include "hosts/sdl/pointer.h"
+#include "hosts/pointer.h"
 #include "hosts/sdl/presenter.h"
 
 namespace pc {

@@ -1,4 +1,4 @@
-#include "hosts/sdl/pointer.h"
+#include "hosts/pointer.h"
 
 namespace pc {
 

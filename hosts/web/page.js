@@ -1,0 +1,367 @@
+// The page around the calendar: it starts runs of the program (the module
+// made by createVeldrin), fits the picture to the page, queues the
+// visitor's input for the host to take, shows what the program prints, and
+// says when the calendar has ended or could not start.
+//
+// Each run gets a page object of its own (Module.page), through which the
+// host in web_host.cpp opens the display, takes input, waits, and puts the
+// picture and the pointer on the page.
+(function () {
+  'use strict';
+
+  const WIDTH = 640;
+  const HEIGHT = 480;
+  const PRINTOUT_KEY = 'veldrin-printout';
+
+  const element = (id) => document.getElementById(id);
+  const stage = element('stage');
+  const picture = element('picture');
+  const pointer = element('pointer');
+  const printout = element('printout');
+  const message = element('message');
+  const messageText = element('message-text');
+  const startAgain = element('start-again');
+  const context = picture.getContext('2d', { alpha: false });
+
+  let run = null;  // the run in progress, or null once it ended
+  let compiled = null;  // the compiled program, kept for the next run
+
+  function setState(state) {
+    document.body.dataset.state = state;
+  }
+
+  function say(sentence, offerStart) {
+    messageText.textContent = sentence;
+    startAgain.hidden = !offerStart;
+    message.hidden = false;
+  }
+
+  // ---- The picture's place: whole-number scale in device pixels, centred.
+
+  const layout = { scale: 1, left: 0, top: 0, cssScale: 1 };
+
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = stage.clientWidth * ratio;
+    const height = stage.clientHeight * ratio;
+    const scale = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
+    layout.scale = scale;
+    layout.cssScale = scale / ratio;
+    layout.left = Math.max(0, Math.floor((width - WIDTH * scale) / 2)) / ratio;
+    layout.top = Math.max(0, Math.floor((height - HEIGHT * scale) / 2)) / ratio;
+    picture.style.left = layout.left + 'px';
+    picture.style.top = layout.top + 'px';
+    picture.style.width = WIDTH * layout.cssScale + 'px';
+    picture.style.height = HEIGHT * layout.cssScale + 'px';
+    placePointer();
+  }
+
+  const shownPointer = { visible: false, x: 0, y: 0 };
+
+  function placePointer() {
+    pointer.hidden = !(run && shownPointer.visible);
+    pointer.style.left = layout.left + shownPointer.x * layout.cssScale + 'px';
+    pointer.style.top = layout.top + shownPointer.y * layout.cssScale + 'px';
+    pointer.style.width = pointer.width * layout.cssScale + 'px';
+    pointer.style.height = pointer.height * layout.cssScale + 'px';
+  }
+
+  // The screen pixel under a page point; points off the picture give the
+  // nearest edge pixel, as in the window.
+  function screenPixel(event) {
+    const clamp = (value, limit) => Math.min(limit - 1, Math.max(0, value));
+    const x = Math.floor((event.clientX - stage.offsetLeft - layout.left) / layout.cssScale);
+    const y = Math.floor((event.clientY - stage.offsetTop - layout.top) / layout.cssScale);
+    return [clamp(x, WIDTH), clamp(y, HEIGHT)];
+  }
+
+  // ---- One run of the program.
+
+  function newRun() {
+    const queue = [];  // input not yet taken: [kind, a, b]
+    let wake = null;  // ends the host's wait in progress
+    let frameAsked = false;
+    let frameReady = false;
+
+    function queueInput(kind, a, b) {
+      const last = queue[queue.length - 1];
+      if (kind === 'move' && last && last[0] === 'move') {
+        last[1] = a;
+        last[2] = b;
+      } else {
+        queue.push([kind, a, b]);
+      }
+      if (wake) wake();
+    }
+
+    const page = {
+      leaving: false,
+      ended: false,
+      capsLock: false,
+      heldKeys: new Set(),
+      pressedButtons: new Set(),
+      queueInput,
+
+      openDisplay() {
+        setState('running');
+        picture.focus();
+        return true;
+      },
+      closeDisplay() {
+        shownPointer.visible = false;
+        placePointer();
+      },
+      // Hands the queued input to the host's input calls, in order.
+      deliverInput(host) {
+        for (const [kind, a, b] of queue.splice(0)) {
+          switch (kind) {
+            case 'move': host.pointer(a, b); break;
+            case 'button': host.button(a, b); break;
+            case 'caps': host.capsLock(a); break;
+            case 'quit': host.quit(); break;
+            case 'key': host.key(a, b); break;
+          }
+        }
+      },
+      requestFrame() {
+        if (frameAsked) return;
+        frameAsked = true;
+        requestAnimationFrame(() => {
+          frameAsked = false;
+          frameReady = true;
+          if (wake) wake();
+        });
+      },
+      takeFrame() {
+        const ready = frameReady;
+        frameReady = false;
+        return ready;
+      },
+      wait(timeoutMs) {
+        return new Promise((resolve) => {
+          if (queue.length > 0 || page.leaving) {
+            resolve();
+            return;
+          }
+          let timer = 0;
+          wake = () => {
+            wake = null;
+            clearTimeout(timer);
+            resolve();
+          };
+          if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
+        });
+      },
+      present(pixels, top, rows) {
+        context.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0, 0, top, WIDTH, rows);
+        if (!page.firstPicture) {
+          page.firstPicture = true;
+          performance.mark('veldrin-first-picture');
+        }
+      },
+      setPointerShape(bytes, width, height) {
+        pointer.width = width;
+        pointer.height = height;
+        pointer.getContext('2d').putImageData(
+          new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+        placePointer();
+      },
+      showPointer(visible, x, y) {
+        shownPointer.visible = visible;
+        shownPointer.x = x;
+        shownPointer.y = y;
+        placePointer();
+      },
+      // The visitor closes or reloads the tab: the program is asked to quit
+      // and, since no wait yields any more, ends before the page goes.
+      leave() {
+        page.leaving = true;
+        queueInput('quit', 0, 0);
+      },
+    };
+    return page;
+  }
+
+  // ---- What the program prints: the panel, as a terminal shows it. It is
+  // kept for the tab, so a reload still shows what the last run printed.
+
+  const decoder = new TextDecoder();
+
+  function print(byte) {
+    if (byte === null || byte === undefined) return;
+    printout.textContent += decoder.decode(new Uint8Array([byte & 0xFF]), { stream: true });
+    if (byte === 10) keepPrintout();
+  }
+
+  function keepPrintout() {
+    try {
+      sessionStorage.setItem(PRINTOUT_KEY, printout.textContent);
+    } catch (e) {
+      // Storage may be off; the panel still shows the printout.
+    }
+  }
+
+  function restorePrintout() {
+    try {
+      printout.textContent = sessionStorage.getItem(PRINTOUT_KEY) || '';
+    } catch (e) {
+      printout.textContent = '';
+    }
+  }
+
+  // ---- Starting and ending.
+
+  function ended(status) {
+    keepPrintout();
+    shownPointer.visible = false;
+    if (run) run.ended = true;
+    run = null;
+    placePointer();
+    setState('ended');
+    say(status === 0 ? 'The calendar has ended.'
+                     : 'The calendar has ended with status ' + status + '.', true);
+  }
+
+  function failed(sentence) {
+    run = null;
+    placePointer();
+    setState('failed');
+    say(sentence, false);
+  }
+
+  function compile() {
+    if (compiled) return Promise.resolve(compiled);
+    const url = 'index.wasm';
+    const fetched = fetch(url);
+    const compiling = WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(fetched).catch(() =>
+          fetch(url).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
+      : fetched.then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+    return compiling.then((module) => (compiled = module));
+  }
+
+  function start() {
+    message.hidden = true;
+    setState('loading');
+    const page = newRun();
+    run = page;
+    compile().then((module) => createVeldrin({
+      page,
+      stdout: print,
+      printErr: (text) => console.error(text),
+      onExit: ended,
+      onAbort: (what) => failed('The calendar stopped because of an error: ' + what),
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(module, imports).then(
+          (instance) => receive(instance),
+          (error) => failed('The calendar could not start: ' + error.message));
+        return {};
+      },
+    })).catch((error) => {
+      const fromFile = location.protocol === 'file:';
+      failed('The calendar could not start' +
+             (fromFile ? ': open the page through a web server, not as a file.'
+                       : ': ' + (error && error.message ? error.message : error)));
+    });
+  }
+
+  // ---- Input, queued for the run in progress.
+
+  function followCapsLock(event) {
+    if (!run || typeof event.getModifierState !== 'function') return;
+    const on = event.getModifierState('CapsLock');
+    if (on === run.capsLock) return;
+    run.capsLock = on;
+    run.queueInput('caps', on ? 1 : 0, 0);
+  }
+
+  function queueMove(event) {
+    const [x, y] = screenPixel(event);
+    run.queueInput('move', x, y);
+  }
+
+  // MouseEvent.button: 0 left, 1 middle, 2 right; others are not the PC's.
+  const isPcButton = (button) => button >= 0 && button <= 2;
+
+  stage.addEventListener('mousedown', (event) => {
+    if (!run || !isPcButton(event.button)) return;
+    event.preventDefault();
+    picture.focus();
+    followCapsLock(event);
+    queueMove(event);
+    run.pressedButtons.add(event.button);
+    run.queueInput('button', event.button, 1);
+  });
+  window.addEventListener('mouseup', (event) => {
+    if (!run || !run.pressedButtons.delete(event.button)) return;
+    queueMove(event);
+    run.queueInput('button', event.button, 0);
+  });
+  window.addEventListener('mousemove', (event) => {
+    if (!run) return;
+    followCapsLock(event);
+    queueMove(event);
+  });
+  stage.addEventListener('contextmenu', (event) => event.preventDefault());
+  stage.addEventListener('auxclick', (event) => event.preventDefault());
+
+  // Keys go to the program by position. With Ctrl, Alt or Meta held the
+  // browser keeps its own keys (Ctrl+F5 reloads); without, the keys it would
+  // act on itself (Tab, Backspace, F1, the arrows, Space) stay with the page.
+  picture.addEventListener('keydown', (event) => {
+    if (!run) return;
+    followCapsLock(event);
+    if (event.code === 'CapsLock') return;
+    if (!event.ctrlKey && !event.altKey && !event.metaKey) event.preventDefault();
+    run.heldKeys.add(event.code);
+    run.queueInput('key', event.code, 1);
+  });
+  picture.addEventListener('keyup', (event) => {
+    if (!run) return;
+    followCapsLock(event);
+    if (event.code === 'CapsLock') return;
+    run.heldKeys.delete(event.code);
+    run.queueInput('key', event.code, 0);
+  });
+  // Keys still down when the focus goes are let go of, since their release
+  // will reach some other window.
+  picture.addEventListener('blur', () => {
+    if (!run) return;
+    for (const code of run.heldKeys) run.queueInput('key', code, 0);
+    run.heldKeys.clear();
+  });
+
+  window.addEventListener('pagehide', () => {
+    if (run) run.leave();
+  });
+  window.addEventListener('resize', fit);
+
+  // ---- The page's own controls.
+
+  function stamp() {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    return now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + '-' +
+           two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds());
+  }
+
+  element('screenshot').addEventListener('click', () => {
+    picture.toBlob((blob) => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = 'veldrin-' + stamp() + '.png';
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    }, 'image/png');
+    picture.focus();
+  });
+  startAgain.addEventListener('click', start);
+
+  restorePrintout();
+  fit();
+  if (typeof WebAssembly !== 'object') {
+    failed('This browser cannot run the calendar: it has no WebAssembly.');
+  } else {
+    start();
+  }
+})();
