@@ -1,6 +1,7 @@
 # make run    installs what is missing, builds the calendar and starts it in a window
-# make test   installs what is missing, builds plainly and with the sanitizers,
-#             and runs every test with CTest (window tests under their own Xvfb);
+# make test   installs what is missing, builds plainly, with the sanitizers and
+#             for the browser, and runs every test with CTest (window tests
+#             under their own Xvfb, browser tests in headless Chromium);
 #             the full log of each run is kept in its build folder
 # make bench  builds and runs the benchmarks
 # make web    builds the browser page into build-web/ with Emscripten
@@ -10,7 +11,7 @@ JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure -j $(JOBS) --timeout 300
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test bench deps configure configure-asan build build-asan build-bench clean web web-run
+.PHONY: run test bench deps configure configure-asan build build-asan build-bench clean web web-run browser-deps
 
 # Debian's Emscripten runs its JavaScript optimiser with Debian's node modules.
 export NODE_PATH := /usr/share/nodejs
@@ -19,9 +20,9 @@ run: deps configure
 	@cmake --build build -j $(JOBS) --target veldrin
 	./build/tools/veldrin
 
-test: deps build build-asan
+test: deps build build-asan web browser-deps
 	@scripts/run-ctest.sh build $(CTEST_FLAGS)
-	@scripts/run-ctest.sh build-asan $(CTEST_FLAGS) -LE window
+	@scripts/run-ctest.sh build-asan $(CTEST_FLAGS) -LE 'window|browser'
 
 bench: deps build-bench
 	./build-bench/bench/veldrin-bench
@@ -48,6 +49,12 @@ build-bench:
 web: deps
 	@emcmake cmake -S . -B build-web -DVELDRIN_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-web -j $(JOBS)
+
+# playwright-core for the browser tests, from its lock file.
+BROWSER_TEST_MODULES = tests/hosts/web/node_modules/.package-lock.json
+browser-deps: $(BROWSER_TEST_MODULES)
+$(BROWSER_TEST_MODULES): tests/hosts/web/package.json tests/hosts/web/package-lock.json
+	@cd tests/hosts/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null
 
 web-run: web
 	node hosts/web/serve.js build-web

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libx11-dev libxfixes-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base xauth xdotool
+  emscripten node-acorn chromium
 )
 
 missing=()

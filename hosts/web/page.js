@@ -95,6 +95,7 @@
     }
 
     const page = {
+      write,
       leaving: false,
       ended: false,
       capsLock: false,
@@ -186,11 +187,19 @@
   // kept for the tab, so a reload still shows what the last run printed.
 
   const decoder = new TextDecoder();
+  let errorLine = '';
 
-  function print(byte) {
-    if (byte === null || byte === undefined) return;
-    printout.textContent += decoder.decode(new Uint8Array([byte & 0xFF]), { stream: true });
-    if (byte === 10) keepPrintout();
+  // Bytes the program wrote to standard output (1) or standard error (2).
+  function write(fd, bytes) {
+    if (fd === 2) {
+      errorLine += new TextDecoder().decode(bytes);
+      const lines = errorLine.split('\n');
+      errorLine = lines.pop();
+      for (const line of lines) console.error(line);
+      return;
+    }
+    printout.textContent += decoder.decode(bytes, { stream: true });
+    keepPrintout();
   }
 
   function keepPrintout() {
@@ -247,8 +256,6 @@
     run = page;
     compile().then((module) => createVeldrin({
       page,
-      stdout: print,
-      printErr: (text) => console.error(text),
       onExit: ended,
       onAbort: (what) => failed('The calendar stopped because of an error: ' + what),
       instantiateWasm(imports, receive) {
@@ -331,6 +338,11 @@
     run.heldKeys.clear();
   });
 
+  // The run's end unwinds the program by throwing Emscripten's ExitStatus
+  // out of its last wake-up; that is the normal end, not an error.
+  window.addEventListener('unhandledrejection', (event) => {
+    if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
+  });
   window.addEventListener('pagehide', () => {
     if (run) run.leave();
   });

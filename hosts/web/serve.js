@@ -16,27 +16,43 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-const root = path.resolve(process.argv[2] || '.');
-const port = Number(process.argv[3] || 0);
-
-const server = http.createServer((request, response) => {
-  const wanted = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-  const file = path.join(root, wanted.endsWith('/') ? wanted + 'index.html' : wanted);
-  const type = TYPES[path.extname(file)];
-  if (!file.startsWith(root + path.sep) || !type || request.method !== 'GET') {
-    response.writeHead(404).end();
-    return;
-  }
-  fs.readFile(file, (error, body) => {
-    if (error) {
+// Starts serving `root`; resolves to the server and the address to open.
+function serve(root, port = 0) {
+  root = path.resolve(root);
+  const server = http.createServer((request, response) => {
+    const wanted = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(root, wanted.endsWith('/') ? wanted + 'index.html' : wanted);
+    const type = TYPES[path.extname(file)];
+    if (!file.startsWith(root + path.sep) || !type || request.method !== 'GET') {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' }).end(body);
+    fs.readFile(file, (error, body) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' }).end(body);
+    });
   });
-});
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => {
+      resolve({ server, url: `http://127.0.0.1:${server.address().port}/` });
+    });
+  });
+}
 
-server.listen(port, '127.0.0.1', () => {
-  console.log(`http://127.0.0.1:${server.address().port}/`);
-});
-for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => server.close(() => process.exit(0)));
+module.exports = { serve };
+
+if (require.main === module) {
+  serve(process.argv[2] || '.', Number(process.argv[3] || 0)).then(({ server, url }) => {
+    console.log(`The calendar is at ${url} (Ctrl+C stops the server)`);
+    for (const signal of ['SIGINT', 'SIGTERM']) {
+      process.on(signal, () => server.close(() => process.exit(0)));
+    }
+  }, (error) => {
+    console.error(`serve.js: ${error.message}`);
+    process.exit(1);
+  });
+}

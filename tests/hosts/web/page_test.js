@@ -1,0 +1,157 @@
+// The page around the calendar: ending and starting again, a reload while
+// a day page is written, re-fitting on resize, the keys kept from the
+// browser, the screenshot button, and a plain sentence when the calendar
+// cannot start.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { test } = require('node:test');
+const { decodePng } = require('./png.js');
+const {
+  WIDTH, HEIGHT, LIGHT_GREY, places, until, replay, colourIndex, CalendarPage,
+} = require('./support.js');
+
+async function withPage(options, body) {
+  const calendar = await CalendarPage.open(options);
+  try {
+    await body(calendar);
+  } finally {
+    await calendar.close();
+  }
+}
+
+const OPEN_JANUARY_FIRST = [
+  'wait 20', 'move 140 30', 'click left', 'move 125 52', 'wait 5', 'click left', 'wait 150',
+  'move 344 142', 'click left', 'wait 100',
+];
+
+async function openJanuaryFirst(calendar) {
+  await calendar.clickAt(places.dropButton);
+  await until(async () => (await calendar.canvasIndex(125, 100)) === 15, 'the month list opens');
+  await calendar.moveTo(places.monthItem(1));
+  await until(async () => (await calendar.canvasIndex(36, places.monthItem(1)[1])) === 14, 'January is highlighted');
+  await calendar.click();
+  await until(async () => (await calendar.canvasIndex(72, 200)) === 0, 'the month view opens');
+  await calendar.clickAt(places.note(places.januaryStart, 0));
+  await until(async () => (await calendar.canvasIndex(300, 300)) === 15, 'the day page opens');
+}
+
+test('a right click ends the calendar, and it can be started again afresh', async () => {
+  await withPage({}, async (calendar) => {
+    await calendar.moveTo([300, 300]);
+    await calendar.click('right');
+    await calendar.untilState('ended');
+    assert.equal(await calendar.page.locator('#message-text').textContent(), 'The calendar has ended.');
+    assert.ok(await calendar.page.locator('#start-again').isVisible());
+    assert.equal(await calendar.page.locator('#pointer').isVisible(), false, 'no arrow after the end');
+
+    await calendar.page.locator('#start-again').click();
+    await calendar.untilState('running');
+    assert.equal(await calendar.page.locator('#message').isVisible(), false);
+    // A fresh run starts at the desktop again and answers the mouse.
+    await until(async () => (await calendar.canvasIndex(300, 300)) === LIGHT_GREY, 'the desktop shows again');
+    await calendar.clickAt(places.dropButton);
+    await until(async () => (await calendar.canvasIndex(125, 100)) === 15, 'the new run opens its month list');
+    assert.deepEqual(calendar.errors, []);
+  });
+});
+
+test('reloading while a day page is written shows its lines', async () => {
+  const reference = replay([...OPEN_JANUARY_FIRST, 'type abc', 'close', 'wait 100'].join('\n') + '\n');
+  assert.equal(reference.status, 0, reference.err);
+  assert.match(reference.out, /^abc\n/);
+  await withPage({}, async (calendar) => {
+    await openJanuaryFirst(calendar);
+    for (const [i, code] of ['KeyA', 'KeyB', 'KeyC'].entries()) {
+      await calendar.page.keyboard.press(code);
+      await until(() => calendar.cellInked(places.cell(i, 0)), `${code} is drawn`);
+    }
+    assert.equal(await calendar.printout(), '', 'nothing printed before the reload');
+    await calendar.page.reload();
+    await calendar.untilState('running');
+    assert.equal(await calendar.printout(), reference.out);
+  });
+});
+
+test('the picture is re-fitted when the page is resized', async () => {
+  await withPage({ width: 1000, height: 600 }, async (calendar) => {
+    const sizes = [
+      { width: 1700, height: 1000, scale: 2 },
+      { width: 2300, height: 1500, scale: 3 },
+      { width: 700, height: 400, scale: 1 },
+    ];
+    for (const size of sizes) {
+      await calendar.page.setViewportSize(size);
+      await until(async () => {
+        await calendar.measure();
+        return calendar.scale === size.scale;
+      }, `the picture is at scale ${size.scale} on a ${size.width}x${size.height} page`);
+      // The pointer maps back through the new scale.
+      await calendar.moveTo(places.dropButton);
+      await calendar.click();
+      await until(async () => (await calendar.canvasIndex(125, 100)) === 15, 'the month list opens');
+      await calendar.moveTo([300, 300]);
+      await calendar.click();
+      await until(async () => (await calendar.canvasIndex(125, 100)) !== 15, 'the month list closes');
+    }
+  });
+});
+
+test('keys the browser would act on stay with the page, its own shortcuts do not', async () => {
+  const cases = [
+    { code: 'Tab', kept: true }, { code: 'Backspace', kept: true }, { code: 'F1', kept: true },
+    { code: 'ArrowUp', kept: true }, { code: 'ArrowLeft', kept: true }, { code: 'Space', kept: true },
+    { code: 'F5', ctrlKey: true, kept: false }, { code: 'KeyR', ctrlKey: true, kept: false },
+    { code: 'KeyL', altKey: true, kept: false },
+  ];
+  await withPage({}, async (calendar) => {
+    const kept = await calendar.page.locator('#picture').evaluate((canvas, cases) => cases.map((c) =>
+      !canvas.dispatchEvent(new KeyboardEvent('keydown', { ...c, bubbles: true, cancelable: true }))), cases);
+    assert.deepEqual(kept, cases.map((c) => c.kept));
+    const menuKept = await calendar.page.locator('#picture').evaluate((canvas) =>
+      !canvas.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true })));
+    assert.equal(menuKept, true, 'no context menu over the picture');
+    assert.equal(await calendar.page.locator('#picture').evaluate((c) => getComputedStyle(c).cursor), 'none');
+  });
+});
+
+test('the screenshot button saves the picture without the pointer as a PNG', async () => {
+  const reference = replay('wait 20\nshot desktop.png\n');
+  const desktop = reference.shots['desktop.png'];
+  await withPage({}, async (calendar) => {
+    await calendar.moveTo([300, 300]);
+    const [download] = await Promise.all([
+      calendar.page.waitForEvent('download'),
+      calendar.page.locator('#screenshot').click(),
+    ]);
+    assert.match(download.suggestedFilename(), /^veldrin-\d{8}-\d{6}\.png$/);
+    const png = decodePng(require('node:fs').readFileSync(await download.path()));
+    assert.equal(png.width, WIDTH);
+    assert.equal(png.height, HEIGHT);
+    let differing = 0;
+    for (let y = 0; y < HEIGHT; ++y) {
+      for (let x = 0; x < WIDTH; ++x) {
+        if (colourIndex(png.rgb(x, y)) !== colourIndex(desktop.rgb(x, y))) ++differing;
+      }
+    }
+    assert.equal(differing, 0, 'pixels that differ from the replay runner\'s screenshot');
+  });
+});
+
+test('a page that cannot start says so in a sentence', async () => {
+  const cases = [
+    { name: 'no WebAssembly', prepare: (page) => page.addInitScript(() => { delete window.WebAssembly; }),
+      sentence: /^This browser cannot run the calendar: it has no WebAssembly\.$/ },
+    { name: 'the program cannot be fetched', prepare: (page) => page.route('**/index.wasm', (route) => route.abort()),
+      sentence: /^The calendar could not start: / },
+  ];
+  for (const failure of cases) {
+    await withPage({}, async (calendar) => {
+      await failure.prepare(calendar.page);
+      await calendar.page.goto(calendar.url);
+      await calendar.untilState('failed');
+      assert.match(await calendar.page.locator('#message-text').textContent(), failure.sentence, failure.name);
+      assert.ok(await calendar.page.locator('#message').isVisible(), failure.name);
+    });
+  }
+});
