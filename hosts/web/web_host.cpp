@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -218,6 +220,28 @@ void WebHost::delay(unsigned milliseconds) {
   }
 }
 
+unsigned WebHost::delay_until_keystroke(unsigned steps, unsigned step_ms) {
+  if (steps == 0) return 0;
+  const double start = web_now_ms();
+  const double end = start + static_cast<double>(steps) * step_ms;
+  uint16_t key_word = 0;
+  for (;;) {
+    web_take_input();
+    show_if_due();
+    const double now = web_now_ms();
+    const bool key_waiting = machine().keyboard.peek(key_word);
+    if (key_waiting || now >= end || web_leaving() != 0) {
+      // The delay under way when the wait ended is the last one taken.
+      const double started = step_ms == 0 ? 0 : std::ceil((now - start) / step_ms);
+      const unsigned taken =
+          key_waiting ? static_cast<unsigned>(std::clamp(started, 1.0, double(steps))) : steps;
+      machine().clock_ms += std::uint64_t{taken} * step_ms;
+      return taken;
+    }
+    wait(static_cast<int>(end - now + 0.999));
+  }
+}
+
 bool WebHost::wait_for_keystroke() {
   uint16_t key_word = 0;
   for (;;) {
@@ -226,9 +250,9 @@ bool WebHost::wait_for_keystroke() {
     if (machine().keyboard.peek(key_word)) return true;
     if (web_leaving() != 0) return false;
     wait(-1);
+    // Each look at the input is a millisecond of the program's clock.
+    ++machine().clock_ms;
   }
 }
-
-unsigned long WebHost::now_ms() const { return static_cast<unsigned long>(web_now_ms()); }
 
 }  // namespace pc

@@ -2,6 +2,11 @@
 // visitor's pointer and keys as the machine's input, the page's clock as
 // its clock. Built with Emscripten; the page's side is page.js.
 //
+// Time is the page's clock (performance.now); the machine counts the
+// program's own clock itself, and the host moves it only where the
+// interface says so (the delays of delay_until_keystroke, the looks of
+// wait_for_keystroke).
+//
 // The program runs on the browser's one thread and its blocking calls
 // yield to the browser (Asyncify): every wait of the host ends in one
 // asynchronous call, which returns when input arrives, when the next
@@ -28,10 +33,11 @@ class WebHost : public Host {
   void close_display() override;
   void poll(PollKind kind) override;
   void delay(unsigned milliseconds) override;
+  // One wait, until a keystroke or the last delay's end.
+  unsigned delay_until_keystroke(unsigned steps, unsigned step_ms) override;
   bool wait_for_keystroke() override;
   // A page has no console: -1 at once.
   int read_console_char() override { return -1; }
-  unsigned long now_ms() const override;
 
  private:
   bool picture_stale() const;
