@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libx11-dev libxfixes-dev libpng-dev
+  libsdl2-dev libx11-dev libxfixes-dev libxtst-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base xauth xdotool
   emscripten node-acorn chromium

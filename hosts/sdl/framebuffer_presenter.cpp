@@ -33,7 +33,7 @@ class FramebufferPresenter : public Presenter {
     if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
     map_colours(*surface->format);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    if (everything) SDL_FillRect(surface, nullptr, colours_[0]);
+    if (everything) fill_border(*surface, layout.picture());
     std::vector<SDL_Rect> shown;
     for (const Rect& rect : damage) {
       SDL_Rect area;
@@ -54,6 +54,21 @@ class FramebufferPresenter : public Presenter {
     }
     outline_ = SDL_MapRGB(&format, 0, 0, 0);
     fill_ = SDL_MapRGB(&format, 255, 255, 255);
+  }
+
+  // The black around the picture; the picture itself is drawn over anyway.
+  void fill_border(SDL_Surface& surface, const Rect& picture) {
+    const int right = picture.left + picture.width;
+    const int bottom = picture.top + picture.height;
+    const SDL_Rect border[] = {
+        {0, 0, surface.w, std::max(0, picture.top)},
+        {0, bottom, surface.w, std::max(0, surface.h - bottom)},
+        {0, picture.top, std::max(0, picture.left), picture.height},
+        {right, picture.top, std::max(0, surface.w - right), picture.height},
+    };
+    for (const SDL_Rect& part : border) {
+      if (part.w > 0 && part.h > 0) SDL_FillRect(&surface, &part, colours_[0]);
+    }
   }
 
   uint32_t shown_colour(const VideoMemory& video, PointerPlace pointer, int x, int y) const {
@@ -78,20 +93,27 @@ class FramebufferPresenter : public Presenter {
     const int end_y = std::min(surface.h, picture.top + (rect.top + rect.height) * scale);
     if (first_x >= end_x || first_y >= end_y) return false;
 
+    // Each screen row is scaled once into row_, a screen pixel at a time,
+    // and copied to the window rows it covers.
     row_.resize(static_cast<std::size_t>(end_x - first_x));
-    int row_of = -1;  // the screen row that row_ holds
-    for (int window_y = first_y; window_y < end_y; ++window_y) {
-      const int screen_y = (window_y - picture.top) / scale;
-      if (screen_y != row_of) {
-        for (int window_x = first_x; window_x < end_x; ++window_x) {
-          row_[static_cast<std::size_t>(window_x - first_x)] =
-              shown_colour(video, pointer, (window_x - picture.left) / scale, screen_y);
-        }
-        row_of = screen_y;
+    const int first_column = (first_x - picture.left) / scale;
+    const int first_row = (first_y - picture.top) / scale;
+    for (int screen_y = first_row; picture.top + screen_y * scale < end_y; ++screen_y) {
+      std::size_t filled = 0;
+      for (int screen_x = first_column; filled < row_.size(); ++screen_x) {
+        const uint32_t colour = shown_colour(video, pointer, screen_x, screen_y);
+        const int from = std::max(first_x, picture.left + screen_x * scale);
+        const int to = std::min(end_x, picture.left + (screen_x + 1) * scale);
+        std::fill_n(row_.begin() + static_cast<std::ptrdiff_t>(filled), to - from, colour);
+        filled += static_cast<std::size_t>(to - from);
       }
-      uint8_t* target = static_cast<uint8_t*>(surface.pixels) + window_y * surface.pitch +
-                        first_x * static_cast<int>(sizeof(uint32_t));
-      std::memcpy(target, row_.data(), row_.size() * sizeof(uint32_t));
+      const int top = std::max(first_y, picture.top + screen_y * scale);
+      const int bottom = std::min(end_y, picture.top + (screen_y + 1) * scale);
+      for (int window_y = top; window_y < bottom; ++window_y) {
+        uint8_t* target = static_cast<uint8_t*>(surface.pixels) + window_y * surface.pitch +
+                          first_x * static_cast<int>(sizeof(uint32_t));
+        std::memcpy(target, row_.data(), row_.size() * sizeof(uint32_t));
+      }
     }
     area = SDL_Rect{first_x, first_y, end_x - first_x, end_y - first_y};
     return true;

@@ -27,10 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The longest a poll blocks while the program waits for input with nothing
-// to do. Input ends the wait at once; the limit only bounds how late a quit
-// signal is noticed.
-constexpr int kIdleWaitMs = 10;
+// Without an X connection to wait on, SDL's own wait cannot be woken by a
+// signal; this bounds how late a quit signal is noticed there.
+constexpr int kFallbackWaitMs = 10;
 
 int milliseconds_until(Clock::time_point when) {
   const auto left = std::chrono::duration_cast<std::chrono::microseconds>(when - Clock::now());
@@ -99,6 +98,11 @@ void save_screenshot() {
   }
 }
 
+bool keystroke_waiting() {
+  uint16_t key_word = 0;
+  return machine().keyboard.peek(key_word);
+}
+
 PointerPlace pointer_place() {
   const MouseDriver& mouse = machine().mouse;
   return PointerPlace{mouse.pointer_visible(), mouse.pointer_x(), mouse.pointer_y()};
@@ -114,7 +118,9 @@ struct SdlHost::State {
   X11Input x11_input;
   PointerPlace shown_pointer;
   bool needs_redraw = true;  // the window lost what it showed
-  Clock::time_point last_shown{};
+  // The user asked to quit. The program then ends, so the host no longer
+  // blocks for input.
+  bool quit_asked = false;
   // Keys whose press the host kept for itself; their repeats and release
   // are kept too.
   std::array<bool, SDL_NUM_SCANCODES> kept_keys{};
@@ -135,7 +141,8 @@ struct SdlHost::State {
   int notified_y = -1;
 
   void begin_call();
-  void take_events();
+  void ask_quit();
+  bool take_events();
   void handle(const SDL_Event& event);
   void handle_window_event(const SDL_WindowEvent& event);
   void handle_key(const SDL_KeyboardEvent& event);
@@ -145,8 +152,7 @@ struct SdlHost::State {
   void follow_caps_lock();
 
   bool picture_stale() const;
-  Clock::time_point next_show() const;
-  void show_if_due();
+  void show_if_stale();
   void wait_for_event(int timeout_ms);
 };
 
@@ -157,26 +163,47 @@ void SdlHost::State::begin_call() {
   last_call_clock_ms = now_ms;
 }
 
-void SdlHost::State::take_events() {
-  if (!taking_input) return;
+// Hands the window's events to the machine; true when there were any, or
+// a quit signal came for the first time.
+bool SdlHost::State::take_events() {
+  if (!taking_input) return false;
+  bool any = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event) == 1) handle(event);
+  while (SDL_PollEvent(&event) == 1) {
+    handle(event);
+    any = true;
+  }
   pass_motion();
-  if (quit_signal_received()) notify_quit();
+  // The pipe is emptied before the flag is read: a signal after the read
+  // leaves a byte that ends the next wait.
+  drain_quit_signal_pipe();
+  if (quit_signal_received()) {
+    if (!quit_asked) any = true;
+    ask_quit();
+  }
+  return any;
 }
 
+void SdlHost::State::ask_quit() {
+  quit_asked = true;
+  notify_quit();
+}
+
+// Blocks until the window has events, a quit signal comes or `timeout_ms`
+// have passed; a negative timeout waits for the first two only.
 void SdlHost::State::wait_for_event(int timeout_ms) {
   if (x11_input.available()) {
-    x11_input.wait(timeout_ms);
+    x11_input.wait(timeout_ms, quit_signal_fd());
   } else {
-    SDL_WaitEventTimeout(nullptr, timeout_ms);
+    SDL_WaitEventTimeout(nullptr, timeout_ms < 0 ? kFallbackWaitMs
+                                                 : std::min(timeout_ms, kFallbackWaitMs));
   }
 }
 
 void SdlHost::State::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      notify_quit();
+      ask_quit();
       break;
     case SDL_WINDOWEVENT:
       handle_window_event(event.window);
@@ -210,7 +237,7 @@ void SdlHost::State::handle(const SDL_Event& event) {
 void SdlHost::State::handle_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      notify_quit();
+      ask_quit();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
@@ -304,21 +331,18 @@ bool SdlHost::State::picture_stale() const {
   return needs_redraw || machine().video.changed() || pointer_place() != shown_pointer;
 }
 
-Clock::time_point SdlHost::State::next_show() const {
-  return last_shown + window->refresh_period();
-}
-
-void SdlHost::State::show_if_due() {
+// Shows what changed at once. Presenting waits for the X server, so it
+// paces itself; the host shows the picture when the program comes back
+// for input or time, which is when its answer to the last input is drawn.
+void SdlHost::State::show_if_stale() {
   if (!picture_stale()) return;
-  const Clock::time_point now = Clock::now();
-  if (now < next_show()) return;
   const bool picture_changed = machine().video.changed();
   shown_pointer = pointer_place();
   window->show(machine().video, picture_changed, shown_pointer, needs_redraw);
   if (picture_changed) machine().video.mark_shown();
   needs_redraw = false;
-  last_shown = now;
 }
+
 
 SdlHost::SdlHost(Presentation presentation)
     : presentation_(presentation) {
@@ -377,19 +401,23 @@ void SdlHost::poll(PollKind kind) {
     return;
   }
   State& state = *state_;
+  // The program is back for input: what it drew since its last call is its
+  // answer to the input it had then, so it is shown before new input is
+  // taken, and not after, so that the pointer is never shown where the
+  // program has not yet read it. A keyboard check with a keystroke waiting
+  // shows nothing: the program is about to take it and draw its answer.
+  if (kind == PollKind::MouseRead || !keystroke_waiting()) state.show_if_stale();
   state.begin_call();
-  state.take_events();
-  state.show_if_due();
+  bool fresh = state.take_events();
   // Only the mouse is read in a loop without pause: an idle event loop
-  // waits here for input. A keyboard check returns at once, since the
-  // program paces those with delays of its own.
-  if (kind != PollKind::MouseRead || machine().mouse.input_pending()) return;
-  const int timeout_ms =
-      state.picture_stale() ? milliseconds_until(state.next_show()) : kIdleWaitMs;
-  if (timeout_ms <= 0) return;
-  state.wait_for_event(timeout_ms);
-  state.take_events();
-  state.show_if_due();
+  // blocks here until input or a quit signal comes. A keyboard check
+  // returns at once, since the program paces those with waits of its own.
+  if (kind != PollKind::MouseRead) return;
+  while (!fresh && !machine().mouse.input_pending() && !state.quit_asked) {
+    state.show_if_stale();  // the window may have lost its contents
+    state.wait_for_event(-1);
+    fresh = state.take_events();
+  }
 }
 
 void SdlHost::delay(unsigned milliseconds) {
@@ -400,31 +428,57 @@ void SdlHost::delay(unsigned milliseconds) {
     return;
   }
   State& state = *state_;
+  state.show_if_stale();
   state.begin_call();
   for (;;) {
     state.take_events();
-    state.show_if_due();
-    int timeout_ms = milliseconds_until(end);
+    state.show_if_stale();
+    const int timeout_ms = milliseconds_until(end);
     if (timeout_ms <= 0) return;
-    if (state.picture_stale()) {
-      timeout_ms = std::max(1, std::min(timeout_ms, milliseconds_until(state.next_show())));
-    }
     state.wait_for_event(timeout_ms);
+  }
+}
+
+// One sleep until a keystroke or the wait's end, instead of a wake for
+// every delay. Each time the host wakes, the delays that real time has
+// reached count as taken (the one in progress included) and the clock
+// moves on by them before the input is taken, so input lands in the delay
+// it arrived in, as in a replay of it. A keystroke ends the wait as soon
+// as it is taken, not at its delay's end: the program's clock counts that
+// delay whole all the same.
+unsigned SdlHost::delay_until_keystroke(unsigned steps, unsigned step_ms) {
+  if (!state_ || steps == 0 || step_ms == 0) return Host::delay_until_keystroke(steps, step_ms);
+  State& state = *state_;
+  const std::chrono::milliseconds step(step_ms);
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point end = start + step * steps;
+  unsigned taken = 0;
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    const unsigned reached =
+        now >= end ? steps : static_cast<unsigned>((now - start) / step) + 1;
+    if (reached > taken) {
+      machine().clock_ms += std::uint64_t{step_ms} * (reached - taken);
+      taken = reached;
+      state.begin_call();
+    }
+    state.take_events();
+    if (keystroke_waiting() || now >= end) return taken;
+    state.show_if_stale();
+    state.wait_for_event(milliseconds_until(end));
   }
 }
 
 bool SdlHost::wait_for_keystroke() {
   if (!state_) return false;
   State& state = *state_;
+  state.show_if_stale();
   state.begin_call();
-  uint16_t key_word = 0;
   for (;;) {
     state.take_events();
-    state.show_if_due();
-    if (machine().keyboard.peek(key_word)) return true;
-    const int timeout_ms =
-        state.picture_stale() ? std::max(1, milliseconds_until(state.next_show())) : kIdleWaitMs;
-    state.wait_for_event(timeout_ms);
+    if (keystroke_waiting()) return true;
+    state.show_if_stale();
+    state.wait_for_event(-1);
     ++machine().clock_ms;
     state.begin_call();
   }

@@ -34,6 +34,8 @@ class SdlHost : public Host {
   void close_display() override;
   void poll(PollKind kind) override;
   void delay(unsigned milliseconds) override;
+  // Sleeps until a keystroke or the wait's end rather than for each delay.
+  unsigned delay_until_keystroke(unsigned steps, unsigned step_ms) override;
   bool wait_for_keystroke() override;
   int read_console_char() override;
 

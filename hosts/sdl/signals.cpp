@@ -1,5 +1,9 @@
 #include "hosts/sdl/signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 namespace pc {
@@ -15,12 +19,34 @@ struct SavedHandlers {
 };
 SavedHandlers saved;
 
-void on_quit_signal(int) { quit_signal = 1; }
+// Both ends non-blocking: a handler never blocks on a full pipe (one byte
+// waiting is enough to wake a wait), and draining stops when it is empty.
+int wake_pipe[2] = {-1, -1};
+
+void on_quit_signal(int) {
+  const int saved_errno = errno;
+  quit_signal = 1;
+  const char byte = 1;
+  if (wake_pipe[1] >= 0) {
+    const ssize_t written = write(wake_pipe[1], &byte, 1);
+    (void)written;  // a full pipe already wakes the wait
+  }
+  errno = saved_errno;
+}
+
+void open_wake_pipe() {
+  if (wake_pipe[0] >= 0) return;
+  if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    wake_pipe[0] = -1;
+    wake_pipe[1] = -1;
+  }
+}
 
 }  // namespace
 
 void install_quit_signal_handlers() {
   if (saved.installed) return;
+  open_wake_pipe();
   struct sigaction action {};
   action.sa_handler = on_quit_signal;
   sigemptyset(&action.sa_mask);
@@ -38,5 +64,14 @@ void remove_quit_signal_handlers() {
 }
 
 bool quit_signal_received() { return quit_signal != 0; }
+
+int quit_signal_fd() { return saved.installed ? wake_pipe[0] : -1; }
+
+void drain_quit_signal_pipe() {
+  if (wake_pipe[0] < 0) return;
+  char bytes[64];
+  while (read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
 
 }  // namespace pc

@@ -1,6 +1,8 @@
 // Interrupt and termination signals as the user's request to quit. The
-// handlers only set a flag; the host looks at it whenever it takes its
-// events, so the request takes the same path as closing the window.
+// handlers set a flag and write a byte into a pipe; the host looks at the
+// flag whenever it takes its events, so the request takes the same path as
+// closing the window, and a host that blocks waits on the pipe too, so
+// that a signal ends the wait whenever it comes.
 #pragma once
 
 namespace pc {
@@ -12,5 +14,11 @@ void install_quit_signal_handlers();
 void remove_quit_signal_handlers();
 
 bool quit_signal_received();
+
+// The pipe's end that becomes readable when a quit signal has come; -1
+// while the handlers are not installed. Read it empty with
+// drain_quit_signal_pipe once the flag has been looked at.
+int quit_signal_fd();
+void drain_quit_signal_pipe();
 
 }  // namespace pc

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kScreenWidth = VideoMemory::kWidth;
 constexpr int kScreenHeight = VideoMemory::kHeight;
-constexpr int kFallbackRefreshHz = 60;
 
 int divide_rounding_up(long numerator, long denominator) {
   return static_cast<int>((numerator + denominator - 1) / denominator);
@@ -118,14 +117,6 @@ void SdlWindow::update_layout() {
   Size pixels = presenter_->drawable_size();
   if (pixels.width <= 0 || pixels.height <= 0) pixels = points;
   layout_ = PictureLayout(points, pixels);
-
-  SDL_DisplayMode mode;
-  int hz = kFallbackRefreshHz;
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
-    hz = mode.refresh_rate;
-  }
-  refresh_period_ = std::chrono::microseconds(1'000'000 / hz);
 }
 
 void SdlWindow::show(const VideoMemory& video, bool video_changed, PointerPlace pointer,

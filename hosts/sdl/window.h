@@ -4,7 +4,6 @@
 
 #include <SDL_video.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -40,8 +39,6 @@ class SdlWindow {
   // The system cursor appears only outside the picture.
   void show_system_cursor(bool shown);
   void toggle_fullscreen();
-  // The display's refresh period: the picture is shown at most once in it.
-  std::chrono::microseconds refresh_period() const { return refresh_period_; }
 
  private:
   SdlWindow() = default;
@@ -51,7 +48,6 @@ class SdlWindow {
   std::unique_ptr<Presenter> presenter_;
   PictureLayout layout_;
   PictureDamage damage_;
-  std::chrono::microseconds refresh_period_{};
   bool system_cursor_shown_ = true;
 };
 

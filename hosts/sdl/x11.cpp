@@ -27,11 +27,11 @@ X11Input::X11Input(SDL_Window* window) {
   }
 }
 
-void X11Input::wait(int timeout_ms) const {
+void X11Input::wait(int timeout_ms, int wake_fd) const {
   // Events Xlib has read already wait in its queue, not on the socket.
   if (XPending(display_) > 0) return;
-  pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-  poll(&connection, 1, timeout_ms);
+  pollfd sources[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_fd, POLLIN, 0}};
+  poll(sources, wake_fd >= 0 ? 2 : 1, timeout_ms);
 }
 
 }  // namespace pc

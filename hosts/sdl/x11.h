@@ -27,9 +27,10 @@ class X11Input {
   // Finds the connection of the display that holds `window`, if it is X11.
   explicit X11Input(SDL_Window* window);
   bool available() const { return display_ != nullptr; }
-  // Returns when the connection has input, a signal arrives or
-  // `timeout_ms` have passed. Call with SDL's events all taken.
-  void wait(int timeout_ms) const;
+  // Returns when the connection has input, `wake_fd` (if not -1) becomes
+  // readable, a signal arrives or `timeout_ms` have passed (never, when it
+  // is negative). Call with SDL's events all taken.
+  void wait(int timeout_ms, int wake_fd) const;
 
  private:
   ::_XDisplay* display_ = nullptr;

@@ -8,10 +8,15 @@
 //   key WWWW             a keystroke taken from the BIOS buffer, in hex
 //   flags FF             the shift flags changed
 //   getch N              what getch returned (after the G key)
+//   waiting              a wait of delays until a keystroke begins (W, E)
+//   wait N C             it ended: N delays found no keystroke, the clock
+//                        moved on by C ms
 //   end                  the right button alone was read (status 0)
 // The H key hides the pointer, S shows it, C moves the pattern on by one
-// colour, G waits for the next key with getch, after the key's own line. With --renderer the host always scales
-// the picture with its renderer, as on high-DPI displays.
+// colour, G waits for the next key with getch, after the key's own line. W
+// waits up to 2000 delays of 5 ms for a keystroke, E up to 20. With
+// --renderer the host always scales the picture with its renderer, as on
+// high-DPI displays.
 #include <cstdio>
 #include <string>
 
@@ -26,6 +31,8 @@ constexpr int kHideKey = 0x23;    // H
 constexpr int kShowKey = 0x1F;    // S
 constexpr int kChangeKey = 0x2E;  // C
 constexpr int kGetchKey = 0x22;   // G
+constexpr int kLongWaitKey = 0x11;   // W
+constexpr int kShortWaitKey = 0x12;  // E
 constexpr unsigned kRightAlone = 2;
 
 void say(const char* format, unsigned a = 0, unsigned b = 0, unsigned c = 0) {
@@ -40,6 +47,13 @@ void draw_pattern(int phase) {
       video.set_pixel(x, y, static_cast<uint8_t>((x + 2 * y + phase) % 16));
     }
   }
+}
+
+void wait_for_keystroke_delays(unsigned steps) {
+  say("waiting\n");
+  const uint64_t clock_before = pc::machine().clock_ms;
+  const unsigned without_key = delay_until_keystroke(steps, 5);
+  say("wait %u %u\n", without_key, static_cast<unsigned>(pc::machine().clock_ms - clock_before));
 }
 
 void mouse_call(unsigned function, REGS& regs) {
@@ -98,6 +112,8 @@ int probe() {
       if (scan_code == kShowKey) mouse_call(0x01, regs);
       if (scan_code == kChangeKey) draw_pattern(++phase);
       if (scan_code == kGetchKey) say("getch %u\n", static_cast<unsigned>(getch()));
+      if (scan_code == kLongWaitKey) wait_for_keystroke_delays(2000);
+      if (scan_code == kShortWaitKey) wait_for_keystroke_delays(20);
     }
     if (shift_flags() != flags) {
       flags = shift_flags();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -425,6 +426,50 @@ TEST_F(ProbeWindow, ClosingTheWindowEndsAWaitingGetchWithEsc) {
   ASSERT_TRUE(probe().output_holds("key 2267\n"));
   probe().client().request_close(probe().window());
   EXPECT_TRUE(probe().output_holds("getch 27\n")) << probe().process().out();
+  EXPECT_EQ(probe().process().wait_for_exit(), 0);
+}
+
+// "wait N C" from the probe's output, once it is there.
+bool wait_result(Process& probe, unsigned& without_key, unsigned& clock_ms) {
+  return eventually([&] {
+    const std::vector<std::string> lines = lines_starting(probe.out(), "wait ");
+    return !lines.empty() &&
+           std::sscanf(lines.back().c_str(), "wait %u %u", &without_key, &clock_ms) == 2;
+  });
+}
+
+TEST_F(ProbeWindow, AWaitForAKeystrokeWithoutOneRunsAllItsDelays) {
+  open();
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().keys({"e"}));
+  unsigned without_key = 0, clock_ms = 0;
+  ASSERT_TRUE(wait_result(probe().process(), without_key, clock_ms)) << probe().process().out();
+  EXPECT_EQ(without_key, 20u);
+  EXPECT_EQ(clock_ms, 100u);
+}
+
+TEST_F(ProbeWindow, AKeystrokeEndsAWaitAndTheClockCountsItsDelaysWhole) {
+  open();
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().keys({"w"}));
+  ASSERT_TRUE(probe().output_holds("waiting\n"));
+  ASSERT_TRUE(probe().keys({"b"}));
+  unsigned without_key = 0, clock_ms = 0;
+  ASSERT_TRUE(wait_result(probe().process(), without_key, clock_ms)) << probe().process().out();
+  EXPECT_LT(without_key, 2000u);
+  EXPECT_EQ(clock_ms, 5 * (without_key + 1)) << "the delay the key came in counts whole";
+  EXPECT_TRUE(probe().output_holds("key 3062\n")) << "the keystroke stays for the program";
+}
+
+TEST_F(ProbeWindow, ClosingTheWindowEndsAWaitForAKeystroke) {
+  open();
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().keys({"w"}));
+  ASSERT_TRUE(probe().output_holds("waiting\n"));
+  probe().client().request_close(probe().window());
+  unsigned without_key = 0, clock_ms = 0;
+  ASSERT_TRUE(wait_result(probe().process(), without_key, clock_ms)) << probe().process().out();
+  EXPECT_LT(without_key, 2000u);
   EXPECT_EQ(probe().process().wait_for_exit(), 0);
 }
 
