@@ -34,12 +34,29 @@ void on_quit_signal(int) {
   errno = saved_errno;
 }
 
+// A descriptor above the standard three: with standard input closed, the
+// pipe would otherwise become standard input, which the console reads.
+int above_standard_streams(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  close(fd);
+  return moved;
+}
+
 void open_wake_pipe() {
   if (wake_pipe[0] >= 0) return;
-  if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    wake_pipe[0] = -1;
-    wake_pipe[1] = -1;
+  int ends[2];
+  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  ends[0] = above_standard_streams(ends[0]);
+  ends[1] = above_standard_streams(ends[1]);
+  if (ends[0] < 0 || ends[1] < 0) {
+    if (ends[0] >= 0) close(ends[0]);
+    if (ends[1] >= 0) close(ends[1]);
+    return;
   }
+  // O_NONBLOCK belongs to the open pipe, so a duplicate keeps it.
+  wake_pipe[0] = ends[0];
+  wake_pipe[1] = ends[1];
 }
 
 }  // namespace
