@@ -24,8 +24,9 @@ test: deps build build-asan web browser-deps
 	@scripts/run-ctest.sh build $(CTEST_FLAGS)
 	@scripts/run-ctest.sh build-asan $(CTEST_FLAGS) -LE 'window|browser'
 
-bench: deps build-bench
+bench: deps build-bench web browser-deps
 	./build-bench/bench/veldrin-bench
+	VELDRIN_WEB_PAGE=build-web node bench/web_bench.js
 
 deps:
 	@./scripts/install-deps.sh

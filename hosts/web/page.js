@@ -97,6 +97,7 @@
     const page = {
       write,
       leaving: false,
+      typedSinceOutput: false,
       ended: false,
       capsLock: false,
       heldKeys: new Set(),
@@ -199,6 +200,7 @@
       return;
     }
     printout.textContent += decoder.decode(bytes, { stream: true });
+    if (run) run.typedSinceOutput = false;
     keepPrintout();
   }
 
@@ -321,6 +323,9 @@
     if (event.code === 'CapsLock') return;
     if (!event.ctrlKey && !event.altKey && !event.metaKey) event.preventDefault();
     run.heldKeys.add(event.code);
+    if (event.key.length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      run.typedSinceOutput = true;
+    }
     run.queueInput('key', event.code, 1);
   });
   picture.addEventListener('keyup', (event) => {
@@ -342,6 +347,14 @@
   // out of its last wake-up; that is the normal end, not an error.
   window.addEventListener('unhandledrejection', (event) => {
     if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
+  });
+  // Text typed since the program last printed may be a day page being
+  // written: the browser asks before the page is left, where it allows.
+  // Leaving anyway finishes the page (pagehide), so its lines are kept.
+  window.addEventListener('beforeunload', (event) => {
+    if (!run || !run.typedSinceOutput) return;
+    event.preventDefault();
+    event.returnValue = '';
   });
   window.addEventListener('pagehide', () => {
     if (run) run.leave();

@@ -56,7 +56,7 @@ test('a right click ends the calendar, and it can be started again afresh', asyn
   });
 });
 
-test('reloading while a day page is written shows its lines', async () => {
+test('reloading while a day page is written asks first, then shows its lines', async () => {
   const reference = replay([...OPEN_JANUARY_FIRST, 'type abc', 'close', 'wait 100'].join('\n') + '\n');
   assert.equal(reference.status, 0, reference.err);
   assert.match(reference.out, /^abc\n/);
@@ -67,9 +67,20 @@ test('reloading while a day page is written shows its lines', async () => {
       await until(() => calendar.cellInked(places.cell(i, 0)), `${code} is drawn`);
     }
     assert.equal(await calendar.printout(), '', 'nothing printed before the reload');
+    const asked = [];
+    calendar.page.on('dialog', (dialog) => {
+      asked.push(dialog.type());
+      dialog.accept();
+    });
     await calendar.page.reload();
     await calendar.untilState('running');
+    assert.deepEqual(asked, ['beforeunload'], 'the browser asked before leaving typed text');
     assert.equal(await calendar.printout(), reference.out);
+    // Once printed, leaving asks no more.
+    await calendar.page.reload();
+    await calendar.untilState('running');
+    assert.deepEqual(asked, ['beforeunload']);
+    assert.equal(await calendar.printout(), reference.out, 'the panel keeps what was printed');
   });
 });
 
