@@ -4,6 +4,9 @@
 #             under their own Xvfb, browser tests in headless Chromium);
 #             the full log of each run is kept in its build folder
 # make bench  builds and runs the benchmarks
+# make fuzz   fuzzes the replay script's reader and whole replays for a few
+#             minutes (FUZZ_SECONDS each) with clang's libFuzzer; make test
+#             runs them for a few seconds each
 # make web    builds the browser page into build-web/ with Emscripten
 # make web-run  builds the page and serves build-web/ on 127.0.0.1
 
@@ -11,7 +14,9 @@ JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure -j $(JOBS) --timeout 300
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test bench deps configure configure-asan build build-asan build-bench clean web web-run browser-deps
+FUZZ_SECONDS ?= 120
+
+.PHONY: run test bench fuzz deps configure configure-asan build build-asan build-bench clean web web-run browser-deps
 
 # Debian's Emscripten runs its JavaScript optimiser with Debian's node modules.
 export NODE_PATH := /usr/share/nodejs
@@ -23,10 +28,14 @@ run: deps configure
 test: deps build build-asan web browser-deps
 	@scripts/run-ctest.sh build $(CTEST_FLAGS)
 	@scripts/run-ctest.sh build-asan $(CTEST_FLAGS) -LE 'window|browser'
+	@JOBS=$(JOBS) scripts/fuzz.sh smoke
 
 bench: deps build-bench web browser-deps
 	./build-bench/bench/veldrin-bench
 	VELDRIN_WEB_PAGE=build-web node bench/web_bench.js
+
+fuzz: deps
+	@JOBS=$(JOBS) scripts/fuzz.sh $(FUZZ_SECONDS)
 
 deps:
 	@./scripts/install-deps.sh
@@ -61,4 +70,4 @@ web-run: web
 	node hosts/web/serve.js build-web
 
 clean:
-	rm -rf build build-asan build-bench build-web
+	rm -rf build build-asan build-bench build-web build-fuzz

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base xauth xdotool
   emscripten node-acorn chromium
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
 )
 
 missing=()
