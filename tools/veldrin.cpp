@@ -1,8 +1,4 @@
 #include "app/veldrin.h"
-#include "hosts/sdl/host.h"
-#include "pc/machine.h"
+#include "hosts/sdl/window_main.h"
 
-int main() {
-  pc::SdlHost host;
-  return pc::run_program(host, veldrin_main);
-}
+int main(int argc, char** argv) { return pc::window_main(argc, argv, veldrin_main); }

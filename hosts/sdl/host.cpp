@@ -16,6 +16,7 @@
 #include "pc/machine.h"
 #include "hosts/screenshot.h"
 #include "hosts/sdl/console.h"
+#include "hosts/sdl/recorder.h"
 #include "hosts/keys.h"
 #include "hosts/sdl/signals.h"
 #include "hosts/sdl/window.h"
@@ -88,15 +89,48 @@ std::string in_current_folder(const std::string& name) {
   return std::string(folder) + "/" + name;
 }
 
-void save_screenshot() {
+// Returns the file's name in the current folder, or an empty string when
+// none could be written.
+std::string save_screenshot() {
   const std::string name = screenshot_name();
   const std::string error = write_screenshot(machine().video, name);
   if (error.empty()) {
     std::fprintf(stderr, "veldrin: screenshot saved to %s\n", in_current_folder(name).c_str());
-  } else {
-    std::fprintf(stderr, "veldrin: no screenshot: %s\n", error.c_str());
+    return name;
   }
+  std::fprintf(stderr, "veldrin: no screenshot: %s\n", error.c_str());
+  return "";
 }
+
+// The machine's notifications, each written to the recording first when
+// the session is recorded, so that a crash it causes is in the file.
+struct Notifications {
+  Recorder* recorder = nullptr;
+
+  void pointer_moved(int x, int y) const {
+    if (recorder) recorder->pointer_moved(x, y);
+    notify_pointer_moved(x, y);
+  }
+  void button_changed(MouseButton button, bool down) const {
+    if (recorder) recorder->button_changed(button, down);
+    notify_button_changed(button, down);
+  }
+  void key(ScanCode code, bool down) const {
+    if (recorder) recorder->key_changed(code, down);
+    notify_key(code, down);
+  }
+  void caps_lock(bool on) const {
+    if (recorder) recorder->caps_lock(on);
+    notify_caps_lock(on);
+  }
+  void quit() const {
+    if (recorder) recorder->quit();
+    notify_quit();
+  }
+  void quit_if_signalled() const {
+    if (quit_signal_received()) quit();
+  }
+};
 
 bool keystroke_waiting() {
   uint16_t key_word = 0;
@@ -111,11 +145,12 @@ PointerPlace pointer_place() {
 }  // namespace
 
 struct SdlHost::State {
-  explicit State(std::unique_ptr<SdlWindow> opened)
-      : window(std::move(opened)), x11_input(window->handle()) {}
+  State(std::unique_ptr<SdlWindow> opened, Recorder* recorder)
+      : window(std::move(opened)), x11_input(window->handle()), tell{recorder} {}
 
   std::unique_ptr<SdlWindow> window;
   X11Input x11_input;
+  Notifications tell;
   PointerPlace shown_pointer;
   bool needs_redraw = true;  // the window lost what it showed
   // The user asked to quit. The program then ends, so the host no longer
@@ -186,7 +221,7 @@ bool SdlHost::State::take_events() {
 
 void SdlHost::State::ask_quit() {
   quit_asked = true;
-  notify_quit();
+  tell.quit();
 }
 
 // Blocks until the window has events, a quit signal comes or `timeout_ms`
@@ -222,7 +257,7 @@ void SdlHost::State::handle(const SDL_Event& event) {
       const MouseButton which = button == SDL_BUTTON_LEFT    ? MouseButton::Left
                                 : button == SDL_BUTTON_RIGHT ? MouseButton::Right
                                                              : MouseButton::Middle;
-      notify_button_changed(which, event.type == SDL_MOUSEBUTTONDOWN);
+      tell.button_changed(which, event.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
     case SDL_KEYDOWN:
@@ -272,14 +307,14 @@ void SdlHost::State::pass_motion() {
   if (motion_x == notified_x && motion_y == notified_y) return;
   notified_x = motion_x;
   notified_y = motion_y;
-  notify_pointer_moved(motion_x, motion_y);
+  tell.pointer_moved(motion_x, motion_y);
 }
 
 void SdlHost::State::follow_caps_lock() {
   const bool on = system_caps_lock(window->handle());
   if (on == caps_lock_on) return;
   caps_lock_on = on;
-  notify_caps_lock(on);
+  tell.caps_lock(on);
 }
 
 // Alt+Enter and Ctrl+F5 belong to the host. True when the press was one.
@@ -295,7 +330,10 @@ bool SdlHost::State::run_host_key(const SDL_KeyboardEvent& event) {
       window->toggle_fullscreen();
       needs_redraw = true;
     } else {
-      save_screenshot();
+      const std::string saved = save_screenshot();
+      // The replay takes its screenshot at the same reading of the clock,
+      // into a file of the same name in its own folder.
+      if (!saved.empty() && tell.recorder) tell.recorder->screenshot(saved);
     }
   }
   return true;
@@ -324,7 +362,7 @@ void SdlHost::State::handle_key(const SDL_KeyboardEvent& event) {
   if (!code) return;
   pass_motion();
   // A repeat is the typematic keyboard sending the make code again.
-  notify_key(*code, down);
+  tell.key(*code, down);
 }
 
 bool SdlHost::State::picture_stale() const {
@@ -344,8 +382,8 @@ void SdlHost::State::show_if_stale() {
 }
 
 
-SdlHost::SdlHost(Presentation presentation)
-    : presentation_(presentation) {
+SdlHost::SdlHost(Presentation presentation, Recorder* recorder)
+    : presentation_(presentation), recorder_(recorder) {
   // SDL would install signal handlers of its own when it starts; the
   // host's take their place.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -372,19 +410,24 @@ std::string SdlHost::open_display() {
   // damaged rectangle at a time, rather than through a texture that is
   // drawn whole for every change.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A replay of the recording fails to open its display too.
   std::string reason = start_video();
-  if (!reason.empty()) return reason;
+  if (!reason.empty()) {
+    if (recorder_) recorder_->no_display();
+    return reason;
+  }
   std::unique_ptr<SdlWindow> window =
       SdlWindow::open(presentation_ == Presentation::Renderer, reason);
   if (!window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (recorder_) recorder_->no_display();
     return reason;
   }
   // Keys come as key presses; text input would only wake input methods.
   SDL_StopTextInput();
   // The keyboard's lock state is there when the display opens; the
   // window's first events are taken at the program's first call.
-  state_ = std::make_unique<State>(std::move(window));
+  state_ = std::make_unique<State>(std::move(window), recorder_);
   state_->follow_caps_lock();
   return "";
 }
@@ -397,7 +440,7 @@ void SdlHost::close_display() {
 
 void SdlHost::poll(PollKind kind) {
   if (!state_) {
-    if (quit_signal_received()) notify_quit();
+    Notifications{recorder_}.quit_if_signalled();
     return;
   }
   State& state = *state_;
@@ -424,7 +467,7 @@ void SdlHost::delay(unsigned milliseconds) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
   if (!state_) {
     std::this_thread::sleep_until(end);
-    if (quit_signal_received()) notify_quit();
+    Notifications{recorder_}.quit_if_signalled();
     return;
   }
   State& state = *state_;
@@ -486,7 +529,7 @@ bool SdlHost::wait_for_keystroke() {
 
 int SdlHost::read_console_char() {
   const int byte = read_console_byte();
-  if (quit_signal_received()) notify_quit();
+  Notifications{recorder_}.quit_if_signalled();
   return byte;
 }
 

@@ -17,6 +17,8 @@
 
 namespace pc {
 
+class Recorder;
+
 class SdlHost : public Host {
  public:
   // How the picture gets into the window. Automatic writes the window's
@@ -25,7 +27,10 @@ class SdlHost : public Host {
   // with the renderer, as high-DPI displays do.
   enum class Presentation { Automatic, Renderer };
 
-  explicit SdlHost(Presentation presentation = Presentation::Automatic);
+  // With a `recorder`, the session is written to it as a replay script
+  // (hosts/sdl/recorder.h); it must outlive the host.
+  explicit SdlHost(Presentation presentation = Presentation::Automatic,
+                   Recorder* recorder = nullptr);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -43,6 +48,7 @@ class SdlHost : public Host {
   struct State;  // the window and what the host remembers of its input
   std::unique_ptr<State> state_;
   Presentation presentation_;
+  Recorder* recorder_;
 };
 
 }  // namespace pc

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/replay_run.h"
 #include "tests/hosts/sdl/program_window.h"
@@ -50,8 +53,10 @@ Cell cell(int column, int row) {
 
 class CalendarWindow : public ::testing::Test {
  protected:
-  void open(ProgramWindow::Options options = {}) {
-    calendar_ = std::make_unique<ProgramWindow>(std::vector<std::string>{VELDRIN}, options);
+  void open(ProgramWindow::Options options = {}, const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> command = {VELDRIN};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    calendar_ = std::make_unique<ProgramWindow>(command, options);
     ASSERT_TRUE(calendar_->ok()) << "the calendar's window did not appear";
     ASSERT_TRUE(calendar().shows(30, 25, kWhite)) << calendar().process().err();
   }
@@ -224,6 +229,124 @@ TEST_P(ResizedWindow, StillMapsClicksToTheRightScreenPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ResizedWindow,
                          ::testing::Values(Resize{1000, 700}, Resize{1500, 1100}, Resize{700, 1000}));
+
+// veldrin --record: the session in the window, written as a replay script,
+// and veldrin-replay of that script, which must show the same pictures at
+// the same points and print the same bytes, although the window ran on the
+// wall clock and the replay runs on the virtual one.
+class RecordedSession : public CalendarWindow {
+ protected:
+  static constexpr const char* kRecording = "session.txt";
+
+  void open_recorded() { open({}, {"--record", kRecording}); }
+  void screenshot_here() { ASSERT_TRUE(calendar().keys({"ctrl+F5"})); }
+
+  std::string recording() {
+    std::ifstream in(calendar().folder() + "/" + kRecording);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static std::vector<std::string> lines_starting(const std::string& text,
+                                                 const std::string& start) {
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind(start, 0) == 0) found.push_back(line.substr(start.size()));
+    }
+    return found;
+  }
+
+  // Replays the recording in a folder of its own and compares: status 0
+  // both, the printouts byte for byte, each screenshot pixel for pixel.
+  void expect_replay_is_the_session(std::size_t screenshots) {
+    const std::string script = recording();
+    ASSERT_EQ(script.rfind("# ", 0), 0u) << "no comment line first:\n" << script;
+    const std::vector<std::string> shots = lines_starting(script, "shot ");
+    ASSERT_EQ(shots.size(), screenshots) << script;
+
+    std::string replay_folder;
+    const testing_support::ReplayResult replay =
+        testing_support::run_script(VELDRIN_REPLAY, script, &replay_folder);
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.out, calendar().process().out());
+    std::vector<testing_support::Screenshot> window_shots;
+    for (const std::string& name : shots) {
+      SCOPED_TRACE(name);
+      const testing_support::Screenshot window =
+          testing_support::read_screenshot(calendar().folder() + "/" + name);
+      const testing_support::Screenshot replayed =
+          testing_support::read_screenshot(replay_folder + "/" + name);
+      ASSERT_TRUE(window.ok);
+      ASSERT_TRUE(replayed.ok);
+      EXPECT_TRUE(window.index == replayed.index) << "the pictures differ";
+      for (const testing_support::Screenshot& earlier : window_shots) {
+        EXPECT_FALSE(earlier.index == window.index) << "two screenshots of the same picture";
+      }
+      window_shots.push_back(window);
+    }
+    testing_support::remove_folder(replay_folder);
+  }
+};
+
+TEST_F(RecordedSession, ReplaysWithTheSamePicturesAndPrintout) {
+  open_recorded();
+  click_at(kDropButtonX, kDropButtonY);
+  ASSERT_TRUE(calendar().shows(kItemX, 100, kWhite));
+  ASSERT_TRUE(calendar().move_to(kItemX, item_y(2)));
+  ASSERT_TRUE(calendar().shows(kItemSampleX, item_y(2), kYellow));
+  screenshot_here();
+  ASSERT_TRUE(calendar().move_to(kItemX, item_y(1)));
+  ASSERT_TRUE(calendar().shows(kItemSampleX, item_y(1), kYellow));
+  ASSERT_TRUE(calendar().click(kLeft));
+  ASSERT_TRUE(calendar().shows(72, 200, kBlack));
+  open_day(kJanuaryStart, 0);
+
+  hold("Shift_L");
+  type_into({"h"}, cell(0, 0));
+  let_go("Shift_L");
+  type_into({"e", "y"}, cell(2, 0));
+  ASSERT_TRUE(calendar().keys({"BackSpace"}));
+  EXPECT_TRUE(cell_blank(cell(2, 0)));
+  // A held key repeats, and every repeat is a keystroke.
+  hold("x");
+  ASSERT_TRUE(cell_inked(cell(4, 0))) << "the held key did not repeat";
+  let_go("x");
+  ASSERT_TRUE(calendar().keys({"Return"}));
+  ASSERT_TRUE(calendar().keys({"Caps_Lock"}));
+  type_into({"b"}, cell(0, 1));
+  ASSERT_TRUE(calendar().keys({"Caps_Lock"}));
+  type_into({"c"}, cell(1, 1));
+  screenshot_here();
+  ASSERT_TRUE(calendar().keys({"Escape"}));
+  ASSERT_TRUE(calendar().output_holds("Bc\nshit man")) << calendar().process().out();
+  screenshot_here();
+  ASSERT_TRUE(calendar().move_to(300, 300));
+  end_with_right_click();
+
+  const std::string out = calendar().process().out();
+  ASSERT_EQ(out.rfind("Hexxx", 0), 0u) << out;
+  EXPECT_NE(out.find("\nBc\nshit man"), std::string::npos) << out;
+  const std::string script = recording();
+  EXPECT_GE(lines_starting(script, "press x").size(), 3u) << "no repeats recorded";
+  EXPECT_EQ(lines_starting(script, "capslock on").size(), 1u);
+  EXPECT_TRUE(lines_starting(script, "close").empty());
+  expect_replay_is_the_session(3);
+}
+
+TEST_F(RecordedSession, ClosingTheWindowOnAPageIsRecordedAndReplayed) {
+  open_recorded();
+  choose_month(1);
+  open_day(kJanuaryStart, 0);
+  type_into({"a", "b", "c"}, cell(2, 0));
+  screenshot_here();
+  type_into({"d"}, cell(3, 0));
+  calendar().client().request_close(calendar().window());
+  EXPECT_EQ(calendar().process().wait_for_exit(), 0);
+  EXPECT_EQ(calendar().process().out(), "abcd\nfuku\nshit man");
+  EXPECT_EQ(lines_starting(recording(), "close").size(), 1u) << recording();
+  expect_replay_is_the_session(1);
+}
 
 }  // namespace
 }  // namespace window_testing

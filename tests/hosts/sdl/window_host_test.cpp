@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -69,9 +70,11 @@ std::string drawing_name(Drawing drawing) {
 
 class ProbeWindow : public ::testing::Test {
  protected:
-  void open(ProgramWindow::Options options = {}, Drawing drawing = Drawing::Framebuffer) {
+  void open(ProgramWindow::Options options = {}, Drawing drawing = Drawing::Framebuffer,
+            const std::vector<std::string>& arguments = {}) {
     std::vector<std::string> command = {HOST_PROBE};
     if (drawing == Drawing::Renderer) command.push_back("--renderer");
+    command.insert(command.end(), arguments.begin(), arguments.end());
     probe_ = std::make_unique<ProgramWindow>(command, options);
     ASSERT_TRUE(probe_->ok()) << "the probe's window did not appear";
     ASSERT_TRUE(probe_->output_holds("ready")) << probe_->process().err();
@@ -497,6 +500,47 @@ TEST_P(QuitSignal, EndsTheProgramAsClosingTheWindowDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM));
+
+// A recording replays at the same readings of the program's clock: keys
+// that arrive in the middle of half blinks end them after the same number
+// of delays, at the same clock, and the mouse reads between the halves see
+// the same button states, in the replay as in the window.
+TEST_F(ProbeWindow, ARecordingReplaysEveryHalfBlinkAtTheSameDelayAndClock) {
+  open({}, Drawing::Framebuffer, {"--record", "probe.txt"});
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().keys({"b"}));
+  ASSERT_TRUE(probe().output_holds("key 3062\n"));
+  ASSERT_TRUE(probe().keys({"a"}));
+  ASSERT_TRUE(probe().output_holds("key 1e61"));
+  ASSERT_TRUE(probe().press(kLeft));
+  ASSERT_TRUE(probe().output_holds(" mouse 300 300 1\n"));
+  ASSERT_TRUE(probe().release(kLeft));
+  ASSERT_TRUE(probe().output_holds(" mouse 300 300 1\nhalf 64 at"));
+  ASSERT_TRUE(probe().keys({"s", "d", "f", "g"}));
+  ASSERT_TRUE(probe().output_holds("key 2267"));
+  ASSERT_TRUE(probe().keys({"Escape"}));
+  ASSERT_TRUE(probe().output_holds("key 011b"));
+  ASSERT_TRUE(probe().click(kRight));
+  ASSERT_EQ(probe().process().wait_for_exit(), 0) << probe().process().err();
+  const std::string session = probe().process().out();
+
+  // Keys ended halves early, and a button was held across halves: the
+  // session holds what the comparison must prove.
+  int ended_early = 0;
+  for (const std::string& half : lines_starting(session, "half ")) {
+    unsigned delays = 0;
+    if (std::sscanf(half.c_str(), "half %u", &delays) == 1 && delays < 64) ++ended_early;
+  }
+  EXPECT_GE(ended_early, 5) << session;
+
+  std::ifstream in(probe().folder() + "/probe.txt");
+  std::stringstream recording;
+  recording << in.rdbuf();
+  const testing_support::ReplayResult replay =
+      testing_support::run_script(HOST_PROBE_REPLAY, recording.str());
+  EXPECT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(replay.out, session) << recording.str();
+}
 
 }  // namespace
 }  // namespace window_testing

@@ -1,0 +1,22 @@
+// veldrin's command line: --help, --version and --record FILE.
+#pragma once
+
+#include <string>
+
+namespace pc {
+
+struct WindowOptions {
+  bool help = false;
+  bool version = false;
+  std::string record_path;  // empty: no recording
+};
+
+// Reads the arguments after the program's name. Returns an empty string
+// when they are good, else what is wrong, as a sentence for the user.
+std::string parse_window_options(int argc, const char* const* argv, WindowOptions& options);
+
+// What --help prints: the usage, the options, the keys the window keeps
+// and the exit statuses.
+extern const char* const kWindowHelp;
+
+}  // namespace pc

@@ -1,0 +1,57 @@
+// The window's session written as a replay script as it goes: every
+// notification the host gives the machine, stamped with the machine's clock
+// at which the machine took it, the waits between them as `wait` lines.
+// Replayed by veldrin-replay, the program sees the same input at the same
+// readings of its clock, and so draws and prints the same.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pc/bios_keyboard.h"
+#include "pc/mouse_driver.h"
+
+namespace pc {
+
+class Recorder {
+ public:
+  Recorder() = default;
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // Creates `path` (or empties it) and writes the comment line that says
+  // what made it and when. Returns an empty string, or why it cannot.
+  std::string open(const std::string& path);
+  bool recording() const { return fd_ >= 0; }
+
+  void pointer_moved(int x, int y);
+  void button_changed(MouseButton button, bool down);
+  void key_changed(ScanCode code, bool down);
+  void caps_lock(bool on);
+  // The window saved a screenshot under this name, in the current folder.
+  void screenshot(const std::string& name);
+  // The user asked to quit; recorded once, however often it is asked.
+  void quit();
+  // The display could not be opened; only as the first command.
+  void no_display();
+  // The program ended: the wait up to the clock at its end, so that the
+  // replay's script lasts as long as the program ran.
+  void finish();
+
+  // Why the recording stopped early (the disk is full), else empty.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  void command(const std::string& text);
+  bool write_line(const std::string& line);
+
+  int fd_ = -1;
+  std::uint64_t written_ms_ = 0;  // the clock as far as the file says
+  std::uint64_t file_bytes_ = 0;  // the length of the whole lines written
+  bool any_command_ = false;
+  bool quit_recorded_ = false;
+  std::string failure_;
+};
+
+}  // namespace pc

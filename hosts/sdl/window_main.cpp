@@ -1,0 +1,50 @@
+#include "hosts/sdl/window_main.h"
+
+#include <cstdio>
+#include <string>
+
+#include "hosts/quoted.h"
+#include "hosts/sdl/host.h"
+#include "hosts/sdl/options.h"
+#include "hosts/sdl/recorder.h"
+#include "pc/machine.h"
+
+namespace pc {
+
+namespace {
+
+constexpr int kStatusBadCommandLine = 2;
+
+}  // namespace
+
+int window_main(int argc, char** argv, int (*program)()) {
+  WindowOptions options;
+  const std::string error = parse_window_options(argc, argv, options);
+  if (!error.empty()) {
+    std::fprintf(stderr, "veldrin: %s\nTry \"veldrin --help\" for more.\n", error.c_str());
+    return kStatusBadCommandLine;
+  }
+  if (options.help) {
+    std::fputs(kWindowHelp, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("veldrin %s\n", VELDRIN_VERSION);
+    return 0;
+  }
+  Recorder recorder;
+  if (!options.record_path.empty()) {
+    const std::string why = recorder.open(options.record_path);
+    if (!why.empty()) {
+      std::fprintf(stderr, "veldrin: cannot record to %s: %s\n",
+                   quoted(options.record_path).c_str(), why.c_str());
+      return kStatusBadCommandLine;
+    }
+  }
+  SdlHost host(SdlHost::Presentation::Automatic, recorder.recording() ? &recorder : nullptr);
+  const int status = run_program(host, program);
+  recorder.finish();
+  return status;
+}
+
+}  // namespace pc

@@ -1,0 +1,11 @@
+// The main of veldrin: its command line, then `program` on the SDL host,
+// recorded when asked. Returns the exit status: the program's own, or 0
+// after --help and --version, 2 for a bad command line or a recording
+// file that cannot be created (said before any window opens).
+#pragma once
+
+namespace pc {
+
+int window_main(int argc, char** argv, int (*program)());
+
+}  // namespace pc
