@@ -54,6 +54,11 @@ const journey = [
     act: async (c) => {
       await c.clickAt(DAY);
       await until(async () => (await c.canvasIndex(300, 300)) === WHITE, 'the day page opens');
+      // The editor hides the pointer: no arrow over the empty page.
+      const seen = await c.picture();
+      for (const [dx, dy] of ARROW_SAMPLES) {
+        assert.equal(colourIndex(seen.pixel(DAY[0] + dx, DAY[1] + dy)), WHITE, `no arrow at (${dx}, ${dy})`);
+      }
     } },
   { name: 'Shift+H', replay: ['key shift+h'], act: async (c) => {
     await c.page.keyboard.down('Shift');

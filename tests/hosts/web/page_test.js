@@ -56,6 +56,56 @@ test('a right click ends the calendar, and it can be started again afresh', asyn
   });
 });
 
+// Each button by itself: the middle button inside the open list keeps it
+// open and outside closes it, as the left one would not; both buttons
+// together do not end the calendar, as the right one alone does.
+test('the left, middle and right buttons reach the program as themselves', async () => {
+  const LIST_INSIDE = [60, 100];
+  const DESKTOP = [300, 300];
+  const listOpen = async (calendar) => (await calendar.canvasIndex(40, 150)) === 15;
+  await withPage({}, async (calendar) => {
+    await calendar.clickAt(places.dropButton);
+    await until(() => listOpen(calendar), 'the month list opens');
+    await calendar.clickAt(LIST_INSIDE, 'middle');
+    await calendar.page.waitForTimeout(300);
+    assert.ok(await listOpen(calendar), 'a middle click inside the list keeps it open');
+    assert.equal(await calendar.canvasIndex(72, 200), LIGHT_GREY, 'and chose no month');
+    await calendar.clickAt(DESKTOP, 'middle');
+    await until(async () => !(await listOpen(calendar)), 'a middle click outside closes the list');
+
+    const mouse = calendar.page.mouse;
+    await mouse.down({ button: 'left' });
+    await mouse.down({ button: 'right' });
+    await mouse.up({ button: 'right' });
+    await mouse.up({ button: 'left' });
+    await calendar.page.waitForTimeout(300);
+    assert.equal(await calendar.state(), 'running', 'both buttons together do not end it');
+    await calendar.click('right');
+    await calendar.untilState('ended');
+  });
+});
+
+// A pointer off the picture (over the black border or the side panel)
+// stands at the nearest edge pixel, as in the window.
+test('the pointer is held at the picture\'s edge when it leaves the picture', async () => {
+  await withPage({ width: 1000, height: 600 }, async (calendar) => {
+    const cases = [
+      { page: [2, 2], screen: [0, 0] },
+      { page: [900, 300], screen: [639, 300 - calendar.top] },
+      { page: [calendar.left + 100, 598], screen: [100, 479] },
+    ];
+    for (const { page, screen } of cases) {
+      await calendar.page.mouse.move(...page);
+      await until(async () => {
+        const seen = await calendar.picture();
+        // The arrow's outline runs down its left column from the tip.
+        return [0, 1, 2].every((dy) => screen[1] + dy >= 480 ||
+          colourIndex(seen.pixel(screen[0], screen[1] + dy)) === 0);
+      }, `the arrow's tip stands at (${screen}) for the page point (${page})`);
+    }
+  });
+});
+
 test('reloading while a day page is written asks first, then shows its lines', async () => {
   const reference = replay([...OPEN_JANUARY_FIRST, 'type abc', 'close', 'wait 100'].join('\n') + '\n');
   assert.equal(reference.status, 0, reference.err);
