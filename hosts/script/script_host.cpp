@@ -19,6 +19,7 @@ ScriptHost::ScriptHost(std::unique_ptr<std::istream> script, const ScriptSummary
       on_failure_(std::move(on_failure)),
       deadline_ms_(summary.end_ms) {
   read_next_event();
+  plan_next_due();
 }
 
 std::string ScriptHost::open_display() {
@@ -29,12 +30,9 @@ std::string ScriptHost::open_display() {
          next_event_.time_ms == 0) {
     take_next_event();
   }
+  plan_next_due();
   return "";
 }
-
-void ScriptHost::poll(PollKind) { catch_up(); }
-
-void ScriptHost::delay(unsigned) { catch_up(); }
 
 bool ScriptHost::wait_for_keystroke() {
   catch_up();
@@ -60,6 +58,12 @@ void ScriptHost::catch_up() {
     ended_ = true;
     if (on_script_end_) on_script_end_();
   }
+  plan_next_due();
+}
+
+void ScriptHost::plan_next_due() {
+  next_due_ms_ = has_next_event_ ? next_event_.time_ms : UINT64_MAX;
+  if (!ended_) next_due_ms_ = std::min(next_due_ms_, deadline_ms_ + 1);
 }
 
 void ScriptHost::take_next_event() {

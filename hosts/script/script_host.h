@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pc/host.h"
+#include "pc/machine.h"
 #include "hosts/script/script.h"
 
 namespace pc {
@@ -38,8 +39,14 @@ class ScriptHost : public Host {
 
   std::string open_display() override;
   void close_display() override {}
-  void poll(PollKind kind) override;
-  void delay(unsigned milliseconds) override;
+  // Once per mouse read: inline, and nothing more than a comparison until
+  // something falls due.
+  void poll(PollKind) override {
+    if (machine().clock_ms >= next_due_ms_) catch_up();
+  }
+  void delay(unsigned) override {
+    if (machine().clock_ms >= next_due_ms_) catch_up();
+  }
   // Lets the machine's clock run 1 ms at a time until a keystroke waits;
   // false at once when the script holds no further key (nor `close`).
   bool wait_for_keystroke() override;
@@ -50,6 +57,8 @@ class ScriptHost : public Host {
  private:
   // Delivers every event due by the machine's clock.
   void catch_up();
+  // Where the clock next makes work: the next event, or passing the end.
+  void plan_next_due();
   void take_next_event();
   void read_next_event();
   void deliver(const ScriptEvent& event);
@@ -67,6 +76,7 @@ class ScriptHost : public Host {
   std::uint64_t events_taken_ = 0;  // events delivered so far
   std::uint64_t deadline_ms_ = 0;  // the clock may not pass this
   bool ended_ = false;
+  std::uint64_t next_due_ms_ = 0;  // before this reading nothing falls due
 };
 
 }  // namespace pc
