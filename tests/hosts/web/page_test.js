@@ -134,6 +134,63 @@ test('reloading while a day page is written asks first, then shows its lines', a
   });
 });
 
+// The host puts the picture on the canvas only when it changed, and only
+// in an animation frame: while the page gets no frames, the canvas keeps
+// what it showed however the program draws.
+test('the canvas is written only in an animation frame, and not while nothing changes', async () => {
+  await withPage({}, async (calendar) => {
+    await calendar.page.addInitScript(() => {
+      window.writes = 0;
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        if (this.canvas.id === 'picture') window.writes += 1;
+        return put.apply(this, args);
+      };
+      // Frames can be held back: their callbacks wait until let go.
+      const request = window.requestAnimationFrame.bind(window);
+      let held = null;
+      window.holdFrames = () => { held = held || []; };
+      window.releaseFrames = () => {
+        const waiting = held || [];
+        held = null;
+        for (const callback of waiting) request(callback);
+      };
+      window.requestAnimationFrame = (callback) => {
+        if (held) held.push(callback);
+        else request(callback);
+        return 0;
+      };
+    });
+    await calendar.load();
+    const writes = () => calendar.page.evaluate(() => {
+      const count = window.writes;
+      window.writes = 0;
+      return count;
+    });
+    const listShown = async () => (await calendar.canvasIndex(40, 150)) === 15;
+
+    await calendar.page.evaluate(() => window.holdFrames());
+    await writes();
+    await calendar.clickAt(places.dropButton);
+    await calendar.page.waitForTimeout(500);
+    assert.equal(await writes(), 0, 'the canvas was written without a frame');
+    assert.equal(await listShown(), false);
+    await calendar.page.evaluate(() => window.releaseFrames());
+    await until(listShown, 'the month list shows in the next frame');
+    await calendar.clickAt([300, 300]);
+    await until(async () => !(await listShown()), 'the month list closes');
+
+    await calendar.page.waitForTimeout(300);
+    await writes();
+    await calendar.page.waitForTimeout(1000);
+    assert.equal(await writes(), 0, 'writes while nothing changed');
+    await calendar.moveTo([200, 200]);
+    await calendar.moveTo([400, 300]);
+    await calendar.page.waitForTimeout(300);
+    assert.equal(await writes(), 0, 'the arrow moves without writing the picture');
+  });
+});
+
 test('the picture is re-fitted when the page is resized', async () => {
   await withPage({ width: 1000, height: 600 }, async (calendar) => {
     const sizes = [
