@@ -64,7 +64,7 @@ function replay(script) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'veldrin-web-replay-'));
   try {
     fs.writeFileSync(path.join(folder, 'journey.txt'), script);
-    const run = spawnSync(required('VELDRIN_REPLAY'), ['journey.txt'], { cwd: folder });
+    const run = spawnSync(path.resolve(required('VELDRIN_REPLAY')), ['journey.txt'], { cwd: folder });
     const shots = {};
     for (const name of fs.readdirSync(folder)) {
       if (name.endsWith('.png')) shots[name] = decodePng(fs.readFileSync(path.join(folder, name)));
