@@ -206,6 +206,45 @@ TEST_F(ScriptHostTest, GetchWithADisplayWaitsForCloseToo) {
   EXPECT_EQ(now(), 300u);
 }
 
+std::string many_moves(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += "move " + std::to_string(i % 640) + " 1\nwait 1\n";
+  return lines;
+}
+
+// Whether a key can still come is known from the summary, however many
+// events lie between: getch after the last key returns at once, before it
+// lets the clock run to the key.
+TEST_F(ScriptHostTest, GetchKnowsWhetherAKeyCanStillComePastManyEvents) {
+  start("key a\n" + many_moves(5000) + "key b\n" + many_moves(5000) + "wait 10");
+  ASSERT_EQ(pc::open_display(), "");
+  EXPECT_EQ(getch(), 'a');
+  EXPECT_EQ(now(), 0u);
+  EXPECT_EQ(getch(), 'b');
+  EXPECT_EQ(now(), 5050u);
+  EXPECT_EQ(getch(), 0);
+  EXPECT_EQ(now(), 5050u);
+  EXPECT_EQ(script_ends_, 0);
+}
+
+// The script was checked, then changed before the clock reached a line.
+TEST_F(ScriptHostTest, ALineThatWentBadSinceTheCheckIsReportedWithItsNumber) {
+  auto in = std::make_unique<std::istringstream>("wait 5\nmove 1 1\nwait 5\njump\n");
+  pc::ScriptSummary summary;
+  std::string error;
+  std::istringstream checked("wait 5\nmove 1 1\nwait 5\nmove 2 2\n");
+  ASSERT_TRUE(pc::check_script(checked, summary, error)) << error;
+  host_ = std::make_unique<pc::ScriptHost>(
+      std::move(in), summary, [this] { ++script_ends_; },
+      [this](const std::string& message) { failure_ = message; });
+  pc::attach_host(*host_);
+  delay(4);
+  EXPECT_EQ(failure_, "");
+  delay(1);  // the move is delivered, and the line after it read
+  EXPECT_EQ(read_mouse().x, 1);
+  EXPECT_EQ(failure_, "line 4: unknown command \"jump\"");
+}
+
 TEST_F(ScriptHostTest, NoDisplayRefusesTheDisplayAndTheConsoleGivesTheScriptsKeys) {
   start("nodisplay\nwait 20\ntype x\nkey enter");
   EXPECT_EQ(pc::open_display(), "the script asked for no display");
