@@ -40,8 +40,9 @@ struct ScriptCommand {
 };
 
 // Turns one line, without its line end, into its command: none for a blank
-// line or a comment. The command's text points into `line`. Returns an empty string when the line is good, else
-// what is wrong with it (without the line number).
+// line or a comment. The command's text points into `line`. Returns an
+// empty string when the line is good, else what is wrong with it (without
+// the line number).
 std::string parse_line(const std::string& line, std::optional<ScriptCommand>& command);
 
 struct ScriptEvent {

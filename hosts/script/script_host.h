@@ -19,10 +19,9 @@ namespace pc {
 // script's order, at the first call of the host at which the clock has
 // reached their time; Caps Lock states before any other command already
 // hold when the display opens. The host reads the script only as far as
-// the clock needs. When the
-// clock passes the script's end while the program still runs,
-// `on_script_end` is called once (the runner ends the process with status
-// 3). A screenshot that cannot be written, or a line that has gone bad since
+// the clock needs. When the clock passes the script's end while the program
+// still runs, `on_script_end` is called once (the runner ends the process
+// with status 3). A screenshot that cannot be written, or a line that has gone bad since
 // the script was checked, is reported to `on_failure` with a message that
 // names the script line.
 class ScriptHost : public Host {
