@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -119,6 +120,7 @@ bool Recorder::write_line(const std::string& line) {
     if (ftruncate(fd_, static_cast<off_t>(file_bytes_)) != 0) {
       failure_ += std::string("; the last line may be cut off: ") + std::strerror(errno);
     }
+    std::fprintf(stderr, "veldrin: the recording stopped here: %s\n", failure_.c_str());
     ::close(fd_);
     fd_ = -1;
     return false;

@@ -39,7 +39,8 @@ class Recorder {
   // replay's script lasts as long as the program ran.
   void finish();
 
-  // Why the recording stopped early (the disk is full), else empty.
+  // Why the recording stopped early (the disk is full), else empty; it is
+  // said on standard error when it happens.
   const std::string& failure() const { return failure_; }
 
  private:

@@ -5,11 +5,15 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "hosts/sdl/damage.h"
 #include "hosts/sdl/layout.h"
 #include "tests/hosts/sdl/x_session.h"
+#include "tests/support/replay_run.h"
 
 namespace {
 
@@ -183,13 +187,16 @@ class NoDisplay : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::unique_ptr<Process> start(const std::string& program, Process::Input input,
-                                 const std::vector<std::string>& set_environment = {}) {
+                                 const std::vector<std::string>& set_environment = {},
+                                 const std::vector<std::string>& arguments = {}) {
     Process::Options options;
     options.set_environment = set_environment;
     options.unset_environment = {"DISPLAY", "WAYLAND_DISPLAY"};
     options.folder = folder_;
     options.input = input;
-    return std::make_unique<Process>(std::vector<std::string>{program}, options);
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return std::make_unique<Process>(argv, options);
   }
 
   std::string folder_;
@@ -239,6 +246,75 @@ TEST_F(NoDisplay, ASignalEndsTheWaitForAKey) {
       [&] { return calendar->out().find("Press any key to halt:") != std::string::npos; }));
   calendar->send_signal(SIGTERM);
   EXPECT_EQ(calendar->wait_for_exit(), 1);
+}
+
+// veldrin's command line. A bad one is refused before anything else, so
+// without a display the status is 2, never the calendar's 1.
+struct CommandLineCase {
+  std::vector<std::string> arguments;
+  int status;
+  const char* out_starts;  // the start of standard output
+  std::string err;         // all of standard error
+};
+
+const std::string kTry = "Try \"veldrin --help\" for more.\n";
+
+class CommandLine : public NoDisplay, public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(CommandLine, GivesItsStatusAndMessages) {
+  const CommandLineCase& c = GetParam();
+  auto calendar = start(VELDRIN, Process::Input::DevNull, {}, c.arguments);
+  EXPECT_EQ(calendar->wait_for_exit(), c.status);
+  EXPECT_EQ(calendar->out().rfind(c.out_starts, 0), 0u) << calendar->out();
+  if (c.out_starts[0] == '\0') {
+    EXPECT_EQ(calendar->out(), "");
+  }
+  EXPECT_EQ(calendar->err(), c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    ::testing::Values(
+        CommandLineCase{{"--help"}, 0, "usage: veldrin [--record FILE]\n", ""},
+        CommandLineCase{{"-h"}, 0, "usage: veldrin [--record FILE]\n", ""},
+        CommandLineCase{{"--record", "s.txt", "--help"}, 0, "usage: veldrin", ""},
+        CommandLineCase{{"--version"}, 0, "veldrin " VELDRIN_VERSION "\n", ""},
+        CommandLineCase{{"--bogus"}, 2, "", "veldrin: unknown option \"--bogus\"\n" + kTry},
+        CommandLineCase{{"-x\x1b]0;"}, 2, "", "veldrin: unknown option \"-x\\x1b]0;\"\n" + kTry},
+        CommandLineCase{{"notes.txt"}, 2, "",
+                        "veldrin: unexpected argument \"notes.txt\" (the calendar takes no "
+                        "files)\n" + kTry},
+        CommandLineCase{{"--record"}, 2, "", "veldrin: --record needs a FILE to record to\n" + kTry},
+        CommandLineCase{{"--record="}, 2, "", "veldrin: --record needs a FILE to record to\n" + kTry},
+        CommandLineCase{{"--record", "a.txt", "--record=b.txt"}, 2, "",
+                        "veldrin: --record may be given only once\n" + kTry},
+        CommandLineCase{{"--record", "no/such/folder/s.txt"}, 2, "",
+                        "veldrin: cannot record to \"no/such/folder/s.txt\": No such file or "
+                        "directory\n"}));
+
+TEST_F(NoDisplay, TheHelpNamesTheKeptKeysAndTheExitStatuses) {
+  auto calendar = start(VELDRIN, Process::Input::DevNull, {}, {"--help"});
+  EXPECT_EQ(calendar->wait_for_exit(), 0);
+  for (const char* part : {"--record FILE", "--version", "Alt+Enter", "Ctrl+F5", "Exit status",
+                           "veldrin-replay"}) {
+    EXPECT_NE(calendar->out().find(part), std::string::npos) << part;
+  }
+}
+
+// Without a display the recording says so, and its replay fails the same
+// way with the same status.
+TEST_F(NoDisplay, ARecordingWithoutADisplayReplaysAsNone) {
+  auto calendar = start(VELDRIN, Process::Input::DevNull, {}, {"--record", "s.txt"});
+  EXPECT_EQ(calendar->wait_for_exit(), 1);
+  std::ifstream in(folder_ + "/s.txt");
+  std::stringstream recording;
+  recording << in.rdbuf();
+  const std::string text = recording.str();
+  EXPECT_EQ(text.substr(text.find('\n') + 1, 10), "nodisplay\n") << text;
+  const testing_support::ReplayResult replay =
+      testing_support::run_script(VELDRIN_REPLAY, text);
+  EXPECT_EQ(replay.status, 1) << replay.err;
+  EXPECT_EQ(replay.out.rfind("Graphics error: ", 0), 0u) << replay.out;
 }
 
 }  // namespace

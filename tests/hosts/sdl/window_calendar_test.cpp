@@ -348,5 +348,27 @@ TEST_F(RecordedSession, ClosingTheWindowOnAPageIsRecordedAndReplayed) {
   expect_replay_is_the_session(1);
 }
 
+// A session that is killed leaves a recording of whole lines up to that
+// moment, which replays until its end and then ends the program (status
+// 3), as any script that ends first.
+TEST_F(RecordedSession, AKilledSessionLeavesAReplayablePrefix) {
+  open_recorded();
+  choose_month(1);
+  open_day(kJanuaryStart, 0);
+  type_into({"a", "b"}, cell(1, 0));
+  calendar().process().send_signal(SIGKILL);
+  EXPECT_EQ(calendar().process().wait_for_exit(), -1);
+  const std::string script = recording();
+  ASSERT_FALSE(script.empty());
+  EXPECT_EQ(script.back(), '\n');
+  EXPECT_EQ(lines_starting(script, "press b").size(), 1u) << script;
+  const testing_support::ReplayResult replay =
+      testing_support::run_script(VELDRIN_REPLAY, script);
+  EXPECT_EQ(replay.status, 3) << replay.err;
+  EXPECT_NE(replay.err.find("the script ended while the program was still running"),
+            std::string::npos)
+      << replay.err;
+}
+
 }  // namespace
 }  // namespace window_testing
