@@ -334,19 +334,37 @@ TEST_F(RecordedSession, ReplaysWithTheSamePicturesAndPrintout) {
   expect_replay_is_the_session(3);
 }
 
-TEST_F(RecordedSession, ClosingTheWindowOnAPageIsRecordedAndReplayed) {
+class RecordedQuit : public RecordedSession, public ::testing::WithParamInterface<QuitPath> {};
+
+// Closing the window or a signal while a page is being written: the
+// recording ends with `close`, and its replay prints the finished page.
+TEST_P(RecordedQuit, OnAPageIsRecordedAndReplayed) {
   open_recorded();
   choose_month(1);
   open_day(kJanuaryStart, 0);
   type_into({"a", "b", "c"}, cell(2, 0));
   screenshot_here();
   type_into({"d"}, cell(3, 0));
-  calendar().client().request_close(calendar().window());
+  switch (GetParam()) {
+    case QuitPath::CloseWindow:
+      calendar().client().request_close(calendar().window());
+      break;
+    case QuitPath::Terminate:
+      calendar().process().send_signal(SIGTERM);
+      break;
+    case QuitPath::Interrupt:
+      calendar().process().send_signal(SIGINT);
+      break;
+  }
   EXPECT_EQ(calendar().process().wait_for_exit(), 0);
   EXPECT_EQ(calendar().process().out(), "abcd\nfuku\nshit man");
   EXPECT_EQ(lines_starting(recording(), "close").size(), 1u) << recording();
   expect_replay_is_the_session(1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, RecordedQuit,
+                         ::testing::Values(QuitPath::CloseWindow, QuitPath::Terminate,
+                                           QuitPath::Interrupt));
 
 // A session that is killed leaves a recording of whole lines up to that
 // moment, which replays until its end and then ends the program (status
