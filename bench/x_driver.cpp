@@ -6,12 +6,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace bench {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Readings back to back keep the X server so busy answering them that the
+// program's own requests wait behind them, which shows as a tail of
+// several milliseconds; a pause between readings leaves it free, at the
+// cost of up to this much in the figures, for both programs alike.
+constexpr auto kBetweenReadings = std::chrono::microseconds(100);
 
 uint32_t channel(unsigned long pixel, unsigned long mask) {
   if (mask == 0) return 0;
@@ -96,6 +103,7 @@ double XDriver::time_until_shown(const std::function<void()>& send, int root_x, 
     const Clock::time_point now = Clock::now();
     if (shown) return std::chrono::duration<double, std::milli>(now - sent).count();
     if (now - sent > limit) return -1;
+    std::this_thread::sleep_for(kBetweenReadings);
   }
 }
 

@@ -33,9 +33,9 @@ class XDriver {
   // its top-left corner and its size, looked for once; 0 when there is none.
   Window window_of(pid_t pid, int& root_x, int& root_y, int& width, int& height);
 
-  // Runs `send`, then reads the point until it shows `rgb`: the
-  // milliseconds from just after `send` to the first reading that shows
-  // it, or a negative number when it did not within `limit`.
+  // Runs `send`, then reads the point every 0.1 ms until it shows `rgb`:
+  // the milliseconds from just after `send` to the first reading that
+  // shows it, or a negative number when it did not within `limit`.
   double time_until_shown(const std::function<void()>& send, int root_x, int root_y, uint32_t rgb,
                           std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
 
