@@ -1,5 +1,9 @@
 // The SDL host: the machine's picture in a window on the desktop, the
-// user's mouse and keyboard as the machine's input, real time as its clock.
+// user's mouse and keyboard as the machine's input, real time as the pace
+// of the program's clock (Machine::clock_ms). Input is handed to the
+// machine only at a call of the program whose clock reading no earlier
+// call reached, after the clock has moved on for it, which is where a
+// replay of a recording delivers it too.
 //
 // The window is resizable and titled "Calendar"; it first opens at the
 // largest whole multiple of 640×480 that fits the display, and the picture
