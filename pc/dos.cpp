@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pc/machine.h"
+#include "pc/standard_streams.h"
 
 namespace {
 
@@ -12,9 +13,14 @@ using pc::machine;
 constexpr int kKeyboardInterrupt = 0x16;
 constexpr int kMouseInterrupt = 0x33;
 
+// Each service that hands the call to the host first looks whether a
+// write of the printout has failed (pc::check_printout): the program
+// prints, then calls the machine, so a failure is reported right after it.
+
 // Waits for a keystroke through the host and takes it. False when none
 // will ever come.
 bool take_keystroke(uint16_t& key_word) {
+  pc::check_printout();
   while (!machine().keyboard.take(key_word)) {
     if (!attached_host().wait_for_keystroke()) return false;
   }
@@ -22,6 +28,7 @@ bool take_keystroke(uint16_t& key_word) {
 }
 
 bool keystroke_waiting(uint16_t& key_word) {
+  pc::check_printout();
   attached_host().poll(pc::PollKind::KeyboardCheck);
   return machine().keyboard.peek(key_word);
 }
@@ -64,6 +71,7 @@ void mouse_interrupt(REGS& regs) {
       mouse.hide();
       break;
     case 0x03: {
+      pc::check_printout();
       ++machine().clock_ms;
       attached_host().poll(pc::PollKind::MouseRead);
       const pc::MouseDriver::Status status = mouse.read_status(machine().clock_ms);
@@ -114,11 +122,13 @@ unsigned _bios_keybrd(unsigned command) {
 }
 
 void delay(unsigned milliseconds) {
+  pc::check_printout();
   machine().clock_ms += milliseconds;
   attached_host().delay(milliseconds);
 }
 
 unsigned delay_until_keystroke(unsigned steps, unsigned step_ms) {
+  pc::check_printout();
   const unsigned taken = attached_host().delay_until_keystroke(steps, step_ms);
   uint16_t key_word = 0;
   // Only the last delay can have found a keystroke waiting.
@@ -139,6 +149,7 @@ int getch(void) {
     return scan_code;
   }
   if (!m.display_open) {
+    pc::check_printout();
     const int c = attached_host().read_console_char();
     return c < 0 ? 0 : c;
   }

@@ -58,6 +58,11 @@ class Host {
   // getch without a display: one character from the console, or -1 at once
   // when there is none to read (no standard input, or its end).
   virtual int read_console_char() = 0;
+
+  // Asked once the program has returned: true when the run went wrong on
+  // the host's side in a way the exit status must show (say, the display
+  // was lost while the program ran).
+  virtual bool run_failed() const { return false; }
 };
 
 }  // namespace pc

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "pc/null_host.h"
+#include "pc/standard_streams.h"
 
 namespace pc {
 
@@ -54,8 +55,11 @@ void reset_machine() { the_machine = Machine{}; }
 void attach_host(Host& host) { the_machine.host = &host; }
 
 int run_program(Host& host, int (*program)()) {
+  prepare_standard_streams();
   attach_host(host);
-  return program();
+  const int status = program();
+  const bool failed = printout_failed() || host.run_failed();
+  return status == 0 && failed ? 1 : status;
 }
 
 std::string open_display() {

@@ -49,6 +49,7 @@ struct Machine {
   // readings on the virtual one.
   std::uint64_t clock_ms = 0;
   bool display_open = false;
+  bool printout_failed = false;  // a write of standard output failed
   int pending_extended_scan_code = -1;  // getch's second byte
 };
 
@@ -62,7 +63,10 @@ Host& attached_host();
 // call it between cases; a new host must then be attached.
 void reset_machine();
 
-// Attaches `host` and runs `program` on the machine; returns its result.
+// Prepares the standard streams (prepare_standard_streams), attaches
+// `host` and runs `program` on the machine. Returns the program's result,
+// but 1 for a result of 0 when the printout could not be written or the
+// host failed the run (Host::run_failed).
 int run_program(Host& host, int (*program)());
 
 // Attaches `host` without running anything (unit tests).

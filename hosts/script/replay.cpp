@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "pc/machine.h"
+#include "pc/standard_streams.h"
 #include "hosts/quoted.h"
 #include "hosts/script/script.h"
 #include "hosts/script/script_host.h"
@@ -73,6 +74,9 @@ std::string open_script(const std::string& path, std::unique_ptr<std::ifstream>&
 }  // namespace
 
 int replay_main(int argc, char** argv, int (*program)()) {
+  // Before the script is opened, which would otherwise take the number of
+  // a closed standard stream.
+  prepare_standard_streams();
   const std::string name = program_name(argc, argv);
   const std::string usage = "usage: " + name + " SCRIPT\n";
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {

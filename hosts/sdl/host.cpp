@@ -160,6 +160,9 @@ struct SdlHost::State {
   // are kept too.
   std::array<bool, SDL_NUM_SCANCODES> kept_keys{};
   bool caps_lock_on = false;  // as last told to the machine
+  // The connection to the display is gone: nothing may call SDL's video
+  // any more, since whatever talks to the display then ends the process.
+  bool display_lost = false;
   // Input is taken only in a call of the host at a clock reading that no
   // earlier call reached. A replay delivers what came at a reading at the
   // first call that reaches it; input taken at a later call with the same
@@ -189,6 +192,7 @@ struct SdlHost::State {
   bool picture_stale() const;
   void show_if_stale();
   void wait_for_event(int timeout_ms);
+  bool display_alive();
 };
 
 void SdlHost::State::begin_call() {
@@ -198,10 +202,24 @@ void SdlHost::State::begin_call() {
   last_call_clock_ms = now_ms;
 }
 
+// Looked at before each use of the display. When the connection is lost,
+// says so and asks the program to quit, as closing the window does, so
+// that a page being written is still finished and printed.
+bool SdlHost::State::display_alive() {
+  if (display_lost) return false;
+  if (!x11_input.connection_lost()) return true;
+  display_lost = true;
+  std::fprintf(stderr, "veldrin: the display %s was lost\n", x11_input.display_name());
+  ask_quit();
+  return false;
+}
+
 // Hands the window's events to the machine; true when there were any, or
-// a quit signal came for the first time.
+// a quit signal came for the first time, or the display was just lost.
 bool SdlHost::State::take_events() {
   if (!taking_input) return false;
+  const bool lost_before = display_lost;
+  if (!display_alive()) return !lost_before;
   bool any = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) {
@@ -227,7 +245,9 @@ void SdlHost::State::ask_quit() {
 // Blocks until the window has events, a quit signal comes or `timeout_ms`
 // have passed; a negative timeout waits for the first two only.
 void SdlHost::State::wait_for_event(int timeout_ms) {
-  if (x11_input.available()) {
+  if (!display_alive()) {
+    if (timeout_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+  } else if (x11_input.available()) {
     x11_input.wait(timeout_ms, quit_signal_fd());
   } else {
     SDL_WaitEventTimeout(nullptr, timeout_ms < 0 ? kFallbackWaitMs
@@ -374,6 +394,7 @@ bool SdlHost::State::picture_stale() const {
 // for input or time, which is when its answer to the last input is drawn.
 void SdlHost::State::show_if_stale() {
   if (!picture_stale()) return;
+  if (!display_alive()) return;
   const bool picture_changed = machine().video.changed();
   shown_pointer = pointer_place();
   window->show(machine().video, picture_changed, shown_pointer, needs_redraw);
@@ -392,7 +413,7 @@ SdlHost::SdlHost(Presentation presentation, Recorder* recorder)
 
 SdlHost::~SdlHost() {
   close_display();
-  SDL_Quit();
+  if (!display_lost_) SDL_Quit();
   remove_quit_signal_handlers();
 }
 
@@ -434,6 +455,13 @@ std::string SdlHost::open_display() {
 
 void SdlHost::close_display() {
   if (!state_) return;
+  if (state_->display_lost) {
+    // Closing the window or SDL's video would talk to the lost display;
+    // what was opened on it is left for the process's end.
+    display_lost_ = true;
+    static_cast<void>(state_.release());
+    return;
+  }
   state_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -526,6 +554,8 @@ bool SdlHost::wait_for_keystroke() {
     state.begin_call();
   }
 }
+
+bool SdlHost::run_failed() const { return display_lost_ || (state_ && state_->display_lost); }
 
 int SdlHost::read_console_char() {
   const int byte = read_console_byte();

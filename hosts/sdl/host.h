@@ -11,7 +11,9 @@
 // draws the mouse pointer over the picture while the driver shows it.
 // Alt+Enter toggles fullscreen and Ctrl+F5 saves a screenshot in the
 // current folder; the program never sees those keys. Closing the window,
-// SIGINT and SIGTERM ask the program to quit (pc::notify_quit).
+// SIGINT, SIGTERM and SIGHUP ask the program to quit (pc::notify_quit), and
+// so does losing the connection to the display, which the run's exit
+// status then shows (run_failed).
 #pragma once
 
 #include <memory>
@@ -47,12 +49,15 @@ class SdlHost : public Host {
   unsigned delay_until_keystroke(unsigned steps, unsigned step_ms) override;
   bool wait_for_keystroke() override;
   int read_console_char() override;
+  // True when the display was lost while the program ran.
+  bool run_failed() const override;
 
  private:
   struct State;  // the window and what the host remembers of its input
   std::unique_ptr<State> state_;
   Presentation presentation_;
   Recorder* recorder_;
+  bool display_lost_ = false;
 };
 
 }  // namespace pc

@@ -15,6 +15,7 @@ volatile std::sig_atomic_t quit_signal = 0;
 struct SavedHandlers {
   struct sigaction interrupt {};
   struct sigaction terminate {};
+  struct sigaction hang_up {};
   bool installed = false;
 };
 SavedHandlers saved;
@@ -70,6 +71,7 @@ void install_quit_signal_handlers() {
   action.sa_flags = 0;
   sigaction(SIGINT, &action, &saved.interrupt);
   sigaction(SIGTERM, &action, &saved.terminate);
+  sigaction(SIGHUP, &action, &saved.hang_up);
   saved.installed = true;
 }
 
@@ -77,6 +79,7 @@ void remove_quit_signal_handlers() {
   if (!saved.installed) return;
   sigaction(SIGINT, &saved.interrupt, nullptr);
   sigaction(SIGTERM, &saved.terminate, nullptr);
+  sigaction(SIGHUP, &saved.hang_up, nullptr);
   saved.installed = false;
 }
 

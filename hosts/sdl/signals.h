@@ -1,14 +1,16 @@
-// Interrupt and termination signals as the user's request to quit. The
-// handlers set a flag and write a byte into a pipe; the host looks at the
-// flag whenever it takes its events, so the request takes the same path as
-// closing the window, and a host that blocks waits on the pipe too, so
-// that a signal ends the wait whenever it comes.
+// Interrupt, termination and hang-up signals (the terminal the program
+// was started from closed) as the user's request to quit. The handlers set
+// a flag and write a byte into a pipe; the host looks at the flag whenever
+// it takes its events, so the request takes the same path as closing the
+// window, and a host that blocks waits on the pipe too, so that a signal
+// ends the wait whenever it comes.
 #pragma once
 
 namespace pc {
 
-// Installs the handlers for SIGINT and SIGTERM, without SA_RESTART, so that
-// a blocking read of the console is interrupted by them.
+// Installs the handlers for SIGINT, SIGTERM and SIGHUP, without
+// SA_RESTART, so that a blocking read of the console is interrupted by
+// them.
 void install_quit_signal_handlers();
 // Puts back the handlers that were there before.
 void remove_quit_signal_handlers();

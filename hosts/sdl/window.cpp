@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "hosts/sdl/icon.h"
+#include "hosts/sdl/x11.h"
 
 namespace pc {
 
@@ -133,9 +134,36 @@ void SdlWindow::show_system_cursor(bool shown) {
 }
 
 void SdlWindow::toggle_fullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (covering_display_ || !window_manager_running(window_)) {
+    toggle_covering_display();
+  } else {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   update_layout();
+}
+
+// Without a window manager nobody answers SDL's fullscreen request, yet
+// SDL takes the window to have the display's size from then on, also after
+// leaving fullscreen: the picture would be laid out for a window it is not,
+// drawn too low and clicks mapped wrong. So the window is moved and sized
+// over the whole display by the host itself, which a display without a
+// manager does at once, and put back where it was afterwards; SDL's idea
+// of the window and the window stay the same.
+void SdlWindow::toggle_covering_display() {
+  if (covering_display_) {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    covering_display_ = false;
+    return;
+  }
+  SDL_Rect display;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  covering_display_ = true;
 }
 
 }  // namespace pc

@@ -43,12 +43,17 @@ class SdlWindow {
  private:
   SdlWindow() = default;
   bool create(bool use_renderer, std::string& reason);
+  void toggle_covering_display();
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
   PictureLayout layout_;
   PictureDamage damage_;
   bool system_cursor_shown_ = true;
+  // Fullscreen without a window manager: the window covers the display,
+  // and `windowed_` is where it was before.
+  bool covering_display_ = false;
+  SDL_Rect windowed_{0, 0, 0, 0};
 };
 
 }  // namespace pc

@@ -8,6 +8,7 @@
 #include "hosts/sdl/options.h"
 #include "hosts/sdl/recorder.h"
 #include "pc/machine.h"
+#include "pc/standard_streams.h"
 
 namespace pc {
 
@@ -18,6 +19,9 @@ constexpr int kStatusBadCommandLine = 2;
 }  // namespace
 
 int window_main(int argc, char** argv, int (*program)()) {
+  // Before the recording is opened, or SDL's connection to the display,
+  // which would otherwise take the number of a closed standard stream.
+  prepare_standard_streams();
   WindowOptions options;
   const std::string error = parse_window_options(argc, argv, options);
   if (!error.empty()) {

@@ -16,6 +16,11 @@ namespace pc {
 // modifier state is taken.
 bool system_caps_lock(SDL_Window* window);
 
+// Whether a window manager runs that can take the window to fullscreen
+// (one that says so through _NET_SUPPORTING_WM_CHECK). Without one, SDL's
+// fullscreen request goes nowhere. True when the display is not X11.
+bool window_manager_running(SDL_Window* window);
+
 // Waiting for input on SDL's own connection to the X server. SDL's event
 // wait (2.26) wakes itself by sending an X event to the window over a
 // second connection; one sent just before the window is destroyed can
@@ -27,6 +32,13 @@ class X11Input {
   // Finds the connection of the display that holds `window`, if it is X11.
   explicit X11Input(SDL_Window* window);
   bool available() const { return display_ != nullptr; }
+  // True once the X server has closed the connection or it broke. The
+  // socket is asked, not Xlib: Xlib's first read of a closed connection
+  // runs its fatal I/O error handler, which ends the process. False when
+  // the display is not X11.
+  bool connection_lost() const;
+  // The display's name, as DISPLAY gave it.
+  const char* display_name() const;
   // Returns when the connection has input, `wake_fd` (if not -1) becomes
   // readable, a signal arrives or `timeout_ms` have passed (never, when it
   // is negative). Call with SDL's events all taken.

@@ -43,10 +43,11 @@ ReplayResult failure(const std::string& what) {
 // Reads both pipes until the child has closed both. They are read together
 // so that a child filling one of them never waits on a parent that is
 // blocked reading the other.
+// A pipe given as -1 is not read.
 void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
   pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};
-  int open_pipes = 2;
+  int open_pipes = (out_fd >= 0) + (err_fd >= 0);
   while (open_pipes > 0) {
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
@@ -70,13 +71,30 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
   }
 }
 
-// The child: standard input from /dev/null, the pipes as standard output
-// and error, the script's folder as working folder. Only calls that are
-// safe between fork and exec.
-[[noreturn]] void run_child(const char* folder, const char* runner, int out_fd, int err_fd) {
+// Standard output for the child as `output` asks; true when done.
+bool set_child_output(Output output, int out_fd) {
+  switch (output) {
+    case Output::Captured:
+    case Output::ReaderGone:
+      return dup2(out_fd, 1) >= 0;
+    case Output::DevFull: {
+      const int full_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+      return full_fd >= 0 && dup2(full_fd, 1) >= 0;
+    }
+    case Output::Closed:
+      return close(1) == 0;
+  }
+  return false;
+}
+
+// The child: standard input from /dev/null, standard output as `output`
+// asks, the error pipe as standard error, the script's folder as working
+// folder. Only calls that are safe between fork and exec.
+[[noreturn]] void run_child(const char* folder, const char* runner, Output output, int out_fd,
+                            int err_fd) {
   const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (chdir(folder) != 0 || null_fd < 0 || dup2(null_fd, 0) < 0 || dup2(out_fd, 1) < 0 ||
-      dup2(err_fd, 2) < 0) {
+  if (chdir(folder) != 0 || null_fd < 0 || dup2(null_fd, 0) < 0 || dup2(err_fd, 2) < 0 ||
+      !set_child_output(output, out_fd)) {
     _exit(127);
   }
   char* const argv[] = {const_cast<char*>(runner), const_cast<char*>(kScriptName), nullptr};
@@ -133,7 +151,7 @@ bool decode_png(FILE* file, Screenshot& shot) {
 }  // namespace
 
 ReplayResult run_script(const std::string& runner, const std::string& script,
-                        std::string* dir) {
+                        std::string* dir, Output output) {
   const std::string folder = make_temp_folder();
   if (folder.empty()) return failure("cannot make a temporary folder");
   if (dir != nullptr) *dir = folder;
@@ -153,11 +171,17 @@ ReplayResult run_script(const std::string& runner, const std::string& script,
     return failure("pipe");
   }
   const pid_t child = fork();
-  if (child == 0) run_child(folder.c_str(), runner_path.c_str(), out_pipe[1], err_pipe[1]);
+  if (child == 0) {
+    run_child(folder.c_str(), runner_path.c_str(), output, out_pipe[1], err_pipe[1]);
+  }
   close(out_pipe[1]);
   close(err_pipe[1]);
-  if (child < 0) {
+  if (output != Output::Captured) {
     close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
+  if (child < 0) {
+    if (out_pipe[0] >= 0) close(out_pipe[0]);
     close(err_pipe[0]);
     return failure("fork");
   }

@@ -16,12 +16,17 @@ struct ReplayResult {
   std::string err;  // standard error
 };
 
+// Where the runner's standard output goes: a pipe the test reads (the
+// bytes come back in ReplayResult::out), /dev/full, a pipe whose reader
+// has already gone, or nowhere (the descriptor is closed).
+enum class Output { Captured, DevFull, ReaderGone, Closed };
+
 // Writes `script` to a file in a fresh temporary folder, runs
 // `runner SCRIPTFILE` there (so `shot NAME.png` lands in that folder) and
 // waits for it. `dir` receives the folder, which the caller then owns (see
 // remove_folder); without `dir` the folder is removed after the run.
 ReplayResult run_script(const std::string& runner, const std::string& script,
-                        std::string* dir = nullptr);
+                        std::string* dir = nullptr, Output output = Output::Captured);
 
 // Removes a folder that run_script made, with the files in it.
 void remove_folder(const std::string& dir);

@@ -15,6 +15,8 @@ ProgramWindow::ProgramWindow(const std::vector<std::string>& command, const Opti
   process_options.set_environment = {xvfb_->environment()};
   process_options.unset_environment = {"WAYLAND_DISPLAY"};
   process_options.folder = folder_;
+  process_options.close_output = options.close_output;
+  process_options.close_error = options.close_error;
   process_ = std::make_unique<Process>(command, process_options);
   window_ = client_->wait_for_window(process_->pid(), "Calendar");
 }
@@ -24,6 +26,11 @@ ProgramWindow::~ProgramWindow() {
   client_.reset();
   xvfb_.reset();
   if (!folder_.empty()) std::filesystem::remove_all(folder_);
+}
+
+void ProgramWindow::stop_display() {
+  client_.reset();
+  xvfb_.reset();
 }
 
 PictureInWindow ProgramWindow::picture() {

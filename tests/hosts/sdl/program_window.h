@@ -19,6 +19,8 @@ class ProgramWindow {
     int screen_height = 1200;
     // Runs on the fresh X server before the program starts.
     std::function<void(Xvfb&)> before_start;
+    bool close_output = false;  // the program starts with descriptor 1 closed
+    bool close_error = false;   // and 2
   };
 
   ProgramWindow(const std::vector<std::string>& command, const Options& options);
@@ -46,6 +48,9 @@ class ProgramWindow {
   // xdotool key names, pressed and released one after the other.
   bool keys(const std::vector<std::string>& names);
   bool resize(int width, int height);
+  // Stops the X server while the program runs, after closing the test's
+  // own connection to it. Nothing that needs the server works afterwards.
+  void stop_display();
 
   // The colour the window shows at the middle of a screen pixel, 0xRRGGBB.
   uint32_t shown_rgb(int screen_x, int screen_y);

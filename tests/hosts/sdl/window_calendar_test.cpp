@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,18 +181,28 @@ TEST_F(CalendarWindow, RightClickAloneAtStartEndsWithStatusZero) {
   EXPECT_EQ(calendar().process().out(), "");
 }
 
-enum class QuitPath { CloseWindow, Terminate, Interrupt };
+enum class QuitPath { CloseWindow, Terminate, Interrupt, HangUp, LoseDisplay };
 
-class QuitWhileEditing : public CalendarWindow, public ::testing::WithParamInterface<QuitPath> {};
+struct QuitCase {
+  const char* name;
+  QuitPath path;
+  int status;
+  const char* err;  // what standard error must hold
+};
 
-// Closing the window (or a signal) ends the editor as Esc would, so the
-// page is printed, and then the program as the right button would.
-TEST_P(QuitWhileEditing, PrintsThePageAndEndsWithStatusZero) {
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
+class QuitWhileEditing : public CalendarWindow, public ::testing::WithParamInterface<QuitCase> {};
+
+// Closing the window (or a signal, or losing the display) ends the editor
+// as Esc would, so the page is printed, and then the program as the right
+// button would.
+TEST_P(QuitWhileEditing, PrintsThePage) {
   open();
   choose_month(1);
   open_day(kJanuaryStart, 0);
   type_into({"a", "b", "c"}, cell(2, 0));
-  switch (GetParam()) {
+  switch (GetParam().path) {
     case QuitPath::CloseWindow:
       calendar().client().request_close(calendar().window());
       break;
@@ -200,14 +212,64 @@ TEST_P(QuitWhileEditing, PrintsThePageAndEndsWithStatusZero) {
     case QuitPath::Interrupt:
       calendar().process().send_signal(SIGINT);
       break;
+    case QuitPath::HangUp:
+      calendar().process().send_signal(SIGHUP);
+      break;
+    case QuitPath::LoseDisplay:
+      calendar().stop_display();
+      break;
   }
-  EXPECT_EQ(calendar().process().wait_for_exit(), 0);
+  EXPECT_EQ(calendar().process().wait_for_exit(), GetParam().status);
   EXPECT_EQ(calendar().process().out(), "abc\nfuku\nshit man");
+  EXPECT_NE(calendar().process().err().find(GetParam().err), std::string::npos)
+      << calendar().process().err();
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, QuitWhileEditing,
-                         ::testing::Values(QuitPath::CloseWindow, QuitPath::Terminate,
-                                           QuitPath::Interrupt));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, QuitWhileEditing,
+    ::testing::Values(QuitCase{"CloseWindow", QuitPath::CloseWindow, 0, ""},
+                      QuitCase{"Terminate", QuitPath::Terminate, 0, ""},
+                      QuitCase{"Interrupt", QuitPath::Interrupt, 0, ""},
+                      QuitCase{"HangUp", QuitPath::HangUp, 0, ""},
+                      QuitCase{"LoseDisplay", QuitPath::LoseDisplay, 1, "the display :"}),
+    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+// With standard output or error closed at start, the display's connection
+// must not take its number: the printout, or the screenshot's message,
+// would be written into it and the window would block for good.
+struct ClosedStream {
+  const char* name;
+  bool output;  // else standard error
+};
+
+void PrintTo(const ClosedStream& c, std::ostream* os) { *os << c.name; }
+
+class StartedWithAClosedStream : public CalendarWindow,
+                                 public ::testing::WithParamInterface<ClosedStream> {};
+
+TEST_P(StartedWithAClosedStream, StillPrintsSavesAndEndsOnTheRightButton) {
+  ProgramWindow::Options options;
+  options.close_output = GetParam().output;
+  options.close_error = !GetParam().output;
+  open(options);
+  choose_month(1);
+  open_day(kJanuaryStart, 0);
+  type_into({"a"}, cell(0, 0));
+  ASSERT_TRUE(calendar().keys({"Escape", "ctrl+F5"}));
+  ASSERT_TRUE(eventually([&] {
+    for (const auto& entry : std::filesystem::directory_iterator(calendar().folder())) {
+      if (entry.path().extension() == ".png") return true;
+    }
+    return false;
+  })) << "no screenshot";
+  ASSERT_TRUE(calendar().move_to(300, 300));
+  end_with_right_click();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, StartedWithAClosedStream,
+    ::testing::Values(ClosedStream{"Output", true}, ClosedStream{"Error", false}),
+    [](const ::testing::TestParamInfo<ClosedStream>& info) { return std::string(info.param.name); });
 
 struct Resize {
   int width, height;

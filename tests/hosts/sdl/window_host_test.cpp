@@ -411,6 +411,33 @@ TEST_P(Picture, TogglesFullscreenOnAltEnterAndKeepsTheKeyFromTheProgram) {
       << probe().process().out();
 }
 
+// Xvfb alone has no window manager: the host itself moves and sizes the
+// window for fullscreen and back, and the picture and the pointer mapping
+// must follow where the window really is.
+TEST_P(Picture, FullscreenTwiceWithoutAWindowManagerPutsThePictureBackExactly) {
+  ProgramWindow::Options options;
+  options.screen_width = 1280;
+  options.screen_height = 1024;
+  open(options);
+  ASSERT_TRUE(probe().move_to(300, 300));
+  hide_pointer();
+  ASSERT_TRUE(probe().keys({"alt+Return"}));
+  EXPECT_TRUE(eventually([&] {
+    const WindowGeometry where = probe().geometry();
+    return where.x == 0 && where.y == 0 && where.width == 1280 && where.height == 1024;
+  }));
+  EXPECT_TRUE(shows_pattern(0)) << mismatch(0);
+  ASSERT_TRUE(probe().keys({"alt+Return"}));
+  EXPECT_TRUE(eventually([&] {
+    const WindowGeometry where = probe().geometry();
+    return where.x == 0 && where.y == 32 && where.width == 1280 && where.height == 960;
+  }));
+  EXPECT_TRUE(shows_pattern(0)) << mismatch(0);
+  ASSERT_TRUE(probe().move_to(137, 29));
+  ASSERT_TRUE(probe().click(kLeft));
+  EXPECT_TRUE(probe().output_holds("mouse 137 29 1\n")) << probe().process().out();
+}
+
 TEST_F(ProbeWindow, GetchWaitsForTheNextKey) {
   open();
   ASSERT_TRUE(probe().move_to(300, 300));
@@ -499,7 +526,7 @@ TEST_P(QuitSignal, EndsTheProgramAsClosingTheWindowDoes) {
   EXPECT_TRUE(ended_on_right_button(probe().process().out())) << probe().process().out();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM));
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
 
 // A recording replays at the same readings of the program's clock: keys
 // that arrive in the middle of half blinks end them after the same number

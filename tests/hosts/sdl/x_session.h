@@ -27,7 +27,7 @@ std::string make_temp_folder(const std::string& prefix);
 
 // A child process. Standard input is /dev/null, closed, or a pipe that the
 // test writes to; standard output and standard error go to files in
-// `folder`, read back at any time. The child dies with the test process, so
+// `folder`, read back at any time, unless they are closed. The child dies with the test process, so
 // a crashed or timed-out test leaves nothing behind.
 class Process {
  public:
@@ -37,6 +37,8 @@ class Process {
     std::vector<std::string> unset_environment;  // "NAME"
     std::string folder;                          // working folder and output files
     Input input = Input::DevNull;
+    bool close_output = false;  // the child starts with descriptor 1 closed
+    bool close_error = false;   // and 2
   };
 
   Process(const std::vector<std::string>& argv, const Options& options);
