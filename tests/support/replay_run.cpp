@@ -170,16 +170,18 @@ ReplayResult run_script(const std::string& runner, const std::string& script,
     close(out_pipe[1]);
     return failure("pipe");
   }
+  // Only captured output is read; otherwise the reading end goes before the
+  // child starts, so that its first write finds the reader gone.
+  if (output != Output::Captured) {
+    close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
   const pid_t child = fork();
   if (child == 0) {
     run_child(folder.c_str(), runner_path.c_str(), output, out_pipe[1], err_pipe[1]);
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
-  if (output != Output::Captured) {
-    close(out_pipe[0]);
-    out_pipe[0] = -1;
-  }
   if (child < 0) {
     if (out_pipe[0] >= 0) close(out_pipe[0]);
     close(err_pipe[0]);
