@@ -16,12 +16,12 @@ MAKEFLAGS += --no-print-directory
 
 FUZZ_SECONDS ?= 120
 
-.PHONY: run test bench fuzz deps configure configure-asan build build-asan build-bench clean web web-run browser-deps
+.PHONY: run test bench fuzz deps deps-run configure configure-asan build build-asan build-bench clean web web-run browser-deps
 
 # Debian's Emscripten runs its JavaScript optimiser with Debian's node modules.
 export NODE_PATH := /usr/share/nodejs
 
-run: deps configure
+run: deps-run configure
 	@cmake --build build -j $(JOBS) --target veldrin
 	./build/tools/veldrin
 
@@ -39,6 +39,9 @@ fuzz: deps
 
 deps:
 	@./scripts/install-deps.sh
+
+deps-run:
+	@./scripts/install-deps.sh run
 
 configure:
 	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

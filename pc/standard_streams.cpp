@@ -29,7 +29,7 @@ void prepare_standard_streams() {
 
 void check_printout() {
   Machine& m = machine();
-  if (m.printout_failed || !std::ferror(stdout)) return;
+  if (m.printout_failed || !ferror_unlocked(stdout)) return;
   // The failed write is the last call that set errno: the program calls
   // the machine next.
   const int reason = errno;

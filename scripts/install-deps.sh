@@ -3,14 +3,22 @@
 # and nothing when they are all there already.
 set -euo pipefail
 
+# What building and running the calendar needs, then what the tests, the
+# benchmarks, the browser page and the fuzzers add to it.
+#   scripts/install-deps.sh        everything
+#   scripts/install-deps.sh run    only what make run needs
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev libxfixes-dev libxtst-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xfonts-base xauth xdotool
-  emscripten node-acorn chromium
-  clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
 )
+if [[ "${1:-all}" != run ]]; then
+  packages+=(
+    xvfb xfonts-base xauth xdotool
+    emscripten node-acorn chromium
+    clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do
