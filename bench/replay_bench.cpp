@@ -21,19 +21,26 @@ constexpr unsigned long kHourMs = 3600000;
 constexpr const char* kOpenADayPage =
     "move 140 30\nclick left\nmove 60 51\nclick left\nwait 200\nmove 134 192\nclick left\n";
 
-void replay(benchmark::State& state, const std::string& script, unsigned long clock_ms) {
+// Times whole runs of the script; false (and the benchmark skipped) when a
+// run ends with another status than the one expected.
+bool time_replays(benchmark::State& state, const std::string& script, int expected_status) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const testing_support::ReplayResult result =
         testing_support::run_script(VELDRIN_REPLAY, script);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(elapsed.count());
-    if (result.status != 0) {
+    if (result.status != expected_status) {
       state.SkipWithError(("veldrin-replay ended with status " + std::to_string(result.status) +
                            ": " + result.err).c_str());
-      return;
+      return false;
     }
   }
+  return true;
+}
+
+void replay(benchmark::State& state, const std::string& script, unsigned long clock_ms) {
+  if (!time_replays(state, script, 0)) return;
   state.counters["virtual_ms_per_s"] =
       benchmark::Counter(static_cast<double>(clock_ms), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -56,18 +63,7 @@ void BM_ReplayLongScriptWithoutADisplay(benchmark::State& state) {
   std::string script = "nodisplay\nwait 100000\n";
   for (int i = 0; i < 100000; ++i) script += "move 1 1\n";
   script += "key a\n";
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const testing_support::ReplayResult result =
-        testing_support::run_script(VELDRIN_REPLAY, script);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(elapsed.count());
-    if (result.status != 1) {
-      state.SkipWithError(("veldrin-replay ended with status " + std::to_string(result.status) +
-                           ": " + result.err).c_str());
-      return;
-    }
-  }
+  if (!time_replays(state, script, 1)) return;
   state.counters["script_lines_per_s"] =
       benchmark::Counter(100003, benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -11,7 +11,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { CalendarPage, places, until } = require('../tests/hosts/web/support.js');
+const { CalendarPage, chooseJanuary, places, until } = require('../tests/hosts/web/support.js');
 
 const LOADS = 7;
 const IDLE_SECONDS = 5;
@@ -62,15 +62,6 @@ async function idleFraction(calendar) {
   return (after - before) / IDLE_SECONDS;
 }
 
-async function openMonthView(calendar) {
-  await calendar.clickAt(places.dropButton);
-  await until(async () => (await calendar.canvasIndex(125, 100)) === 15, 'the month list opens');
-  await calendar.moveTo(places.monthItem(1));
-  await until(async () => (await calendar.canvasIndex(36, places.monthItem(1)[1])) === 14, 'January is highlighted');
-  await calendar.click();
-  await until(async () => (await calendar.canvasIndex(72, 200)) === 0, 'the month view opens');
-}
-
 async function main() {
   const folder = process.env.VELDRIN_WEB_PAGE;
   console.log('Web page (build-web/), headless Chromium');
@@ -84,7 +75,7 @@ async function main() {
     console.log(`  navigation to first picture: median ${first.median.toFixed(1)} ms, ` +
                 `slowest ${first.worst.toFixed(1)} ms of ${LOADS} loads (cache off)`);
     await calendar.load();
-    await openMonthView(calendar);
+    await chooseJanuary(calendar);
     await calendar.moveTo([600, 460]);
     console.log(`  renderer idle at the month view: ${(100 * await idleFraction(calendar)).toFixed(2)}% of a core`);
     await calendar.clickAt(places.note(places.januaryStart, 0));

@@ -21,4 +21,14 @@ const std::array<Rgb, 16> kPalette = {{
     {0xFF, 0xFF, 0xFF},  // white
 }};
 
+std::array<uint32_t, 16> packed_palette(int red_shift, int green_shift, int blue_shift) {
+  const uint32_t alpha = ~((0xFFu << red_shift) | (0xFFu << green_shift) | (0xFFu << blue_shift));
+  std::array<uint32_t, 16> pixels{};
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = alpha | (uint32_t{kPalette[i].r} << red_shift) |
+                (uint32_t{kPalette[i].g} << green_shift) | (uint32_t{kPalette[i].b} << blue_shift);
+  }
+  return pixels;
+}
+
 }  // namespace pc

@@ -17,15 +17,6 @@ namespace {
 constexpr int kScreenWidth = VideoMemory::kWidth;
 constexpr int kScreenHeight = VideoMemory::kHeight;
 
-std::array<uint32_t, 16> argb_palette() {
-  std::array<uint32_t, 16> colours{};
-  for (std::size_t index = 0; index < colours.size(); ++index) {
-    const Rgb& rgb = kPalette[index];
-    colours[index] = 0xFF000000u | (uint32_t{rgb.r} << 16) | (uint32_t{rgb.g} << 8) | rgb.b;
-  }
-  return colours;
-}
-
 SDL_Rect sdl_rect(const Rect& rect) { return SDL_Rect{rect.left, rect.top, rect.width, rect.height}; }
 
 class RendererPresenter : public Presenter {
@@ -87,7 +78,7 @@ class RendererPresenter : public Presenter {
 
  private:
   void convert(const VideoMemory& video, const Rect& rect) {
-    static const std::array<uint32_t, 16> palette = argb_palette();
+    static const std::array<uint32_t, 16> palette = packed_palette(16, 8, 0);  // ARGB
     texels_.resize(static_cast<std::size_t>(rect.width) * rect.height);
     for (int y = 0; y < rect.height; ++y) {
       const uint8_t* source = video.row(rect.top + y) + rect.left;

@@ -97,17 +97,6 @@ namespace {
 constexpr int kWidth = VideoMemory::kWidth;
 constexpr int kHeight = VideoMemory::kHeight;
 
-// The canvas's byte order is R, G, B, A; on WebAssembly's little-endian
-// memory that is one 32-bit word with red lowest.
-std::array<uint32_t, 16> canvas_colours() {
-  std::array<uint32_t, 16> colours{};
-  for (std::size_t i = 0; i < kPalette.size(); ++i) {
-    colours[i] = 0xFF000000u | (uint32_t{kPalette[i].b} << 16) | (uint32_t{kPalette[i].g} << 8) |
-                 kPalette[i].r;
-  }
-  return colours;
-}
-
 // The arrow as canvas bytes: ARGB words from the shared shape, reordered.
 void set_pointer_shape() {
   std::array<uint32_t, PointerShape::kWidth * PointerShape::kHeight> argb{};
@@ -164,7 +153,9 @@ void WebHost::show_if_due() {
 void WebHost::present() {
   VideoMemory& video = machine().video;
   if (video.changed() || !shown_once_) {
-    static const std::array<uint32_t, 16> colours = canvas_colours();
+    // The canvas's byte order is R, G, B, A; on WebAssembly's little-endian
+    // memory that is one 32-bit word with red lowest.
+    static const std::array<uint32_t, 16> colours = packed_palette(0, 8, 16);
     int top = kHeight;
     int bottom = -1;
     for (int y = 0; y < kHeight; ++y) {

@@ -53,6 +53,9 @@ Cell cell(int column, int row) {
   return Cell{left, top, left + 7, top + 8};
 }
 
+// The ways a user or the system can end the calendar from outside it.
+enum class QuitPath { CloseWindow, Terminate, Interrupt, HangUp, LoseDisplay };
+
 class CalendarWindow : public ::testing::Test {
  protected:
   void open(ProgramWindow::Options options = {}, const std::vector<std::string>& arguments = {}) {
@@ -63,6 +66,26 @@ class CalendarWindow : public ::testing::Test {
     ASSERT_TRUE(calendar().shows(30, 25, kWhite)) << calendar().process().err();
   }
   ProgramWindow& calendar() { return *calendar_; }
+
+  void quit_by(QuitPath path) {
+    switch (path) {
+      case QuitPath::CloseWindow:
+        calendar().client().request_close(calendar().window());
+        break;
+      case QuitPath::Terminate:
+        calendar().process().send_signal(SIGTERM);
+        break;
+      case QuitPath::Interrupt:
+        calendar().process().send_signal(SIGINT);
+        break;
+      case QuitPath::HangUp:
+        calendar().process().send_signal(SIGHUP);
+        break;
+      case QuitPath::LoseDisplay:
+        calendar().stop_display();
+        break;
+    }
+  }
 
   void click_at(int x, int y) {
     ASSERT_TRUE(calendar().move_to(x, y));
@@ -181,8 +204,6 @@ TEST_F(CalendarWindow, RightClickAloneAtStartEndsWithStatusZero) {
   EXPECT_EQ(calendar().process().out(), "");
 }
 
-enum class QuitPath { CloseWindow, Terminate, Interrupt, HangUp, LoseDisplay };
-
 struct QuitCase {
   const char* name;
   QuitPath path;
@@ -202,23 +223,7 @@ TEST_P(QuitWhileEditing, PrintsThePage) {
   choose_month(1);
   open_day(kJanuaryStart, 0);
   type_into({"a", "b", "c"}, cell(2, 0));
-  switch (GetParam().path) {
-    case QuitPath::CloseWindow:
-      calendar().client().request_close(calendar().window());
-      break;
-    case QuitPath::Terminate:
-      calendar().process().send_signal(SIGTERM);
-      break;
-    case QuitPath::Interrupt:
-      calendar().process().send_signal(SIGINT);
-      break;
-    case QuitPath::HangUp:
-      calendar().process().send_signal(SIGHUP);
-      break;
-    case QuitPath::LoseDisplay:
-      calendar().stop_display();
-      break;
-  }
+  quit_by(GetParam().path);
   EXPECT_EQ(calendar().process().wait_for_exit(), GetParam().status);
   EXPECT_EQ(calendar().process().out(), "abc\nfuku\nshit man");
   EXPECT_NE(calendar().process().err().find(GetParam().err), std::string::npos)
@@ -407,17 +412,7 @@ TEST_P(RecordedQuit, OnAPageIsRecordedAndReplayed) {
   type_into({"a", "b", "c"}, cell(2, 0));
   screenshot_here();
   type_into({"d"}, cell(3, 0));
-  switch (GetParam()) {
-    case QuitPath::CloseWindow:
-      calendar().client().request_close(calendar().window());
-      break;
-    case QuitPath::Terminate:
-      calendar().process().send_signal(SIGTERM);
-      break;
-    case QuitPath::Interrupt:
-      calendar().process().send_signal(SIGINT);
-      break;
-  }
+  quit_by(GetParam());
   EXPECT_EQ(calendar().process().wait_for_exit(), 0);
   EXPECT_EQ(calendar().process().out(), "abcd\nfuku\nshit man");
   EXPECT_EQ(lines_starting(recording(), "close").size(), 1u) << recording();

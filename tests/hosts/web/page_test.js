@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { decodePng } = require('./png.js');
 const {
-  WIDTH, HEIGHT, LIGHT_GREY, places, until, replay, colourIndex, CalendarPage,
+  WIDTH, HEIGHT, LIGHT_GREY, places, until, replay, colourIndex, CalendarPage, chooseJanuary,
 } = require('./support.js');
 
 async function withPage(options, body) {
@@ -26,12 +26,7 @@ const OPEN_JANUARY_FIRST = [
 ];
 
 async function openJanuaryFirst(calendar) {
-  await calendar.clickAt(places.dropButton);
-  await until(async () => (await calendar.canvasIndex(125, 100)) === 15, 'the month list opens');
-  await calendar.moveTo(places.monthItem(1));
-  await until(async () => (await calendar.canvasIndex(36, places.monthItem(1)[1])) === 14, 'January is highlighted');
-  await calendar.click();
-  await until(async () => (await calendar.canvasIndex(72, 200)) === 0, 'the month view opens');
+  await chooseJanuary(calendar);
   await calendar.clickAt(places.note(places.januaryStart, 0));
   await until(async () => (await calendar.canvasIndex(300, 300)) === 15, 'the day page opens');
 }

@@ -211,7 +211,18 @@ class CalendarPage {
   }
 }
 
+// Opens the month list, highlights January and chooses it, waiting for
+// each step to show.
+async function chooseJanuary(calendar) {
+  await calendar.clickAt(places.dropButton);
+  await until(async () => (await calendar.canvasIndex(125, 100)) === 15, 'the month list opens');
+  await calendar.moveTo(places.monthItem(1));
+  await until(async () => (await calendar.canvasIndex(36, places.monthItem(1)[1])) === 14, 'January is highlighted');
+  await calendar.click();
+  await until(async () => (await calendar.canvasIndex(72, 200)) === 0, 'the month view opens');
+}
+
 module.exports = {
   WIDTH, HEIGHT, SIDE_PANEL_WIDTH, PALETTE, BLACK, WHITE, LIGHT_GREY,
-  places, until, replay, colourIndex, CalendarPage,
+  places, until, replay, colourIndex, CalendarPage, chooseJanuary,
 };
