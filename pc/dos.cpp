@@ -13,23 +13,25 @@ using pc::machine;
 constexpr int kKeyboardInterrupt = 0x16;
 constexpr int kMouseInterrupt = 0x33;
 
-// Each service that hands the call to the host first looks whether a
-// write of the printout has failed (pc::check_printout): the program
+// The host, for a service that hands the call to it. First looks whether
+// a write of the printout has failed (pc::check_printout): the program
 // prints, then calls the machine, so a failure is reported right after it.
+pc::Host& host_for_call() {
+  pc::check_printout();
+  return attached_host();
+}
 
 // Waits for a keystroke through the host and takes it. False when none
 // will ever come.
 bool take_keystroke(uint16_t& key_word) {
-  pc::check_printout();
   while (!machine().keyboard.take(key_word)) {
-    if (!attached_host().wait_for_keystroke()) return false;
+    if (!host_for_call().wait_for_keystroke()) return false;
   }
   return true;
 }
 
 bool keystroke_waiting(uint16_t& key_word) {
-  pc::check_printout();
-  attached_host().poll(pc::PollKind::KeyboardCheck);
+  host_for_call().poll(pc::PollKind::KeyboardCheck);
   return machine().keyboard.peek(key_word);
 }
 
@@ -58,7 +60,8 @@ void keyboard_interrupt(REGS& regs) {
 
 // Interrupt 33h takes its function number in AX.
 void mouse_interrupt(REGS& regs) {
-  pc::MouseDriver& mouse = machine().mouse;
+  pc::Machine& m = machine();
+  pc::MouseDriver& mouse = m.mouse;
   switch (regs.x.ax) {
     case 0x00:
       regs.x.bx = mouse.reset();
@@ -71,10 +74,9 @@ void mouse_interrupt(REGS& regs) {
       mouse.hide();
       break;
     case 0x03: {
-      pc::check_printout();
-      ++machine().clock_ms;
-      attached_host().poll(pc::PollKind::MouseRead);
-      const pc::MouseDriver::Status status = mouse.read_status(machine().clock_ms);
+      ++m.clock_ms;
+      host_for_call().poll(pc::PollKind::MouseRead);
+      const pc::MouseDriver::Status status = mouse.read_status(m.clock_ms);
       regs.x.bx = status.buttons;
       regs.x.cx = static_cast<unsigned short>(status.x);
       regs.x.dx = static_cast<unsigned short>(status.y);
@@ -122,14 +124,12 @@ unsigned _bios_keybrd(unsigned command) {
 }
 
 void delay(unsigned milliseconds) {
-  pc::check_printout();
   machine().clock_ms += milliseconds;
-  attached_host().delay(milliseconds);
+  host_for_call().delay(milliseconds);
 }
 
 unsigned delay_until_keystroke(unsigned steps, unsigned step_ms) {
-  pc::check_printout();
-  const unsigned taken = attached_host().delay_until_keystroke(steps, step_ms);
+  const unsigned taken = host_for_call().delay_until_keystroke(steps, step_ms);
   uint16_t key_word = 0;
   // Only the last delay can have found a keystroke waiting.
   if (taken > 0 && machine().keyboard.peek(key_word)) return taken - 1;
@@ -149,8 +149,7 @@ int getch(void) {
     return scan_code;
   }
   if (!m.display_open) {
-    pc::check_printout();
-    const int c = attached_host().read_console_char();
+    const int c = host_for_call().read_console_char();
     return c < 0 ? 0 : c;
   }
   uint16_t key_word = 0;
