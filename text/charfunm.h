@@ -19,8 +19,9 @@ extern int shift_status3;  // Caps Lock: 64 while on
 
 // Edits the page of calendar->month[curmonth].day[currday] until Esc. The
 // caller hides the mouse pointer and gives the record a page whose lines
-// are null or point at texts the page does not own. When the editor leaves a line (Enter or Esc) that it
-// has written, the line is given a copy of its text from the far heap,
-// which the page then owns (release it with farfree). When the heap cannot
-// give a copy, the program ends with exit status 1.
+// are null or point at texts the page does not own. When the editor leaves
+// a line (Enter or Esc) that it has written, the line is given a copy of
+// its text from the far heap, which the page then owns (release it with
+// farfree). When the heap cannot give a copy, the program ends with exit
+// status 1.
 void text_editor(pcaltyp calendar);

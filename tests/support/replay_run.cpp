@@ -42,8 +42,7 @@ ReplayResult failure(const std::string& what) {
 
 // Reads both pipes until the child has closed both. They are read together
 // so that a child filling one of them never waits on a parent that is
-// blocked reading the other.
-// A pipe given as -1 is not read.
+// blocked reading the other. A pipe given as -1 is not read.
 void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
   pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};

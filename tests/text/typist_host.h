@@ -1,6 +1,6 @@
-// A test host for the editor: a list
-// of keyboard actions is played in order, each once its time has come and
-// the BIOS buffer is empty, so that the editor takes every key in turn.
+// A test host for the editor: a list of keyboard actions is played in
+// order, each once its time has come and the BIOS buffer is empty, so that
+// the editor takes every key in turn.
 #pragma once
 
 #include <deque>
