@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/calendar_steps.h"
+#include "bench/three_runs.h"
 #include "tests/hosts/sdl/program_window.h"
 
 namespace {
@@ -95,21 +96,12 @@ void measure_idle(benchmark::State& state, bool on_day_page) {
 void BM_IdleAtTheDesktop(benchmark::State& state) { measure_idle(state, false); }
 void BM_IdleOnABlinkingDayPage(benchmark::State& state) { measure_idle(state, true); }
 
-double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
 BENCHMARK(BM_IdleAtTheDesktop)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", smallest)
-    ->ComputeStatistics("max", largest)
+    ->Apply(bench::three_runs_with_min_and_max)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleOnABlinkingDayPage)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", smallest)
-    ->ComputeStatistics("max", largest)
+    ->Apply(bench::three_runs_with_min_and_max)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 

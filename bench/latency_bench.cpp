@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/calendar_steps.h"
+#include "bench/three_runs.h"
 #include "bench/x_driver.h"
 #include "tests/hosts/sdl/program_window.h"
 
@@ -139,20 +140,11 @@ void measure(benchmark::State& state, bool keys) {
 void BM_PointerMoveToHighlight(benchmark::State& state) { measure(state, false); }
 void BM_KeyToGlyph(benchmark::State& state) { measure(state, true); }
 
-double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
 BENCHMARK(BM_PointerMoveToHighlight)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", smallest)
-    ->ComputeStatistics("max", largest)
+    ->Apply(bench::three_runs_with_min_and_max)
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_KeyToGlyph)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", smallest)
-    ->ComputeStatistics("max", largest)
+    ->Apply(bench::three_runs_with_min_and_max)
     ->Unit(benchmark::kSecond);
 
 }  // namespace
