@@ -113,6 +113,9 @@
         shownPointer.visible = false;
         placePointer();
       },
+      inputQueued() {
+        return queue.length > 0;
+      },
       // Hands the queued input to the host's input calls, in order.
       deliverInput(host) {
         for (const [kind, a, b] of queue.splice(0)) {

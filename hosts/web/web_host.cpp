@@ -20,7 +20,9 @@
 
 EM_JS(int, web_page_open, (), { return Module.page.openDisplay() ? 1 : 0; });
 EM_JS(void, web_page_close, (), { Module.page.closeDisplay(); });
+// Called on every poll, so it returns at once when nothing is queued.
 EM_JS(void, web_take_input, (), {
+  if (!Module.page.inputQueued()) return;
   Module.page.deliverInput({
     pointer: _web_input_pointer,
     button: _web_input_button,
