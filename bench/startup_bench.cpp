@@ -46,14 +46,13 @@ double time_to_picture(Xvfb& xvfb, bench::XDriver& x, const std::string& program
   const auto limit = std::chrono::seconds(10);
   double ms = -1;
   for (;;) {
-    int left = 0, top = 0, width = 0, height = 0;
-    if (x.window_of(process.pid(), left, top, width, height) != 0) {
-      const PictureInWindow at = PictureInWindow::for_window(width, height);
+    window_testing::WindowGeometry where;
+    if (x.window_of(process.pid(), where) != 0) {
+      const PictureInWindow at = PictureInWindow::for_window(where.width, where.height);
       bool complete = true;
       for (const Expected& e : picture) {
-        complete = complete &&
-                   x.root_pixel(left + at.window_x(e.screen_x), top + at.window_y(e.screen_y)) ==
-                       e.rgb;
+        complete = complete && x.root_pixel(where.x + at.window_x(e.screen_x),
+                                            where.y + at.window_y(e.screen_y)) == e.rgb;
       }
       if (complete) {
         ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -1,7 +1,6 @@
 #include "bench/x_driver.h"
 
 #include <X11/extensions/XTest.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -19,15 +18,6 @@ using Clock = std::chrono::steady_clock;
 // several milliseconds; a pause between readings leaves it free, at the
 // cost of up to this much in the figures, for both programs alike.
 constexpr auto kBetweenReadings = std::chrono::microseconds(100);
-
-uint32_t channel(unsigned long pixel, unsigned long mask) {
-  if (mask == 0) return 0;
-  int shift = 0;
-  while (((mask >> shift) & 1) == 0) ++shift;
-  const unsigned long value = (pixel & mask) >> shift;
-  const unsigned long top = mask >> shift;
-  return static_cast<uint32_t>(value * 255 / top);
-}
 
 }  // namespace
 
@@ -52,46 +42,13 @@ uint32_t XDriver::root_pixel(int root_x, int root_y) {
   XImage* image =
       XGetImage(display_, DefaultRootWindow(display_), root_x, root_y, 1, 1, AllPlanes, ZPixmap);
   if (image == nullptr) return 0xFFFFFFFF;
-  const unsigned long pixel = XGetPixel(image, 0, 0);
-  const uint32_t rgb = (channel(pixel, image->red_mask) << 16) |
-                       (channel(pixel, image->green_mask) << 8) | channel(pixel, image->blue_mask);
+  const uint32_t rgb = window_testing::rgb_of(image, 0, 0);
   XDestroyImage(image);
   return rgb;
 }
 
-Window XDriver::window_of(pid_t pid, int& root_x, int& root_y, int& width, int& height) {
-  const Atom pid_atom = XInternAtom(display_, "_NET_WM_PID", False);
-  Window root = 0, parent = 0, found = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-    return 0;
-  }
-  for (unsigned i = 0; i < count && found == 0; ++i) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display_, children[i], &attributes) ||
-        attributes.map_state != IsViewable) {
-      continue;
-    }
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* value = nullptr;
-    if (XGetWindowProperty(display_, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type,
-                           &format, &items, &after, &value) == Success &&
-        value != nullptr) {
-      if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value)) == pid) {
-        found = children[i];
-        root_x = attributes.x;
-        root_y = attributes.y;
-        width = attributes.width;
-        height = attributes.height;
-      }
-      XFree(value);
-    }
-  }
-  if (children != nullptr) XFree(children);
-  return found;
+Window XDriver::window_of(pid_t pid, window_testing::WindowGeometry& where) {
+  return window_testing::find_window(display_, pid, "", where);
 }
 
 double XDriver::time_until_shown(const std::function<void()>& send, int root_x, int root_y,

@@ -1,7 +1,8 @@
 // What the window benchmarks need of the X server beyond the window tests'
-// tools: input sent through XTest, with no process started per event, and
-// single pixels read back as fast as the server answers, so that the time
-// from one event to the picture that answers it can be taken.
+// tools (x_session.h, whose window lookup and pixel reading it uses): input
+// sent through XTest, with no process started per event, and single pixels
+// read back as fast as the server answers, so that the time from one event
+// to the picture that answers it can be taken.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/hosts/sdl/x_session.h"
 
 namespace bench {
 
@@ -31,7 +34,7 @@ class XDriver {
   uint32_t root_pixel(int root_x, int root_y);
   // A viewable top-level window of process `pid`, with the root position of
   // its top-left corner and its size, looked for once; 0 when there is none.
-  Window window_of(pid_t pid, int& root_x, int& root_y, int& width, int& height);
+  Window window_of(pid_t pid, window_testing::WindowGeometry& where);
 
   // Runs `send`, then reads the point every 0.1 ms until it shows `rgb`:
   // the milliseconds from just after `send` to the first reading that

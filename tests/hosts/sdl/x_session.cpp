@@ -244,6 +244,55 @@ void ignore_x_errors() {
   XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
 }
 
+uint32_t rgb_of(XImage* image, int x, int y) {
+  const unsigned long pixel = XGetPixel(image, x, y);
+  return (channel(pixel, image->red_mask) << 16) | (channel(pixel, image->green_mask) << 8) |
+         channel(pixel, image->blue_mask);
+}
+
+::Window find_window(::Display* display, pid_t pid, const std::string& title,
+                     WindowGeometry& where) {
+  const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+  ::Window root = 0;
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    return 0;
+  }
+  ::Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes) ||
+        attributes.map_state != IsViewable) {
+      continue;
+    }
+    if (!title.empty()) {
+      char* name = nullptr;
+      const bool titled =
+          XFetchName(display, children[i], &name) && name != nullptr && title == name;
+      if (name != nullptr) XFree(name);
+      if (!titled) continue;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type,
+                           &format, &items, &after, &value) == Success &&
+        value != nullptr) {
+      if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value)) == pid) {
+        found = children[i];
+        where = {attributes.x, attributes.y, attributes.width, attributes.height};
+      }
+      XFree(value);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 XClient::XClient(const std::string& display) {
   ignore_x_errors();
   display_ = XOpenDisplay(display.c_str());
@@ -254,44 +303,11 @@ XClient::~XClient() {
 }
 
 ::Window XClient::wait_for_window(pid_t pid, const std::string& title, milliseconds limit) {
-  const Atom pid_atom = XInternAtom(display_, "_NET_WM_PID", False);
   ::Window found = 0;
+  WindowGeometry where;
   eventually(
       [&] {
-        ::Window root = 0;
-        ::Window parent = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children,
-                        &count)) {
-          return false;
-        }
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-          XWindowAttributes attributes;
-          if (!XGetWindowAttributes(display_, children[i], &attributes) ||
-              attributes.map_state != IsViewable) {
-            continue;
-          }
-          char* name = nullptr;
-          const bool titled = XFetchName(display_, children[i], &name) && name != nullptr &&
-                              title == name;
-          if (name != nullptr) XFree(name);
-          if (!titled) continue;
-          Atom type = 0;
-          int format = 0;
-          unsigned long items = 0;
-          unsigned long after = 0;
-          unsigned char* value = nullptr;
-          if (XGetWindowProperty(display_, children[i], pid_atom, 0, 1, False, XA_CARDINAL,
-                                 &type, &format, &items, &after, &value) == Success &&
-              value != nullptr) {
-            if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value)) == pid) {
-              found = children[i];
-            }
-            XFree(value);
-          }
-        }
-        if (children != nullptr) XFree(children);
+        found = find_window(display_, pid, title, where);
         return found != 0;
       },
       limit);
@@ -330,10 +346,8 @@ Capture XClient::capture(::Window window) {
   result.rgb.assign(static_cast<std::size_t>(where.width) * where.height, 0);
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x < right; ++x) {
-      const unsigned long pixel = XGetPixel(image, x - left, y - top);
       result.rgb[static_cast<std::size_t>(y - where.y) * where.width + (x - where.x)] =
-          (channel(pixel, image->red_mask) << 16) | (channel(pixel, image->green_mask) << 8) |
-          channel(pixel, image->blue_mask);
+          rgb_of(image, x - left, y - top);
     }
   }
   XDestroyImage(image);

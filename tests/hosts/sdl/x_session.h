@@ -109,6 +109,15 @@ struct WindowGeometry {
   int height = 0;
 };
 
+// A pixel of an image read back from the screen, as 0xRRGGBB.
+uint32_t rgb_of(XImage* image, int x, int y);
+
+// The viewable top-level window of process `pid`, titled `title` unless
+// that is empty, looked for once; 0 when there is none. `where` gets its
+// place on the root window and its size.
+::Window find_window(::Display* display, pid_t pid, const std::string& title,
+                     WindowGeometry& where);
+
 // Windows of other clients come and go while a test looks at them, so a
 // request about one that just went must not end the test process, as
 // Xlib's default error handler would. Installs a handler that ignores
