@@ -11,7 +11,7 @@ const { test } = require('node:test');
 const { decodePng } = require('./png.js');
 const {
   WIDTH, HEIGHT, SIDE_PANEL_WIDTH, PALETTE, BLACK, WHITE,
-  places, until, replay, colourIndex, CalendarPage,
+  places, until, replay, colourIndex, differingPixels, CalendarPage,
 } = require('./support.js');
 
 const DAY = places.note(places.januaryStart, 0);
@@ -102,17 +102,11 @@ function referenceRun() {
   return run;
 }
 
+// Whether the canvas itself holds the reference picture.
 async function canvasShows(calendar, reference) {
   const url = await calendar.page.locator('#picture').evaluate((canvas) => canvas.toDataURL('image/png'));
   const canvas = decodePng(Buffer.from(url.split(',')[1], 'base64'));
-  let n = 0, box = [999, 999, -1, -1];
-  for (let y = 0; y < HEIGHT; ++y) {
-    for (let x = 0; x < WIDTH; ++x) {
-      if (colourIndex(canvas.rgb(x, y)) !== colourIndex(reference.rgb(x, y))) { ++n; box = [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)]; }
-    }
-  }
-
-  return n === 0;
+  return differingPixels(canvas, reference) === 0;
 }
 
 // Every screen pixel's square on the page against the reference, the

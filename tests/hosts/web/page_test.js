@@ -8,7 +8,8 @@ const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { decodePng } = require('./png.js');
 const {
-  WIDTH, HEIGHT, LIGHT_GREY, places, until, replay, colourIndex, CalendarPage, chooseJanuary,
+  WIDTH, HEIGHT, LIGHT_GREY, places, until, replay, colourIndex, differingPixels, CalendarPage,
+  chooseJanuary,
 } = require('./support.js');
 
 async function withPage(options, body) {
@@ -241,13 +242,8 @@ test('the screenshot button saves the picture without the pointer as a PNG', asy
     const png = decodePng(require('node:fs').readFileSync(await download.path()));
     assert.equal(png.width, WIDTH);
     assert.equal(png.height, HEIGHT);
-    let differing = 0;
-    for (let y = 0; y < HEIGHT; ++y) {
-      for (let x = 0; x < WIDTH; ++x) {
-        if (colourIndex(png.rgb(x, y)) !== colourIndex(desktop.rgb(x, y))) ++differing;
-      }
-    }
-    assert.equal(differing, 0, 'pixels that differ from the replay runner\'s screenshot');
+    assert.equal(differingPixels(png, desktop), 0,
+      'pixels that differ from the replay runner\'s screenshot');
   });
 });
 

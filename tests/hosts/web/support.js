@@ -80,6 +80,18 @@ function colourIndex([r, g, b]) {
   return PALETTE.findIndex(([pr, pg, pb]) => pr === r && pg === g && pb === b);
 }
 
+// How many screen pixels two decoded 640x480 pictures show in different
+// colours.
+function differingPixels(a, b) {
+  let differing = 0;
+  for (let y = 0; y < HEIGHT; ++y) {
+    for (let x = 0; x < WIDTH; ++x) {
+      if (colourIndex(a.rgb(x, y)) !== colourIndex(b.rgb(x, y))) ++differing;
+    }
+  }
+  return differing;
+}
+
 // A browser with the page open, and what a person does to it.
 class CalendarPage {
   static async open({ width = 1000, height = 600 } = {}) {
@@ -224,5 +236,5 @@ async function chooseJanuary(calendar) {
 
 module.exports = {
   WIDTH, HEIGHT, SIDE_PANEL_WIDTH, PALETTE, BLACK, WHITE, LIGHT_GREY,
-  places, until, replay, colourIndex, CalendarPage, chooseJanuary,
+  places, until, replay, colourIndex, differingPixels, CalendarPage, chooseJanuary,
 };
