@@ -29,15 +29,13 @@ char pointer_cell(const PointerShape& shape, int x, int y) {
   return shape.rows[y][x];
 }
 
-void pointer_argb(const PointerShape& shape, uint32_t* pixels) {
-  constexpr uint32_t kOutline = 0xFF000000;
-  constexpr uint32_t kFill = 0xFFFFFFFF;
+void pointer_pixels(const PointerShape& shape, uint32_t outline, uint32_t fill, uint32_t* pixels) {
   constexpr uint32_t kTransparent = 0x00000000;
   for (int y = 0; y < PointerShape::kHeight; ++y) {
     for (int x = 0; x < PointerShape::kWidth; ++x) {
       const char cell = shape.rows[y][x];
       pixels[y * PointerShape::kWidth + x] =
-          cell == 'X' ? kOutline : cell == '.' ? kFill : kTransparent;
+          cell == 'X' ? outline : cell == '.' ? fill : kTransparent;
     }
   }
 }

@@ -20,8 +20,9 @@ extern const PointerShape kArrowPointer;
 // outside the shape.
 char pointer_cell(const PointerShape& shape, int x, int y);
 
-// The shape as 32-bit ARGB pixels, row after row, transparent where the
-// shape has no pixel.
-void pointer_argb(const PointerShape& shape, uint32_t* pixels);
+// The shape as 32-bit pixels, row after row: `outline` and `fill` (in the
+// caller's pixel format, e.g. from packed_palette), and 0, transparent in
+// any format with alpha, where the shape has no pixel.
+void pointer_pixels(const PointerShape& shape, uint32_t outline, uint32_t fill, uint32_t* pixels);
 
 }  // namespace pc

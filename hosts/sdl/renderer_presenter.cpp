@@ -44,7 +44,8 @@ class RendererPresenter : public Presenter {
     SDL_SetTextureScaleMode(pointer_, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(pointer_, SDL_BLENDMODE_BLEND);
     std::array<uint32_t, PointerShape::kWidth * PointerShape::kHeight> arrow{};
-    pointer_argb(kArrowPointer, arrow.data());
+    const std::array<uint32_t, 16> argb = packed_palette(16, 8, 0);
+    pointer_pixels(kArrowPointer, argb[0], argb[15], arrow.data());  // black outline, white fill
     SDL_UpdateTexture(pointer_, nullptr, arrow.data(), PointerShape::kWidth * sizeof(uint32_t));
     return true;
   }

@@ -99,16 +99,18 @@ namespace {
 constexpr int kWidth = VideoMemory::kWidth;
 constexpr int kHeight = VideoMemory::kHeight;
 
-// The arrow as canvas bytes: ARGB words from the shared shape, reordered.
+// The canvas's byte order is R, G, B, A; on WebAssembly's little-endian
+// memory that is one 32-bit word with red lowest.
+const std::array<uint32_t, 16>& canvas_palette() {
+  static const std::array<uint32_t, 16> colours = packed_palette(0, 8, 16);
+  return colours;
+}
+
 void set_pointer_shape() {
-  std::array<uint32_t, PointerShape::kWidth * PointerShape::kHeight> argb{};
-  pointer_argb(kArrowPointer, argb.data());
-  for (uint32_t& pixel : argb) {
-    const uint32_t alpha = pixel >> 24, red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF,
-                   blue = pixel & 0xFF;
-    pixel = (alpha << 24) | (blue << 16) | (green << 8) | red;
-  }
-  web_set_pointer_shape(argb.data(), PointerShape::kWidth, PointerShape::kHeight);
+  std::array<uint32_t, PointerShape::kWidth * PointerShape::kHeight> pixels{};
+  // Black outline, white fill.
+  pointer_pixels(kArrowPointer, canvas_palette()[0], canvas_palette()[15], pixels.data());
+  web_set_pointer_shape(pixels.data(), PointerShape::kWidth, PointerShape::kHeight);
 }
 
 }  // namespace
@@ -155,9 +157,7 @@ void WebHost::show_if_due() {
 void WebHost::present() {
   VideoMemory& video = machine().video;
   if (video.changed() || !shown_once_) {
-    // The canvas's byte order is R, G, B, A; on WebAssembly's little-endian
-    // memory that is one 32-bit word with red lowest.
-    static const std::array<uint32_t, 16> colours = packed_palette(0, 8, 16);
+    const std::array<uint32_t, 16>& colours = canvas_palette();
     int top = kHeight;
     int bottom = -1;
     for (int y = 0; y < kHeight; ++y) {
