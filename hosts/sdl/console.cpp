@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 
 #include "hosts/sdl/signals.h"
@@ -38,29 +37,17 @@ class KeyAtATime {
   bool active_ = false;
 };
 
-// Waits until standard input can be read or a quit signal has arrived. The
-// quit signals are blocked around the test of the flag and let through only
-// inside ppoll, so one that arrives just before the wait still ends it.
+// Waits until standard input can be read or a quit signal has arrived. A
+// signal that comes after the flag is looked at leaves its byte in the
+// quit signals' pipe, which ends the wait at once.
 bool wait_for_input() {
-  sigset_t quit_signals;
-  sigset_t previous;
-  sigemptyset(&quit_signals);
-  sigaddset(&quit_signals, SIGINT);
-  sigaddset(&quit_signals, SIGTERM);
-  sigprocmask(SIG_BLOCK, &quit_signals, &previous);
-  bool readable = false;
   for (;;) {
-    if (quit_signal_received()) break;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = ppoll(&input, 1, nullptr, &previous);
-    if (ready > 0) {
-      readable = true;
-      break;
-    }
-    if (ready < 0 && errno != EINTR) break;
+    if (quit_signal_received()) return false;
+    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {quit_signal_fd(), POLLIN, 0}};
+    const int ready = poll(sources, 2, -1);
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready > 0 && sources[0].revents != 0) return true;
   }
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-  return readable;
 }
 
 }  // namespace

@@ -240,13 +240,17 @@ TEST_F(NoDisplay, TheCalendarWaitsForAKeyOnStandardInput) {
   EXPECT_EQ(calendar->wait_for_exit(), 1);
 }
 
-TEST_F(NoDisplay, ASignalEndsTheWaitForAKey) {
+class NoDisplaySignal : public NoDisplay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NoDisplaySignal, EndsTheWaitForAKey) {
   auto calendar = start(VELDRIN, Process::Input::Pipe);
   ASSERT_TRUE(window_testing::eventually(
       [&] { return calendar->out().find("Press any key to halt:") != std::string::npos; }));
-  calendar->send_signal(SIGTERM);
+  calendar->send_signal(GetParam());
   EXPECT_EQ(calendar->wait_for_exit(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, NoDisplaySignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
 
 // veldrin's command line. A bad one is refused before anything else, so
 // without a display the status is 2, never the calendar's 1.
