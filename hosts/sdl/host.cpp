@@ -227,10 +227,11 @@ bool SdlHost::State::take_events() {
     any = true;
   }
   pass_motion();
-  // The pipe is emptied before the flag is read: a signal after the read
-  // leaves a byte that ends the next wait.
-  drain_quit_signal_pipe();
+  // A handler sets the flag before it writes to the pipe, so the pipe needs
+  // emptying only once the flag is set, and a signal after this look leaves
+  // a byte that ends the next wait. Until then a look costs no system call.
   if (quit_signal_received()) {
+    drain_quit_signal_pipe();
     if (!quit_asked) any = true;
     ask_quit();
   }

@@ -18,8 +18,9 @@ void remove_quit_signal_handlers();
 bool quit_signal_received();
 
 // The pipe's end that becomes readable when a quit signal has come; -1
-// while the handlers are not installed. Read it empty with
-// drain_quit_signal_pipe once the flag has been looked at.
+// while the handlers are not installed. The handler sets the flag first,
+// so the pipe holds bytes only once quit_signal_received() is true; read it
+// empty with drain_quit_signal_pipe then.
 int quit_signal_fd();
 void drain_quit_signal_pipe();
 
