@@ -118,6 +118,13 @@ class CalendarWindow : public ::testing::Test {
     ASSERT_TRUE(calendar().keys(keys));
     ASSERT_TRUE(cell_inked(last)) << "the editor did not draw " << keys.back();
   }
+  // From the desktop: January, its first day's page, and `keys` typed on
+  // the page's first line.
+  void write_on_january_first(const std::vector<std::string>& keys) {
+    choose_month(1);
+    open_day(kJanuaryStart, 0);
+    type_into(keys, cell(static_cast<int>(keys.size()) - 1, 0));
+  }
   void end_with_right_click() {
     ASSERT_TRUE(calendar().click(kRight));
     EXPECT_EQ(calendar().process().wait_for_exit(), 0) << calendar().process().err();
@@ -220,9 +227,7 @@ class QuitWhileEditing : public CalendarWindow, public ::testing::WithParamInter
 // button would.
 TEST_P(QuitWhileEditing, PrintsThePage) {
   open();
-  choose_month(1);
-  open_day(kJanuaryStart, 0);
-  type_into({"a", "b", "c"}, cell(2, 0));
+  ASSERT_NO_FATAL_FAILURE(write_on_january_first({"a", "b", "c"}));
   quit_by(GetParam().path);
   EXPECT_EQ(calendar().process().wait_for_exit(), GetParam().status);
   EXPECT_EQ(calendar().process().out(), "abc\nfuku\nshit man");
@@ -257,9 +262,7 @@ TEST_P(StartedWithAClosedStream, StillPrintsSavesAndEndsOnTheRightButton) {
   options.close_output = GetParam().output;
   options.close_error = !GetParam().output;
   open(options);
-  choose_month(1);
-  open_day(kJanuaryStart, 0);
-  type_into({"a"}, cell(0, 0));
+  ASSERT_NO_FATAL_FAILURE(write_on_january_first({"a"}));
   ASSERT_TRUE(calendar().keys({"Escape", "ctrl+F5"}));
   ASSERT_TRUE(eventually([&] {
     for (const auto& entry : std::filesystem::directory_iterator(calendar().folder())) {
@@ -407,9 +410,7 @@ class RecordedQuit : public RecordedSession, public ::testing::WithParamInterfac
 // recording ends with `close`, and its replay prints the finished page.
 TEST_P(RecordedQuit, OnAPageIsRecordedAndReplayed) {
   open_recorded();
-  choose_month(1);
-  open_day(kJanuaryStart, 0);
-  type_into({"a", "b", "c"}, cell(2, 0));
+  ASSERT_NO_FATAL_FAILURE(write_on_january_first({"a", "b", "c"}));
   screenshot_here();
   type_into({"d"}, cell(3, 0));
   quit_by(GetParam());
@@ -428,9 +429,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, RecordedQuit,
 // 3), as any script that ends first.
 TEST_F(RecordedSession, AKilledSessionLeavesAReplayablePrefix) {
   open_recorded();
-  choose_month(1);
-  open_day(kJanuaryStart, 0);
-  type_into({"a", "b"}, cell(1, 0));
+  ASSERT_NO_FATAL_FAILURE(write_on_january_first({"a", "b"}));
   calendar().process().send_signal(SIGKILL);
   EXPECT_EQ(calendar().process().wait_for_exit(), -1);
   const std::string script = recording();
