@@ -81,6 +81,14 @@ class ProbeWindow : public ::testing::Test {
   }
   ProgramWindow& probe() { return *probe_; }
 
+  // Opens the probe, puts the pointer on the picture and presses `key`,
+  // then waits until the probe's output holds `answer`.
+  void open_and_press(const std::string& key, const std::string& answer) {
+    open();
+    ASSERT_TRUE(probe().move_to(300, 300));
+    ASSERT_TRUE(probe().keys({key}));
+    ASSERT_TRUE(probe().output_holds(answer)) << probe().process().out();
+  }
   // The probe's picture without the pointer.
   void hide_pointer() {
     ASSERT_TRUE(probe().keys({"h"}));
@@ -439,10 +447,7 @@ TEST_P(Picture, FullscreenTwiceWithoutAWindowManagerPutsThePictureBackExactly) {
 }
 
 TEST_F(ProbeWindow, GetchWaitsForTheNextKey) {
-  open();
-  ASSERT_TRUE(probe().move_to(300, 300));
-  ASSERT_TRUE(probe().keys({"g"}));
-  ASSERT_TRUE(probe().output_holds("key 2267\n"));
+  ASSERT_NO_FATAL_FAILURE(open_and_press("g", "key 2267\n"));
   EXPECT_TRUE(probe().process().running());
   EXPECT_EQ(probe().process().out().find("getch"), std::string::npos);
   ASSERT_TRUE(probe().keys({"b"}));
@@ -450,10 +455,7 @@ TEST_F(ProbeWindow, GetchWaitsForTheNextKey) {
 }
 
 TEST_F(ProbeWindow, ClosingTheWindowEndsAWaitingGetchWithEsc) {
-  open();
-  ASSERT_TRUE(probe().move_to(300, 300));
-  ASSERT_TRUE(probe().keys({"g"}));
-  ASSERT_TRUE(probe().output_holds("key 2267\n"));
+  ASSERT_NO_FATAL_FAILURE(open_and_press("g", "key 2267\n"));
   probe().client().request_close(probe().window());
   EXPECT_TRUE(probe().output_holds("getch 27\n")) << probe().process().out();
   EXPECT_EQ(probe().process().wait_for_exit(), 0);
@@ -469,9 +471,7 @@ bool wait_result(Process& probe, unsigned& without_key, unsigned& clock_ms) {
 }
 
 TEST_F(ProbeWindow, AWaitForAKeystrokeWithoutOneRunsAllItsDelays) {
-  open();
-  ASSERT_TRUE(probe().move_to(300, 300));
-  ASSERT_TRUE(probe().keys({"e"}));
+  ASSERT_NO_FATAL_FAILURE(open_and_press("e", "waiting\n"));
   unsigned without_key = 0, clock_ms = 0;
   ASSERT_TRUE(wait_result(probe().process(), without_key, clock_ms)) << probe().process().out();
   EXPECT_EQ(without_key, 20u);
@@ -479,10 +479,7 @@ TEST_F(ProbeWindow, AWaitForAKeystrokeWithoutOneRunsAllItsDelays) {
 }
 
 TEST_F(ProbeWindow, AKeystrokeEndsAWaitAndTheClockCountsItsDelaysWhole) {
-  open();
-  ASSERT_TRUE(probe().move_to(300, 300));
-  ASSERT_TRUE(probe().keys({"w"}));
-  ASSERT_TRUE(probe().output_holds("waiting\n"));
+  ASSERT_NO_FATAL_FAILURE(open_and_press("w", "waiting\n"));
   ASSERT_TRUE(probe().keys({"b"}));
   unsigned without_key = 0, clock_ms = 0;
   ASSERT_TRUE(wait_result(probe().process(), without_key, clock_ms)) << probe().process().out();
@@ -492,10 +489,7 @@ TEST_F(ProbeWindow, AKeystrokeEndsAWaitAndTheClockCountsItsDelaysWhole) {
 }
 
 TEST_F(ProbeWindow, ClosingTheWindowEndsAWaitForAKeystroke) {
-  open();
-  ASSERT_TRUE(probe().move_to(300, 300));
-  ASSERT_TRUE(probe().keys({"w"}));
-  ASSERT_TRUE(probe().output_holds("waiting\n"));
+  ASSERT_NO_FATAL_FAILURE(open_and_press("w", "waiting\n"));
   probe().client().request_close(probe().window());
   unsigned without_key = 0, clock_ms = 0;
   ASSERT_TRUE(wait_result(probe().process(), without_key, clock_ms)) << probe().process().out();
