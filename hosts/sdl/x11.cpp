@@ -34,14 +34,23 @@ int note_x_error(Display*, XErrorEvent*) {
   return named;
 }
 
+// SDL's own connection to the X server that holds `window`; null when the
+// window is not on X11.
+Display* x_display_of(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return nullptr;
+  }
+  return info.info.x11.display;
+}
+
 }  // namespace
 
 bool system_caps_lock(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+  if (Display* display = x_display_of(window)) {
     XkbStateRec state{};
-    if (XkbGetState(info.info.x11.display, XkbUseCoreKbd, &state) == Success) {
+    if (XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
       return (state.locked_mods & LockMask) != 0;
     }
   }
@@ -49,12 +58,8 @@ bool system_caps_lock(SDL_Window* window) {
 }
 
 bool window_manager_running(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return true;
-  }
-  Display* display = info.info.x11.display;
+  Display* display = x_display_of(window);
+  if (display == nullptr) return true;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;
   // The window the root names may have gone with its manager. Asking about
@@ -70,13 +75,7 @@ bool window_manager_running(SDL_Window* window) {
   return running && !x_request_failed;
 }
 
-X11Input::X11Input(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    display_ = info.info.x11.display;
-  }
-}
+X11Input::X11Input(SDL_Window* window) : display_(x_display_of(window)) {}
 
 bool X11Input::connection_lost() const {
   if (display_ == nullptr) return false;
