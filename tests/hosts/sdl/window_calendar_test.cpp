@@ -215,7 +215,7 @@ struct QuitCase {
   const char* name;
   QuitPath path;
   int status;
-  const char* err;  // what standard error must hold
+  bool display_lost;  // standard error says the display was lost
 };
 
 void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
@@ -231,17 +231,18 @@ TEST_P(QuitWhileEditing, PrintsThePage) {
   quit_by(GetParam().path);
   EXPECT_EQ(calendar().process().wait_for_exit(), GetParam().status);
   EXPECT_EQ(calendar().process().out(), "abc\nfuku\nshit man");
-  EXPECT_NE(calendar().process().err().find(GetParam().err), std::string::npos)
+  EXPECT_EQ(calendar().process().err().find("the display :") != std::string::npos,
+            GetParam().display_lost)
       << calendar().process().err();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, QuitWhileEditing,
-    ::testing::Values(QuitCase{"CloseWindow", QuitPath::CloseWindow, 0, ""},
-                      QuitCase{"Terminate", QuitPath::Terminate, 0, ""},
-                      QuitCase{"Interrupt", QuitPath::Interrupt, 0, ""},
-                      QuitCase{"HangUp", QuitPath::HangUp, 0, ""},
-                      QuitCase{"LoseDisplay", QuitPath::LoseDisplay, 1, "the display :"}),
+    ::testing::Values(QuitCase{"CloseWindow", QuitPath::CloseWindow, 0, false},
+                      QuitCase{"Terminate", QuitPath::Terminate, 0, false},
+                      QuitCase{"Interrupt", QuitPath::Interrupt, 0, false},
+                      QuitCase{"HangUp", QuitPath::HangUp, 0, false},
+                      QuitCase{"LoseDisplay", QuitPath::LoseDisplay, 1, true}),
     [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
 
 // With standard output or error closed at start, the display's connection
