@@ -210,8 +210,9 @@ bool brings_keystroke(const ScriptEvent& event) {
 bool ScriptReader::next(ScriptEvent& event) {
   while (pending_count_ == 0) {
     if (!error_.empty()) return false;
-    if (typed_ < typing_.size()) {
-      const std::optional<Keystroke> keystroke = keystroke_for_character(typing_[typed_++]);
+    if (!typing_.empty()) {
+      const std::optional<Keystroke> keystroke = keystroke_for_character(typing_.front());
+      typing_.remove_prefix(1);
       if (!add_keystroke(keystroke->code, keystroke->shifted
                                               ? std::optional<ScanCode>(ScanCode::LeftShift)
                                               : std::nullopt)) {
@@ -248,8 +249,6 @@ bool ScriptReader::read_line(std::string& text) {
 // Reads the next line and runs its command; false at the end of the script
 // or at a bad line.
 bool ScriptReader::take_line() {
-  typing_ = {};  // it pointed into the line before
-  typed_ = 0;
   if (!read_line(line_text_)) return false;
   std::optional<ScriptCommand> command;
   const std::string message = parse_line(line_text_, command);
@@ -268,8 +267,6 @@ bool ScriptReader::take_line() {
 bool ScriptReader::fail(const std::string& message) {
   error_ = "line " + std::to_string(line_number_) + ": " + message;
   pending_count_ = 0;
-  typing_ = {};
-  typed_ = 0;
   return false;
 }
 
@@ -299,7 +296,6 @@ bool ScriptReader::run(const ScriptCommand& command) {
       return add_keystroke(command.code, command.shift);
     case Kind::Type:
       typing_ = command.text;
-      typed_ = 0;
       return true;
     case Kind::Shift: {
       held(command.code) = command.down;

@@ -100,8 +100,9 @@ class ScriptReader {
   std::array<ScriptEvent, kMostEventsOfACommand> pending_;
   std::size_t pending_first_ = 0;
   std::size_t pending_count_ = 0;
-  std::string_view typing_;        // a `type` command's text in the line ...
-  std::size_t typed_ = 0;          // ... and how much of it has been typed
+  // What is left to type of a `type` command's text, in the line. The next
+  // line is read only once it is empty.
+  std::string_view typing_;
   std::uint64_t line_number_ = 0;
   std::uint64_t clock_ms_ = 0;
   std::string error_;
