@@ -34,22 +34,25 @@ std::optional<Keystroke> keystroke_for_character(char c) {
   if (c == '\0') return std::nullopt;
   // A character key's name is its unshifted character.
   if (std::strchr(kPlainCharacters, c)) {
-    return Keystroke{*scan_code_for_key_name(std::string(1, c)), false};
+    return Keystroke{*scan_code_for_key_name(std::string_view(&c, 1)), false};
   }
   if (const char* at = std::strchr(kShiftedCharacters, c)) {
     const char plain = kPlainCharacters[at - kShiftedCharacters];
-    return Keystroke{*scan_code_for_key_name(std::string(1, plain)), true};
+    return Keystroke{*scan_code_for_key_name(std::string_view(&plain, 1)), true};
   }
   return std::nullopt;
 }
 
-std::optional<ScanCode> shift_by_name(const std::string& name) {
-  if (name == "lshift") return ScanCode::LeftShift;
-  if (name == "rshift") return ScanCode::RightShift;
+bool is_shift(ScanCode code) { return code == ScanCode::LeftShift || code == ScanCode::RightShift; }
+
+// A Shift key by its key name ("lshift", "rshift").
+std::optional<ScanCode> shift_by_name(std::string_view name) {
+  const std::optional<ScanCode> code = scan_code_for_key_name(name);
+  if (code && is_shift(*code)) return code;
   return std::nullopt;
 }
 
-std::optional<MouseButton> button_by_name(const std::string& name) {
+std::optional<MouseButton> button_by_name(std::string_view name) {
   if (name == "left") return MouseButton::Left;
   if (name == "right") return MouseButton::Right;
   if (name == "middle") return MouseButton::Middle;
@@ -57,7 +60,7 @@ std::optional<MouseButton> button_by_name(const std::string& name) {
 }
 
 // A whole number of at most nine digits.
-std::optional<unsigned long> number(const std::string& text) {
+std::optional<unsigned long> number(std::string_view text) {
   if (text.empty() || text.size() > 9) return std::nullopt;
   unsigned long value = 0;
   for (char c : text) {
@@ -92,7 +95,7 @@ std::string parse_command(std::string_view name, const std::vector<std::string_v
 
   if (name == "wait") {
     if (arguments != 1) return usage("wait MS");
-    const std::optional<unsigned long> ms = number(std::string(words[1]));
+    const std::optional<unsigned long> ms = number(words[1]);
     if (!ms || *ms > kLongestWaitMs) {
       return quoted(std::string(words[1])) + " is not a number of milliseconds";
     }
@@ -100,8 +103,8 @@ std::string parse_command(std::string_view name, const std::vector<std::string_v
     parsed.ms = *ms;
   } else if (name == "move") {
     if (arguments != 2) return usage("move X Y");
-    const std::optional<unsigned long> x = number(std::string(words[1]));
-    const std::optional<unsigned long> y = number(std::string(words[2]));
+    const std::optional<unsigned long> x = number(words[1]);
+    const std::optional<unsigned long> y = number(words[2]);
     if (!x || !y || *x >= VideoMemory::kWidth || *y >= VideoMemory::kHeight) {
       return quoted(std::string(words[1]) + " " + std::string(words[2])) +
              " is not a point of the 640x480 screen";
@@ -111,7 +114,7 @@ std::string parse_command(std::string_view name, const std::vector<std::string_v
     parsed.y = static_cast<int>(*y);
   } else if (name == "down" || name == "up" || name == "click") {
     if (arguments != 1) return usage("down|up|click left|right|middle");
-    const std::optional<MouseButton> button = button_by_name(std::string(words[1]));
+    const std::optional<MouseButton> button = button_by_name(words[1]);
     if (!button) return quoted(std::string(words[1])) + " is not a button (left, right, middle)";
     parsed.kind = name == "click" ? Kind::Click : Kind::Button;
     parsed.button = *button;
@@ -132,7 +135,7 @@ std::string parse_command(std::string_view name, const std::vector<std::string_v
     parsed.code = *code;
   } else if (name == "hold") {
     if (arguments != 1) return usage("hold lshift|rshift");
-    const std::optional<ScanCode> shift = shift_by_name(std::string(words[1]));
+    const std::optional<ScanCode> shift = shift_by_name(words[1]);
     if (!shift) return quoted(std::string(words[1])) + " is not a Shift key (lshift, rshift)";
     parsed.kind = Kind::Shift;
     parsed.code = *shift;
@@ -143,7 +146,7 @@ std::string parse_command(std::string_view name, const std::vector<std::string_v
     if (arguments != 1) return usage(name == "press" ? "press NAME" : "release NAME");
     const std::optional<ScanCode> code = scan_code_for_key_name(words[1]);
     if (!code) return quoted(std::string(words[1])) + " is not a key name";
-    parsed.kind = shift_by_name(std::string(words[1])) ? Kind::Shift : Kind::KeyChange;
+    parsed.kind = is_shift(*code) ? Kind::Shift : Kind::KeyChange;
     parsed.code = *code;
     parsed.down = name == "press";
   } else if (name == "capslock") {
