@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "50 key 57 down\n50 key 57 up\nend 100"},
         GoodCase{"capslock on\nwait 2\ncapslock off", "0 caps on\n2 caps off\nend 2"},
         GoodCase{"wait 9\nshot first.png", "9 shot first.png\nend 9"},
+        // A # after a blank starts a comment, and leaves the file name whole.
+        GoodCase{"shot a.png # the month\nshot\tb.png\t#\n", "0 shot a.png\n0 shot b.png\nend 0"},
         GoodCase{"close", "0 close\nend 0"},
         GoodCase{"nodisplay\nwait 4", "end 4 nodisplay"},
         GoodCase{"# comments may come first\nnodisplay", "end 0 nodisplay"},
@@ -185,8 +187,8 @@ TEST(TypeCommand, TypesEveryPrintableCharacterOnTheRightKey) {
 }
 
 struct BadCase {
-  const char* script;
-  const char* error;  // the message, which starts with the line's number
+  std::string script;
+  std::string error;  // the message, which starts with the line's number
 };
 
 class BadScriptTest : public ::testing::TestWithParam<BadCase> {};
@@ -238,10 +240,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"capslock yes", "line 1: usage: capslock on|off"},
         BadCase{"shot", "line 1: usage: shot FILE (a file name without blanks)"},
         BadCase{"shot a.png b.png", "line 1: usage: shot FILE (a file name without blanks)"},
+        BadCase{"shot a#b.png", "line 1: a file name cannot hold \"#\", which starts a comment"},
+        BadCase{"shot a.png#note", "line 1: a file name cannot hold \"#\", which starts a comment"},
         BadCase{"close now", "line 1: usage: close"},
         BadCase{"wait 1\nnodisplay", "line 2: nodisplay must be the first command"},
         BadCase{"nodisplay\nnodisplay", "line 2: nodisplay must be the first command"},
-        BadCase{"nodisplay 1", "line 1: usage: nodisplay"}));
+        BadCase{"nodisplay 1", "line 1: usage: nodisplay"},
+        // What a bad line's message quotes is short and holds no byte that
+        // a terminal would act on: a terminal title sequence, a NUL byte, a
+        // quote and a backslash, a long word, one cut inside an escape.
+        BadCase{"\x1b]0;owned\x07 1", "line 1: unknown command \"\\x1b]0;owned\\x07\""},
+        BadCase{std::string("jump\0s", 6), "line 1: unknown command \"jump\\0s\""},
+        BadCase{"key \"\\", "line 1: \"\\\"\\\\\" is not a key name"},
+        BadCase{"key " + std::string(100, 'k'),
+                "line 1: \"" + std::string(60, 'k') + "\u2026\" is not a key name"},
+        BadCase{std::string(59, 'x') + "\xc3\xa9",
+                "line 1: unknown command \"" + std::string(59, 'x') + "\\xc3\u2026\""}));
 
 struct LimitCase {
   const char* name;
@@ -287,37 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 1001: the script's clock would run past 86400000000 ms (1000 days)"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
-struct MessageCase {
-  const char* name;
-  std::string line;
-  std::string error;
-};
-
-class MessageTest : public ::testing::TestWithParam<MessageCase> {};
-
-// What a bad line's message quotes is short and holds no byte that a
-// terminal would act on.
-TEST_P(MessageTest, QuotesTheLineSafely) {
-  std::istringstream in(GetParam().line);
-  Script script;
-  std::string error;
-  EXPECT_FALSE(read_script(in, script, error));
-  EXPECT_EQ(error, GetParam().error);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, MessageTest,
-    ::testing::Values(
-        MessageCase{"TerminalTitleSequence", "\x1b]0;owned\x07 1",
-                    "line 1: unknown command \"\\x1b]0;owned\\x07\""},
-        MessageCase{"NulByte", std::string("jump\0s", 6), "line 1: unknown command \"jump\\0s\""},
-        MessageCase{"QuoteAndBackslash", "key \"\\", "line 1: \"\\\"\\\\\" is not a key name"},
-        MessageCase{"LongWord", "key " + std::string(100, 'k'),
-                    "line 1: \"" + std::string(60, 'k') + "\u2026\" is not a key name"},
-        MessageCase{"LongWordCutInsideAnEscape", std::string(59, 'x') + "\xc3\xa9",
-                    "line 1: unknown command \"" + std::string(59, 'x') + "\\xc3\u2026\""}),
-    [](const ::testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
-
 TEST(TypeCommand, ALongTypeGivesItsEventsOneKeystrokeAtATime) {
   // A reader that expanded a whole line ahead would hold every keystroke
   // of it at once; this one reads the next line only after the last key.
@@ -329,21 +312,6 @@ TEST(TypeCommand, ALongTypeGivesItsEventsOneKeystrokeAtATime) {
   EXPECT_EQ(key_downs, 1000);
   EXPECT_EQ(event.time_ms, 999u * 50);
   EXPECT_EQ(reader.error(), "line 2: unknown command \"bad\"");
-}
-
-TEST(ShotCommand, RefusesAHashInsideTheFileNameButNotAComment) {
-  for (const char* line : {"shot a#b.png", "shot a.png#note"}) {
-    std::istringstream in(line);
-    Script script;
-    std::string error;
-    EXPECT_FALSE(read_script(in, script, error)) << line;
-    EXPECT_EQ(error, "line 1: a file name cannot hold \"#\", which starts a comment") << line;
-  }
-  std::istringstream in("shot a.png # the month\nshot\tb.png\t#\n");
-  Script script;
-  std::string error;
-  ASSERT_TRUE(read_script(in, script, error)) << error;
-  EXPECT_EQ(describe(script), "0 shot a.png\n0 shot b.png\nend 0");
 }
 
 TEST(CheckScript, StartsFromAnEmptySummaryAndRewindsTheStream) {
