@@ -20,7 +20,7 @@
 
 #include "app/veldrin.h"
 #include "hosts/script/script.h"
-#include "hosts/script/script_host.h"
+#include "hosts/script/host.h"
 #include "pc/machine.h"
 
 namespace {

@@ -1,73 +1,73 @@
 #include "hosts/key_names.h"
 
-namespace pc {
+namespace hosts {
 namespace {
 
 struct KeyName {
   const char* name;
-  ScanCode code;
+  pc::ScanCode code;
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"`", ScanCode::Grave},           {"1", ScanCode::Digit1},
-    {"2", ScanCode::Digit2},          {"3", ScanCode::Digit3},
-    {"4", ScanCode::Digit4},          {"5", ScanCode::Digit5},
-    {"6", ScanCode::Digit6},          {"7", ScanCode::Digit7},
-    {"8", ScanCode::Digit8},          {"9", ScanCode::Digit9},
-    {"0", ScanCode::Digit0},          {"-", ScanCode::Minus},
-    {"=", ScanCode::Equals},          {"q", ScanCode::Q},
-    {"w", ScanCode::W},               {"e", ScanCode::E},
-    {"r", ScanCode::R},               {"t", ScanCode::T},
-    {"y", ScanCode::Y},               {"u", ScanCode::U},
-    {"i", ScanCode::I},               {"o", ScanCode::O},
-    {"p", ScanCode::P},               {"[", ScanCode::LeftBracket},
-    {"]", ScanCode::RightBracket},    {"\\", ScanCode::Backslash},
-    {"a", ScanCode::A},               {"s", ScanCode::S},
-    {"d", ScanCode::D},               {"f", ScanCode::F},
-    {"g", ScanCode::G},               {"h", ScanCode::H},
-    {"j", ScanCode::J},               {"k", ScanCode::K},
-    {"l", ScanCode::L},               {";", ScanCode::Semicolon},
-    {"'", ScanCode::Apostrophe},      {"z", ScanCode::Z},
-    {"x", ScanCode::X},               {"c", ScanCode::C},
-    {"v", ScanCode::V},               {"b", ScanCode::B},
-    {"n", ScanCode::N},               {"m", ScanCode::M},
-    {",", ScanCode::Comma},           {".", ScanCode::Period},
-    {"/", ScanCode::Slash},           {"space", ScanCode::Space},
-    {"enter", ScanCode::Enter},       {"esc", ScanCode::Esc},
-    {"backspace", ScanCode::Backspace}, {"tab", ScanCode::Tab},
-    {"f1", ScanCode::F1},             {"f2", ScanCode::F2},
-    {"f3", ScanCode::F3},             {"f4", ScanCode::F4},
-    {"f5", ScanCode::F5},             {"f6", ScanCode::F6},
-    {"f7", ScanCode::F7},             {"f8", ScanCode::F8},
-    {"f9", ScanCode::F9},             {"f10", ScanCode::F10},
-    {"f11", ScanCode::F11},           {"f12", ScanCode::F12},
-    {"up", ScanCode::Up},             {"down", ScanCode::Down},
-    {"left", ScanCode::Left},         {"right", ScanCode::Right},
-    {"home", ScanCode::Home},         {"end", ScanCode::End},
-    {"insert", ScanCode::Insert},     {"delete", ScanCode::Delete},
-    {"pageup", ScanCode::PageUp},     {"pagedown", ScanCode::PageDown},
-    {"lshift", ScanCode::LeftShift},  {"rshift", ScanCode::RightShift},
-    {"ctrl", ScanCode::Ctrl},         {"alt", ScanCode::Alt},
-    {"capslock", ScanCode::CapsLock}, {"numlock", ScanCode::NumLock},
-    {"scrolllock", ScanCode::ScrollLock}, {"keypad*", ScanCode::KeypadMultiply},
-    {"keypad-", ScanCode::KeypadMinus}, {"keypad+", ScanCode::KeypadPlus},
-    {"keypad5", ScanCode::Keypad5},
+    {"`", pc::ScanCode::Grave},           {"1", pc::ScanCode::Digit1},
+    {"2", pc::ScanCode::Digit2},          {"3", pc::ScanCode::Digit3},
+    {"4", pc::ScanCode::Digit4},          {"5", pc::ScanCode::Digit5},
+    {"6", pc::ScanCode::Digit6},          {"7", pc::ScanCode::Digit7},
+    {"8", pc::ScanCode::Digit8},          {"9", pc::ScanCode::Digit9},
+    {"0", pc::ScanCode::Digit0},          {"-", pc::ScanCode::Minus},
+    {"=", pc::ScanCode::Equals},          {"q", pc::ScanCode::Q},
+    {"w", pc::ScanCode::W},               {"e", pc::ScanCode::E},
+    {"r", pc::ScanCode::R},               {"t", pc::ScanCode::T},
+    {"y", pc::ScanCode::Y},               {"u", pc::ScanCode::U},
+    {"i", pc::ScanCode::I},               {"o", pc::ScanCode::O},
+    {"p", pc::ScanCode::P},               {"[", pc::ScanCode::LeftBracket},
+    {"]", pc::ScanCode::RightBracket},    {"\\", pc::ScanCode::Backslash},
+    {"a", pc::ScanCode::A},               {"s", pc::ScanCode::S},
+    {"d", pc::ScanCode::D},               {"f", pc::ScanCode::F},
+    {"g", pc::ScanCode::G},               {"h", pc::ScanCode::H},
+    {"j", pc::ScanCode::J},               {"k", pc::ScanCode::K},
+    {"l", pc::ScanCode::L},               {";", pc::ScanCode::Semicolon},
+    {"'", pc::ScanCode::Apostrophe},      {"z", pc::ScanCode::Z},
+    {"x", pc::ScanCode::X},               {"c", pc::ScanCode::C},
+    {"v", pc::ScanCode::V},               {"b", pc::ScanCode::B},
+    {"n", pc::ScanCode::N},               {"m", pc::ScanCode::M},
+    {",", pc::ScanCode::Comma},           {".", pc::ScanCode::Period},
+    {"/", pc::ScanCode::Slash},           {"space", pc::ScanCode::Space},
+    {"enter", pc::ScanCode::Enter},       {"esc", pc::ScanCode::Esc},
+    {"backspace", pc::ScanCode::Backspace}, {"tab", pc::ScanCode::Tab},
+    {"f1", pc::ScanCode::F1},             {"f2", pc::ScanCode::F2},
+    {"f3", pc::ScanCode::F3},             {"f4", pc::ScanCode::F4},
+    {"f5", pc::ScanCode::F5},             {"f6", pc::ScanCode::F6},
+    {"f7", pc::ScanCode::F7},             {"f8", pc::ScanCode::F8},
+    {"f9", pc::ScanCode::F9},             {"f10", pc::ScanCode::F10},
+    {"f11", pc::ScanCode::F11},           {"f12", pc::ScanCode::F12},
+    {"up", pc::ScanCode::Up},             {"down", pc::ScanCode::Down},
+    {"left", pc::ScanCode::Left},         {"right", pc::ScanCode::Right},
+    {"home", pc::ScanCode::Home},         {"end", pc::ScanCode::End},
+    {"insert", pc::ScanCode::Insert},     {"delete", pc::ScanCode::Delete},
+    {"pageup", pc::ScanCode::PageUp},     {"pagedown", pc::ScanCode::PageDown},
+    {"lshift", pc::ScanCode::LeftShift},  {"rshift", pc::ScanCode::RightShift},
+    {"ctrl", pc::ScanCode::Ctrl},         {"alt", pc::ScanCode::Alt},
+    {"capslock", pc::ScanCode::CapsLock}, {"numlock", pc::ScanCode::NumLock},
+    {"scrolllock", pc::ScanCode::ScrollLock}, {"keypad*", pc::ScanCode::KeypadMultiply},
+    {"keypad-", pc::ScanCode::KeypadMinus}, {"keypad+", pc::ScanCode::KeypadPlus},
+    {"keypad5", pc::ScanCode::Keypad5},
 };
 
 }  // namespace
 
-std::optional<ScanCode> scan_code_for_key_name(std::string_view name) {
+std::optional<pc::ScanCode> scan_code_for_key_name(std::string_view name) {
   for (const KeyName& key : kKeyNames) {
     if (name == key.name) return key.code;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> key_name_for_scan_code(ScanCode code) {
+std::optional<std::string> key_name_for_scan_code(pc::ScanCode code) {
   for (const KeyName& key : kKeyNames) {
     if (key.code == code) return std::string(key.name);
   }
   return std::nullopt;
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -10,11 +10,11 @@
 
 #include "pc/bios_keyboard.h"
 
-namespace pc {
+namespace hosts {
 
-std::optional<ScanCode> scan_code_for_key_name(std::string_view name);
+std::optional<pc::ScanCode> scan_code_for_key_name(std::string_view name);
 // Every scan code a host sends has a name; none for a number that is no
 // key of the PC keyboard.
-std::optional<std::string> key_name_for_scan_code(ScanCode code);
+std::optional<std::string> key_name_for_scan_code(pc::ScanCode code);
 
-}  // namespace pc
+}  // namespace hosts

@@ -9,7 +9,7 @@
 
 #include "pc/bios_keyboard.h"
 
-namespace pc {
+namespace hosts {
 
 // The PC scan code of the key at that position; none for keys the PC
 // keyboard lacks (and for Caps Lock, whose state a host follows from the
@@ -17,7 +17,7 @@ namespace pc {
 // E0 prefix (the grey cursor block, keypad Enter and keypad slash, right
 // Ctrl and right Alt) give the code of the key they duplicate, which is
 // what the BIOS reports for them through interrupt 16h function 00h.
-std::optional<ScanCode> scan_code_for_usb_usage(int usage);
-std::optional<ScanCode> scan_code_for_web_code(std::string_view code);
+std::optional<pc::ScanCode> scan_code_for_usb_usage(int usage);
+std::optional<pc::ScanCode> scan_code_for_web_code(std::string_view code);
 
-}  // namespace pc
+}  // namespace hosts

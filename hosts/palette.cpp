@@ -1,6 +1,6 @@
 #include "hosts/palette.h"
 
-namespace pc {
+namespace hosts {
 
 const std::array<Rgb, 16> kPalette = {{
     {0x00, 0x00, 0x00},  // black
@@ -31,4 +31,4 @@ std::array<uint32_t, 16> packed_palette(int red_shift, int green_shift, int blue
   return pixels;
 }
 
-}  // namespace pc
+}  // namespace hosts

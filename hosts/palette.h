@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace pc {
+namespace hosts {
 
 struct Rgb {
   uint8_t r, g, b;
@@ -15,4 +15,4 @@ extern const std::array<Rgb, 16> kPalette;
 // at the given bit shifts, alpha filling the byte that is left.
 std::array<uint32_t, 16> packed_palette(int red_shift, int green_shift, int blue_shift);
 
-}  // namespace pc
+}  // namespace hosts

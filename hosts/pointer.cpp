@@ -1,6 +1,6 @@
 #include "hosts/pointer.h"
 
-namespace pc {
+namespace hosts {
 
 const PointerShape kArrowPointer = {{
     "X           ",
@@ -40,4 +40,4 @@ void pointer_pixels(const PointerShape& shape, uint32_t outline, uint32_t fill, 
   }
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace pc {
+namespace hosts {
 
 struct PointerShape {
   static constexpr int kWidth = 12;
@@ -25,4 +25,4 @@ char pointer_cell(const PointerShape& shape, int x, int y);
 // any format with alpha, where the shape has no pixel.
 void pointer_pixels(const PointerShape& shape, uint32_t outline, uint32_t fill, uint32_t* pixels);
 
-}  // namespace pc
+}  // namespace hosts

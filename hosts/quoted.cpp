@@ -1,6 +1,6 @@
 #include "hosts/quoted.h"
 
-namespace pc {
+namespace hosts {
 
 std::string escaped(const std::string& text) {
   static const char kHexDigits[] = "0123456789abcdef";
@@ -31,4 +31,4 @@ std::string quoted(const std::string& text) {
   return "\"" + escaped(text.substr(0, kQuotedBytes)) + "\xE2\x80\xA6\"";
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace pc {
+namespace hosts {
 
 // A message quotes at most this many bytes of the text it is about.
 constexpr std::size_t kQuotedBytes = 60;
@@ -18,4 +18,4 @@ std::string escaped(const std::string& text);
 // "…" before the closing quote: "jump", "aaaa…".
 std::string quoted(const std::string& text);
 
-}  // namespace pc
+}  // namespace hosts

@@ -11,7 +11,7 @@
 
 #include "hosts/quoted.h"
 
-namespace pc {
+namespace hosts {
 
 namespace {
 
@@ -45,7 +45,7 @@ void flush_png_data(png_structp png) {
 
 // Encodes the screen into an open file. libpng reports errors by longjmp,
 // so nothing with a destructor may live in this function's frame.
-bool encode_png(PngWriting& writing, const VideoMemory& video) {
+bool encode_png(PngWriting& writing, const pc::VideoMemory& video) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &writing, on_png_error, on_png_warning);
   if (png == nullptr) return false;
@@ -59,7 +59,7 @@ bool encode_png(PngWriting& writing, const VideoMemory& video) {
     return false;
   }
   png_set_write_fn(png, &writing, write_png_data, flush_png_data);
-  png_set_IHDR(png, info, VideoMemory::kWidth, VideoMemory::kHeight, 8, PNG_COLOR_TYPE_PALETTE,
+  png_set_IHDR(png, info, pc::VideoMemory::kWidth, pc::VideoMemory::kHeight, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[kPalette.size()];
   for (std::size_t i = 0; i < kPalette.size(); ++i) {
@@ -67,7 +67,7 @@ bool encode_png(PngWriting& writing, const VideoMemory& video) {
   }
   png_set_PLTE(png, info, colours, static_cast<int>(kPalette.size()));
   png_write_info(png, info);
-  for (int y = 0; y < VideoMemory::kHeight; ++y) png_write_row(png, video.row(y));
+  for (int y = 0; y < pc::VideoMemory::kHeight; ++y) png_write_row(png, video.row(y));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -104,7 +104,7 @@ FILE* open_for_screenshot(const std::string& path, std::string& reason) {
 
 }  // namespace
 
-std::string write_screenshot(const VideoMemory& video, const std::string& path) {
+std::string write_screenshot(const pc::VideoMemory& video, const std::string& path) {
   const std::string failure = "cannot write " + quoted(path) + ": ";
   std::string reason;
   PngWriting writing;
@@ -123,4 +123,4 @@ std::string write_screenshot(const VideoMemory& video, const std::string& path) 
   return failure + std::strerror(close_errno);
 }
 
-}  // namespace pc
+}  // namespace hosts

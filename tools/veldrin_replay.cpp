@@ -1,4 +1,4 @@
 #include "app/veldrin.h"
 #include "hosts/script/replay.h"
 
-int main(int argc, char** argv) { return pc::replay_main(argc, argv, veldrin_main); }
+int main(int argc, char** argv) { return hosts::script::replay_main(argc, argv, veldrin_main); }

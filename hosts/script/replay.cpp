@@ -15,9 +15,9 @@
 #include "pc/standard_streams.h"
 #include "hosts/quoted.h"
 #include "hosts/script/script.h"
-#include "hosts/script/script_host.h"
+#include "hosts/script/host.h"
 
-namespace pc {
+namespace hosts::script {
 
 namespace {
 
@@ -76,7 +76,7 @@ std::string open_script(const std::string& path, std::unique_ptr<std::ifstream>&
 int replay_main(int argc, char** argv, int (*program)()) {
   // Before the script is opened, which would otherwise take the number of
   // a closed standard stream.
-  prepare_standard_streams();
+  pc::prepare_standard_streams();
   const std::string name = program_name(argc, argv);
   const std::string usage = "usage: " + name + " SCRIPT\n";
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
@@ -110,9 +110,9 @@ int replay_main(int argc, char** argv, int (*program)()) {
       [&](const std::string& failure) {
         stop(name, shown_path + ": " + failure, kStatusBadScript);
       });
-  const int status = run_program(host, program);
+  const int status = pc::run_program(host, program);
   std::fflush(stdout);
   return status;
 }
 
-}  // namespace pc
+}  // namespace hosts::script

@@ -4,8 +4,8 @@
 // first, 2 for a script that cannot be read or has a bad line.
 #pragma once
 
-namespace pc {
+namespace hosts::script {
 
 int replay_main(int argc, char** argv, int (*program)());
 
-}  // namespace pc
+}  // namespace hosts::script

@@ -10,7 +10,7 @@
 #include "hosts/quoted.h"
 #include "pc/video_memory.h"
 
-namespace pc {
+namespace hosts::script {
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr unsigned long kKeyWaitMs = 50;
 
 // One key on the US layout, and whether Shift is needed for it.
 struct Keystroke {
-  ScanCode code;
+  pc::ScanCode code;
   bool shifted;
 };
 
@@ -29,8 +29,8 @@ constexpr const char* kPlainCharacters = "`1234567890-=qwertyuiop[]\\asdfghjkl;'
 constexpr const char* kShiftedCharacters = "~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
 
 std::optional<Keystroke> keystroke_for_character(char c) {
-  if (c == ' ') return Keystroke{ScanCode::Space, false};
-  if (c == '\t') return Keystroke{ScanCode::Tab, false};
+  if (c == ' ') return Keystroke{pc::ScanCode::Space, false};
+  if (c == '\t') return Keystroke{pc::ScanCode::Tab, false};
   if (c == '\0') return std::nullopt;
   // A character key's name is its unshifted character.
   if (std::strchr(kPlainCharacters, c)) {
@@ -43,19 +43,19 @@ std::optional<Keystroke> keystroke_for_character(char c) {
   return std::nullopt;
 }
 
-bool is_shift(ScanCode code) { return code == ScanCode::LeftShift || code == ScanCode::RightShift; }
+bool is_shift(pc::ScanCode code) { return code == pc::ScanCode::LeftShift || code == pc::ScanCode::RightShift; }
 
 // A Shift key by its key name ("lshift", "rshift").
-std::optional<ScanCode> shift_by_name(std::string_view name) {
-  const std::optional<ScanCode> code = scan_code_for_key_name(name);
+std::optional<pc::ScanCode> shift_by_name(std::string_view name) {
+  const std::optional<pc::ScanCode> code = scan_code_for_key_name(name);
   if (code && is_shift(*code)) return code;
   return std::nullopt;
 }
 
-std::optional<MouseButton> button_by_name(std::string_view name) {
-  if (name == "left") return MouseButton::Left;
-  if (name == "right") return MouseButton::Right;
-  if (name == "middle") return MouseButton::Middle;
+std::optional<pc::MouseButton> button_by_name(std::string_view name) {
+  if (name == "left") return pc::MouseButton::Left;
+  if (name == "right") return pc::MouseButton::Right;
+  if (name == "middle") return pc::MouseButton::Middle;
   return std::nullopt;
 }
 
@@ -105,7 +105,7 @@ std::string parse_command(std::string_view name, const std::vector<std::string_v
     if (arguments != 2) return usage("move X Y");
     const std::optional<unsigned long> x = number(words[1]);
     const std::optional<unsigned long> y = number(words[2]);
-    if (!x || !y || *x >= VideoMemory::kWidth || *y >= VideoMemory::kHeight) {
+    if (!x || !y || *x >= pc::VideoMemory::kWidth || *y >= pc::VideoMemory::kHeight) {
       return quoted(std::string(words[1]) + " " + std::string(words[2])) +
              " is not a point of the 640x480 screen";
     }
@@ -114,7 +114,7 @@ std::string parse_command(std::string_view name, const std::vector<std::string_v
     parsed.y = static_cast<int>(*y);
   } else if (name == "down" || name == "up" || name == "click") {
     if (arguments != 1) return usage("down|up|click left|right|middle");
-    const std::optional<MouseButton> button = button_by_name(words[1]);
+    const std::optional<pc::MouseButton> button = button_by_name(words[1]);
     if (!button) return quoted(std::string(words[1])) + " is not a button (left, right, middle)";
     parsed.kind = name == "click" ? Kind::Click : Kind::Button;
     parsed.button = *button;
@@ -125,17 +125,17 @@ std::string parse_command(std::string_view name, const std::vector<std::string_v
     const std::size_t plus = key_name.find('+');
     if (plus != std::string::npos && plus + 1 < key_name.size()) {
       const std::string prefix = key_name.substr(0, plus);
-      parsed.shift = prefix == "shift" ? ScanCode::LeftShift : shift_by_name(prefix);
+      parsed.shift = prefix == "shift" ? pc::ScanCode::LeftShift : shift_by_name(prefix);
       if (!parsed.shift) return quoted(prefix) + " is not a Shift key (shift, lshift, rshift)";
       key_name = key_name.substr(plus + 1);
     }
-    const std::optional<ScanCode> code = scan_code_for_key_name(key_name);
+    const std::optional<pc::ScanCode> code = scan_code_for_key_name(key_name);
     if (!code) return quoted(key_name) + " is not a key name";
     parsed.kind = Kind::Key;
     parsed.code = *code;
   } else if (name == "hold") {
     if (arguments != 1) return usage("hold lshift|rshift");
-    const std::optional<ScanCode> shift = shift_by_name(words[1]);
+    const std::optional<pc::ScanCode> shift = shift_by_name(words[1]);
     if (!shift) return quoted(std::string(words[1])) + " is not a Shift key (lshift, rshift)";
     parsed.kind = Kind::Shift;
     parsed.code = *shift;
@@ -144,7 +144,7 @@ std::string parse_command(std::string_view name, const std::vector<std::string_v
     // A key going down (again while it is held, as the typematic keyboard
     // repeats it) or up, with no wait of its own; a Shift as `hold` holds it.
     if (arguments != 1) return usage(name == "press" ? "press NAME" : "release NAME");
-    const std::optional<ScanCode> code = scan_code_for_key_name(words[1]);
+    const std::optional<pc::ScanCode> code = scan_code_for_key_name(words[1]);
     if (!code) return quoted(std::string(words[1])) + " is not a key name";
     parsed.kind = is_shift(*code) ? Kind::Shift : Kind::KeyChange;
     parsed.code = *code;
@@ -217,7 +217,7 @@ bool ScriptReader::next(ScriptEvent& event) {
       const std::optional<Keystroke> keystroke = keystroke_for_character(typing_.front());
       typing_.remove_prefix(1);
       if (!add_keystroke(keystroke->code, keystroke->shifted
-                                              ? std::optional<ScanCode>(ScanCode::LeftShift)
+                                              ? std::optional<pc::ScanCode>(pc::ScanCode::LeftShift)
                                               : std::nullopt)) {
         return false;
       }
@@ -340,7 +340,7 @@ bool ScriptReader::pass_time(std::uint64_t ms) {
 // A key pressed and released, then the wait after it. A Shift asked for is
 // held from before the key until the wait is over, unless the script holds
 // it already.
-bool ScriptReader::add_keystroke(ScanCode code, std::optional<ScanCode> shift) {
+bool ScriptReader::add_keystroke(pc::ScanCode code, std::optional<pc::ScanCode> shift) {
   const bool press_shift = shift && !held(*shift);
   if (press_shift) {
     ScriptEvent& event = add(ScriptEvent::Kind::Shift);
@@ -367,8 +367,8 @@ ScriptEvent& ScriptReader::add(ScriptEvent::Kind kind) {
   return event;
 }
 
-bool& ScriptReader::held(ScanCode shift) {
-  return shift == ScanCode::LeftShift ? left_shift_held_ : right_shift_held_;
+bool& ScriptReader::held(pc::ScanCode shift) {
+  return shift == pc::ScanCode::LeftShift ? left_shift_held_ : right_shift_held_;
 }
 
 bool check_script(std::istream& in, ScriptSummary& summary, std::string& error) {
@@ -392,4 +392,4 @@ bool check_script(std::istream& in, ScriptSummary& summary, std::string& error) 
   return true;
 }
 
-}  // namespace pc
+}  // namespace hosts::script

@@ -14,7 +14,7 @@
 #include "pc/bios_keyboard.h"
 #include "pc/mouse_driver.h"
 
-namespace pc {
+namespace hosts::script {
 
 // A longer line is a bad line.
 constexpr std::size_t kLongestLineBytes = 64 * 1024;
@@ -32,9 +32,9 @@ struct ScriptCommand {
   Kind kind = Kind::Wait;
   unsigned long ms = 0;                    // Wait
   int x = 0, y = 0;                        // Move
-  MouseButton button = MouseButton::Left;  // Button, Click
-  ScanCode code = ScanCode::Esc;           // Key, KeyChange, Shift (which Shift)
-  std::optional<ScanCode> shift;           // Key: the Shift held around it
+  pc::MouseButton button = pc::MouseButton::Left;  // Button, Click
+  pc::ScanCode code = pc::ScanCode::Esc;           // Key, KeyChange, Shift (which Shift)
+  std::optional<pc::ScanCode> shift;           // Key: the Shift held around it
   bool down = false;                       // Button, KeyChange, Shift, CapsLock
   std::string_view text;                   // Type: what to type; Shot: the file
 };
@@ -50,8 +50,8 @@ struct ScriptEvent {
   Kind kind = Kind::Move;
   std::uint64_t time_ms = 0;               // when the clock reaches this, it happens
   int x = 0, y = 0;                        // Move
-  MouseButton button = MouseButton::Left;  // Button
-  ScanCode code = ScanCode::Esc;           // Key, Shift (which Shift)
+  pc::MouseButton button = pc::MouseButton::Left;  // Button
+  pc::ScanCode code = pc::ScanCode::Esc;           // Key, Shift (which Shift)
   bool down = false;                       // Button, Key, Shift, CapsLock
   std::string path;                        // Shot
   // The script line it came from. Lines are counted in 64 bits, and a
@@ -87,9 +87,9 @@ class ScriptReader {
   bool fail(const std::string& message);
   bool run(const ScriptCommand& command);
   bool pass_time(std::uint64_t ms);
-  bool add_keystroke(ScanCode code, std::optional<ScanCode> shift);
+  bool add_keystroke(pc::ScanCode code, std::optional<pc::ScanCode> shift);
   ScriptEvent& add(ScriptEvent::Kind kind);
-  bool& held(ScanCode shift);
+  bool& held(pc::ScanCode shift);
 
   // A keystroke with its Shift makes the most events of one command.
   static constexpr std::size_t kMostEventsOfACommand = 4;
@@ -126,4 +126,4 @@ struct ScriptSummary {
 // with a message that names the line.
 bool check_script(std::istream& in, ScriptSummary& summary, std::string& error);
 
-}  // namespace pc
+}  // namespace hosts::script

@@ -10,7 +10,7 @@
 
 #include "hosts/sdl/signals.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
@@ -66,4 +66,4 @@ int read_console_byte() {
   }
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -2,7 +2,7 @@
 // not be entered.
 #pragma once
 
-namespace pc {
+namespace hosts::sdl {
 
 // Flushes standard output (so that a prompt without a line break is seen),
 // then reads one byte from standard input: from a terminal one key as it is
@@ -11,4 +11,4 @@ namespace pc {
 // waits.
 int read_console_byte();
 
-}  // namespace pc
+}  // namespace hosts::sdl

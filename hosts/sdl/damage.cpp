@@ -5,12 +5,12 @@
 
 #include "hosts/pointer.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
-constexpr int kWidth = VideoMemory::kWidth;
-constexpr int kHeight = VideoMemory::kHeight;
+constexpr int kWidth = pc::VideoMemory::kWidth;
+constexpr int kHeight = pc::VideoMemory::kHeight;
 
 bool is_empty(const Rect& rect) { return rect.width <= 0 || rect.height <= 0; }
 
@@ -26,7 +26,7 @@ Rect pointer_area(PointerPlace pointer) {
   return Rect{left, top, right - left, bottom - top};
 }
 
-Rect PictureDamage::changed_pixels(const VideoMemory& video) {
+Rect PictureDamage::changed_pixels(const pc::VideoMemory& video) {
   int top = kHeight;
   int bottom = -1;
   int left = kWidth;
@@ -49,7 +49,7 @@ Rect PictureDamage::changed_pixels(const VideoMemory& video) {
   return Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-std::vector<Rect> PictureDamage::take(const VideoMemory& video, bool video_changed,
+std::vector<Rect> PictureDamage::take(const pc::VideoMemory& video, bool video_changed,
                                       PointerPlace pointer, bool everything) {
   std::vector<Rect> damage;
   if (everything || shown_.empty()) {
@@ -70,4 +70,4 @@ std::vector<Rect> PictureDamage::take(const VideoMemory& video, bool video_chang
   return damage;
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -11,7 +11,7 @@
 #include "hosts/sdl/layout.h"
 #include "pc/video_memory.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 // Where the host draws the mouse pointer, in screen pixels.
 struct PointerPlace {
@@ -35,16 +35,16 @@ class PictureDamage {
   // now. `video_changed` is video memory's own changed flag (nothing can
   // differ without it). With `everything`, or before anything was shown,
   // the whole screen.
-  std::vector<Rect> take(const VideoMemory& video, bool video_changed, PointerPlace pointer,
+  std::vector<Rect> take(const pc::VideoMemory& video, bool video_changed, PointerPlace pointer,
                          bool everything);
 
  private:
   // The bounding box of the pixels that differ from the copy, which is
   // brought up to date; empty when none does.
-  Rect changed_pixels(const VideoMemory& video);
+  Rect changed_pixels(const pc::VideoMemory& video);
 
   std::vector<uint8_t> shown_;  // video memory as last shown
   PointerPlace shown_pointer_;
 };
 
-}  // namespace pc
+}  // namespace hosts::sdl

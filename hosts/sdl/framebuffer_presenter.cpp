@@ -11,7 +11,7 @@
 #include "hosts/pointer.h"
 #include "hosts/sdl/presenter.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
@@ -25,7 +25,7 @@ class FramebufferPresenter : public Presenter {
     return pixels;
   }
 
-  void show(const VideoMemory& video, const PictureLayout& layout, const std::vector<Rect>& damage,
+  void show(const pc::VideoMemory& video, const PictureLayout& layout, const std::vector<Rect>& damage,
             bool everything, PointerPlace pointer) override {
     // The framebuffer is made anew after every size change; asking for it
     // each time gives the current one.
@@ -71,7 +71,7 @@ class FramebufferPresenter : public Presenter {
     }
   }
 
-  uint32_t shown_colour(const VideoMemory& video, PointerPlace pointer, int x, int y) const {
+  uint32_t shown_colour(const pc::VideoMemory& video, PointerPlace pointer, int x, int y) const {
     if (pointer.visible) {
       const char cell = pointer_cell(kArrowPointer, x - pointer.x, y - pointer.y);
       if (cell == 'X') return outline_;
@@ -83,7 +83,7 @@ class FramebufferPresenter : public Presenter {
   // Draws one rectangle of screen pixels, scaled, into the framebuffer;
   // `area` receives the framebuffer pixels it covered. False when none of
   // it lies in the window.
-  bool draw(SDL_Surface& surface, const VideoMemory& video, const PictureLayout& layout,
+  bool draw(SDL_Surface& surface, const pc::VideoMemory& video, const PictureLayout& layout,
             const Rect& rect, PointerPlace pointer, SDL_Rect& area) {
     const int scale = layout.scale();
     const Rect picture = layout.picture();
@@ -137,4 +137,4 @@ std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window, std::s
   return std::make_unique<FramebufferPresenter>(window);
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

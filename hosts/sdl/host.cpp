@@ -22,7 +22,7 @@
 #include "hosts/sdl/window.h"
 #include "hosts/sdl/x11.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
@@ -93,7 +93,7 @@ std::string in_current_folder(const std::string& name) {
 // none could be written.
 std::string save_screenshot() {
   const std::string name = screenshot_name();
-  const std::string error = write_screenshot(machine().video, name);
+  const std::string error = write_screenshot(pc::machine().video, name);
   if (error.empty()) {
     std::fprintf(stderr, "veldrin: screenshot saved to %s\n", in_current_folder(name).c_str());
     return name;
@@ -109,23 +109,23 @@ struct Notifications {
 
   void pointer_moved(int x, int y) const {
     if (recorder) recorder->pointer_moved(x, y);
-    notify_pointer_moved(x, y);
+    pc::notify_pointer_moved(x, y);
   }
-  void button_changed(MouseButton button, bool down) const {
+  void button_changed(pc::MouseButton button, bool down) const {
     if (recorder) recorder->button_changed(button, down);
-    notify_button_changed(button, down);
+    pc::notify_button_changed(button, down);
   }
-  void key(ScanCode code, bool down) const {
+  void key(pc::ScanCode code, bool down) const {
     if (recorder) recorder->key_changed(code, down);
-    notify_key(code, down);
+    pc::notify_key(code, down);
   }
   void caps_lock(bool on) const {
     if (recorder) recorder->caps_lock(on);
-    notify_caps_lock(on);
+    pc::notify_caps_lock(on);
   }
   void quit() const {
     if (recorder) recorder->quit();
-    notify_quit();
+    pc::notify_quit();
   }
   void quit_if_signalled() const {
     if (quit_signal_received()) quit();
@@ -134,11 +134,11 @@ struct Notifications {
 
 bool keystroke_waiting() {
   uint16_t key_word = 0;
-  return machine().keyboard.peek(key_word);
+  return pc::machine().keyboard.peek(key_word);
 }
 
 PointerPlace pointer_place() {
-  const MouseDriver& mouse = machine().mouse;
+  const pc::MouseDriver& mouse = pc::machine().mouse;
   return PointerPlace{mouse.pointer_visible(), mouse.pointer_x(), mouse.pointer_y()};
 }
 
@@ -196,7 +196,7 @@ struct SdlHost::State {
 };
 
 void SdlHost::State::begin_call() {
-  const std::uint64_t now_ms = machine().clock_ms;
+  const std::uint64_t now_ms = pc::machine().clock_ms;
   taking_input = !any_call || now_ms != last_call_clock_ms;
   any_call = true;
   last_call_clock_ms = now_ms;
@@ -275,9 +275,9 @@ void SdlHost::State::handle(const SDL_Event& event) {
       }
       pointer_at(event.button.x, event.button.y);
       pass_motion();
-      const MouseButton which = button == SDL_BUTTON_LEFT    ? MouseButton::Left
-                                : button == SDL_BUTTON_RIGHT ? MouseButton::Right
-                                                             : MouseButton::Middle;
+      const pc::MouseButton which = button == SDL_BUTTON_LEFT    ? pc::MouseButton::Left
+                                : button == SDL_BUTTON_RIGHT ? pc::MouseButton::Right
+                                                             : pc::MouseButton::Middle;
       tell.button_changed(which, event.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
@@ -379,7 +379,7 @@ void SdlHost::State::handle_key(const SDL_KeyboardEvent& event) {
     return;
   }
   // SDL numbers its scancodes by the key's USB usage.
-  const std::optional<ScanCode> code = scan_code_for_usb_usage(key);
+  const std::optional<pc::ScanCode> code = scan_code_for_usb_usage(key);
   if (!code) return;
   pass_motion();
   // A repeat is the typematic keyboard sending the make code again.
@@ -387,7 +387,7 @@ void SdlHost::State::handle_key(const SDL_KeyboardEvent& event) {
 }
 
 bool SdlHost::State::picture_stale() const {
-  return needs_redraw || machine().video.changed() || pointer_place() != shown_pointer;
+  return needs_redraw || pc::machine().video.changed() || pointer_place() != shown_pointer;
 }
 
 // Shows what changed at once. Presenting waits for the X server, so it
@@ -396,10 +396,10 @@ bool SdlHost::State::picture_stale() const {
 void SdlHost::State::show_if_stale() {
   if (!picture_stale()) return;
   if (!display_alive()) return;
-  const bool picture_changed = machine().video.changed();
+  const bool picture_changed = pc::machine().video.changed();
   shown_pointer = pointer_place();
-  window->show(machine().video, picture_changed, shown_pointer, needs_redraw);
-  if (picture_changed) machine().video.mark_shown();
+  window->show(pc::machine().video, picture_changed, shown_pointer, needs_redraw);
+  if (picture_changed) pc::machine().video.mark_shown();
   needs_redraw = false;
 }
 
@@ -467,7 +467,7 @@ void SdlHost::close_display() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlHost::poll(PollKind kind) {
+void SdlHost::poll(pc::PollKind kind) {
   if (!state_) {
     Notifications{recorder_}.quit_if_signalled();
     return;
@@ -478,14 +478,14 @@ void SdlHost::poll(PollKind kind) {
   // taken, and not after, so that the pointer is never shown where the
   // program has not yet read it. A keyboard check with a keystroke waiting
   // shows nothing: the program is about to take it and draw its answer.
-  if (kind == PollKind::MouseRead || !keystroke_waiting()) state.show_if_stale();
+  if (kind == pc::PollKind::MouseRead || !keystroke_waiting()) state.show_if_stale();
   state.begin_call();
   bool fresh = state.take_events();
   // Only the mouse is read in a loop without pause: an idle event loop
   // blocks here until input or a quit signal comes. A keyboard check
   // returns at once, since the program paces those with waits of its own.
-  if (kind != PollKind::MouseRead) return;
-  while (!fresh && !machine().mouse.input_pending() && !state.quit_asked) {
+  if (kind != pc::PollKind::MouseRead) return;
+  while (!fresh && !pc::machine().mouse.input_pending() && !state.quit_asked) {
     state.show_if_stale();  // the window may have lost its contents
     state.wait_for_event(-1);
     fresh = state.take_events();
@@ -519,7 +519,7 @@ void SdlHost::delay(unsigned milliseconds) {
 // as it is taken, not at its delay's end: the program's clock counts that
 // delay whole all the same.
 unsigned SdlHost::delay_until_keystroke(unsigned steps, unsigned step_ms) {
-  if (!state_ || steps == 0 || step_ms == 0) return Host::delay_until_keystroke(steps, step_ms);
+  if (!state_ || steps == 0 || step_ms == 0) return pc::Host::delay_until_keystroke(steps, step_ms);
   State& state = *state_;
   const std::chrono::milliseconds step(step_ms);
   const Clock::time_point start = Clock::now();
@@ -530,7 +530,7 @@ unsigned SdlHost::delay_until_keystroke(unsigned steps, unsigned step_ms) {
     const unsigned reached =
         now >= end ? steps : static_cast<unsigned>((now - start) / step) + 1;
     if (reached > taken) {
-      machine().clock_ms += std::uint64_t{step_ms} * (reached - taken);
+      pc::machine().clock_ms += std::uint64_t{step_ms} * (reached - taken);
       taken = reached;
       state.begin_call();
     }
@@ -551,7 +551,7 @@ bool SdlHost::wait_for_keystroke() {
     if (keystroke_waiting()) return true;
     state.show_if_stale();
     state.wait_for_event(-1);
-    ++machine().clock_ms;
+    ++pc::machine().clock_ms;
     state.begin_call();
   }
 }
@@ -564,4 +564,4 @@ int SdlHost::read_console_char() {
   return byte;
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -21,11 +21,11 @@
 
 #include "pc/host.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 class Recorder;
 
-class SdlHost : public Host {
+class SdlHost : public pc::Host {
  public:
   // How the picture gets into the window. Automatic writes the window's
   // framebuffer where a point is a pixel, showing only what changed, and
@@ -43,7 +43,7 @@ class SdlHost : public Host {
 
   std::string open_display() override;
   void close_display() override;
-  void poll(PollKind kind) override;
+  void poll(pc::PollKind kind) override;
   void delay(unsigned milliseconds) override;
   // Sleeps until a keystroke or the wait's end rather than for each delay.
   unsigned delay_until_keystroke(unsigned steps, unsigned step_ms) override;
@@ -60,4 +60,4 @@ class SdlHost : public Host {
   bool display_lost_ = false;
 };
 
-}  // namespace pc
+}  // namespace hosts::sdl

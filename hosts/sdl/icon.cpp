@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
@@ -52,4 +52,4 @@ void set_window_icon(SDL_Window* window) {
   SDL_FreeSurface(icon);
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -4,8 +4,8 @@
 
 #include <SDL_video.h>
 
-namespace pc {
+namespace hosts::sdl {
 
 void set_window_icon(SDL_Window* window);
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -4,12 +4,12 @@
 
 #include "pc/video_memory.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
-constexpr int kScreenWidth = VideoMemory::kWidth;
-constexpr int kScreenHeight = VideoMemory::kHeight;
+constexpr int kScreenWidth = pc::VideoMemory::kWidth;
+constexpr int kScreenHeight = pc::VideoMemory::kHeight;
 
 // Division rounding towards minus infinity, so that points left of or above
 // the picture never round onto its first pixel.
@@ -62,4 +62,4 @@ void PictureLayout::screen_pixel(int point_x, int point_y, int& screen_x,
                         kScreenHeight - 1);
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -8,7 +8,7 @@
 // pixels so that it stays sharp.
 #pragma once
 
-namespace pc {
+namespace hosts::sdl {
 
 struct Size {
   int width = 0;
@@ -55,4 +55,4 @@ class PictureLayout {
 // The largest whole multiple of 640×480 that fits into `area`, at least 1.
 int largest_picture_multiple(Size area);
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -4,7 +4,7 @@
 
 #include "hosts/quoted.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::string parse_window_options(int argc, const char* const* argv, WindowOption
   return "";
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace pc {
+namespace hosts::sdl {
 
 struct WindowOptions {
   bool help = false;
@@ -19,4 +19,4 @@ std::string parse_window_options(int argc, const char* const* argv, WindowOption
 // and the exit statuses.
 extern const char* const kWindowHelp;
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -16,7 +16,7 @@
 #include "hosts/sdl/layout.h"
 #include "pc/video_memory.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 class Presenter {
  public:
@@ -26,7 +26,7 @@ class Presenter {
   // Draws the damaged rectangles (screen pixels) of the picture with the
   // pointer over it, and shows them; with `everything`, the whole window
   // including the black border.
-  virtual void show(const VideoMemory& video, const PictureLayout& layout,
+  virtual void show(const pc::VideoMemory& video, const PictureLayout& layout,
                     const std::vector<Rect>& damage, bool everything, PointerPlace pointer) = 0;
 };
 
@@ -34,4 +34,4 @@ class Presenter {
 std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window, std::string& reason);
 std::unique_ptr<Presenter> make_renderer_presenter(SDL_Window* window, std::string& reason);
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -13,20 +13,20 @@
 #include "pc/machine.h"
 #include "pc/video_memory.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
 // The longest wait one script line may ask for: a day.
 constexpr std::uint64_t kLongestWaitLineMs = 86400000;
 
-const char* button_name(MouseButton button) {
+const char* button_name(pc::MouseButton button) {
   switch (button) {
-    case MouseButton::Left:
+    case pc::MouseButton::Left:
       return "left";
-    case MouseButton::Right:
+    case pc::MouseButton::Right:
       return "right";
-    case MouseButton::Middle:
+    case pc::MouseButton::Middle:
       return "middle";
   }
   return "left";
@@ -59,16 +59,16 @@ std::string Recorder::open(const std::string& path) {
 }
 
 void Recorder::pointer_moved(int x, int y) {
-  x = std::clamp(x, 0, VideoMemory::kWidth - 1);
-  y = std::clamp(y, 0, VideoMemory::kHeight - 1);
+  x = std::clamp(x, 0, pc::VideoMemory::kWidth - 1);
+  y = std::clamp(y, 0, pc::VideoMemory::kHeight - 1);
   command("move " + std::to_string(x) + " " + std::to_string(y));
 }
 
-void Recorder::button_changed(MouseButton button, bool down) {
+void Recorder::button_changed(pc::MouseButton button, bool down) {
   command(std::string(down ? "down " : "up ") + button_name(button));
 }
 
-void Recorder::key_changed(ScanCode code, bool down) {
+void Recorder::key_changed(pc::ScanCode code, bool down) {
   const std::optional<std::string> name = key_name_for_scan_code(code);
   if (!name) return;
   command((down ? "press " : "release ") + *name);
@@ -94,7 +94,7 @@ void Recorder::finish() { command(""); }
 // clock now, then the command (none for an empty text).
 void Recorder::command(const std::string& text) {
   if (fd_ < 0) return;
-  const std::uint64_t now_ms = machine().clock_ms;
+  const std::uint64_t now_ms = pc::machine().clock_ms;
   while (written_ms_ < now_ms) {
     const std::uint64_t wait_ms = std::min(now_ms - written_ms_, kLongestWaitLineMs);
     if (!write_line("wait " + std::to_string(wait_ms))) return;
@@ -127,4 +127,4 @@ bool Recorder::write_line(const std::string& line) {
   }
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

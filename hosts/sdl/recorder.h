@@ -11,7 +11,7 @@
 #include "pc/bios_keyboard.h"
 #include "pc/mouse_driver.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 class Recorder {
  public:
@@ -26,8 +26,8 @@ class Recorder {
   bool recording() const { return fd_ >= 0; }
 
   void pointer_moved(int x, int y);
-  void button_changed(MouseButton button, bool down);
-  void key_changed(ScanCode code, bool down);
+  void button_changed(pc::MouseButton button, bool down);
+  void key_changed(pc::ScanCode code, bool down);
   void caps_lock(bool on);
   // The window saved a screenshot under this name, in the current folder.
   void screenshot(const std::string& name);
@@ -55,4 +55,4 @@ class Recorder {
   std::string failure_;
 };
 
-}  // namespace pc
+}  // namespace hosts::sdl

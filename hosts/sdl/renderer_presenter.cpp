@@ -10,12 +10,12 @@
 #include "hosts/pointer.h"
 #include "hosts/sdl/presenter.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
-constexpr int kScreenWidth = VideoMemory::kWidth;
-constexpr int kScreenHeight = VideoMemory::kHeight;
+constexpr int kScreenWidth = pc::VideoMemory::kWidth;
+constexpr int kScreenHeight = pc::VideoMemory::kHeight;
 
 SDL_Rect sdl_rect(const Rect& rect) { return SDL_Rect{rect.left, rect.top, rect.width, rect.height}; }
 
@@ -56,7 +56,7 @@ class RendererPresenter : public Presenter {
     return pixels;
   }
 
-  void show(const VideoMemory& video, const PictureLayout& layout, const std::vector<Rect>& damage,
+  void show(const pc::VideoMemory& video, const PictureLayout& layout, const std::vector<Rect>& damage,
             bool, PointerPlace pointer) override {
     for (const Rect& rect : damage) convert(video, rect);
     // The whole window is drawn in, whatever size the renderer last heard of.
@@ -78,7 +78,7 @@ class RendererPresenter : public Presenter {
   }
 
  private:
-  void convert(const VideoMemory& video, const Rect& rect) {
+  void convert(const pc::VideoMemory& video, const Rect& rect) {
     static const std::array<uint32_t, 16> palette = packed_palette(16, 8, 0);  // ARGB
     texels_.resize(static_cast<std::size_t>(rect.width) * rect.height);
     for (int y = 0; y < rect.height; ++y) {
@@ -105,4 +105,4 @@ std::unique_ptr<Presenter> make_renderer_presenter(SDL_Window* window, std::stri
   return presenter;
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

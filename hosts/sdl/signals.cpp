@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
@@ -94,4 +94,4 @@ void drain_quit_signal_pipe() {
   }
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

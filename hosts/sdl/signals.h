@@ -6,7 +6,7 @@
 // ends the wait whenever it comes.
 #pragma once
 
-namespace pc {
+namespace hosts::sdl {
 
 // Installs the handlers for SIGINT, SIGTERM and SIGHUP, without
 // SA_RESTART, so that a blocking read of the console is interrupted by
@@ -24,4 +24,4 @@ bool quit_signal_received();
 int quit_signal_fd();
 void drain_quit_signal_pipe();
 
-}  // namespace pc
+}  // namespace hosts::sdl

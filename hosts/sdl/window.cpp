@@ -7,12 +7,12 @@
 #include "hosts/sdl/icon.h"
 #include "hosts/sdl/x11.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
-constexpr int kScreenWidth = VideoMemory::kWidth;
-constexpr int kScreenHeight = VideoMemory::kHeight;
+constexpr int kScreenWidth = pc::VideoMemory::kWidth;
+constexpr int kScreenHeight = pc::VideoMemory::kHeight;
 
 int divide_rounding_up(long numerator, long denominator) {
   return static_cast<int>((numerator + denominator - 1) / denominator);
@@ -120,7 +120,7 @@ void SdlWindow::update_layout() {
   layout_ = PictureLayout(points, pixels);
 }
 
-void SdlWindow::show(const VideoMemory& video, bool video_changed, PointerPlace pointer,
+void SdlWindow::show(const pc::VideoMemory& video, bool video_changed, PointerPlace pointer,
                      bool everything) {
   const std::vector<Rect> damage = damage_.take(video, video_changed, pointer, everything);
   if (damage.empty() && !everything) return;
@@ -166,4 +166,4 @@ void SdlWindow::toggle_covering_display() {
   covering_display_ = true;
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -12,7 +12,7 @@
 #include "hosts/sdl/presenter.h"
 #include "pc/video_memory.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 class SdlWindow {
  public:
@@ -34,7 +34,7 @@ class SdlWindow {
   // Shows what differs from the last show: the pixels of video memory that
   // changed (when `video_changed`) and the pointer; with `everything`, the
   // whole window, for one whose contents were lost.
-  void show(const VideoMemory& video, bool video_changed, PointerPlace pointer, bool everything);
+  void show(const pc::VideoMemory& video, bool video_changed, PointerPlace pointer, bool everything);
 
   // The system cursor appears only outside the picture.
   void show_system_cursor(bool shown);
@@ -56,4 +56,4 @@ class SdlWindow {
   SDL_Rect windowed_{0, 0, 0, 0};
 };
 
-}  // namespace pc
+}  // namespace hosts::sdl

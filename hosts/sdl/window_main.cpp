@@ -10,7 +10,7 @@
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int kStatusBadCommandLine = 2;
 int window_main(int argc, char** argv, int (*program)()) {
   // Before the recording is opened, or SDL's connection to the display,
   // which would otherwise take the number of a closed standard stream.
-  prepare_standard_streams();
+  pc::prepare_standard_streams();
   WindowOptions options;
   const std::string error = parse_window_options(argc, argv, options);
   if (!error.empty()) {
@@ -46,9 +46,9 @@ int window_main(int argc, char** argv, int (*program)()) {
     }
   }
   SdlHost host(SdlHost::Presentation::Automatic, recorder.recording() ? &recorder : nullptr);
-  const int status = run_program(host, program);
+  const int status = pc::run_program(host, program);
   recorder.finish();
   return status;
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -4,8 +4,8 @@
 // file that cannot be created (said before any window opens).
 #pragma once
 
-namespace pc {
+namespace hosts::sdl {
 
 int window_main(int argc, char** argv, int (*program)());
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -6,7 +6,7 @@
 #include <X11/Xatom.h>
 #include <poll.h>
 
-namespace pc {
+namespace hosts::sdl {
 
 namespace {
 
@@ -96,4 +96,4 @@ void X11Input::wait(int timeout_ms, int wake_fd) const {
   poll(sources, wake_fd >= 0 ? 2 : 1, timeout_ms);
 }
 
-}  // namespace pc
+}  // namespace hosts::sdl

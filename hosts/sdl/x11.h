@@ -6,7 +6,7 @@
 
 struct _XDisplay;  // Xlib's Display
 
-namespace pc {
+namespace hosts::sdl {
 
 // Whether Caps Lock is on for the keyboard that types into `window`. SDL's
 // own modifier state cannot be trusted for this on X11: it starts with
@@ -48,4 +48,4 @@ class X11Input {
   ::_XDisplay* display_ = nullptr;
 };
 
-}  // namespace pc
+}  // namespace hosts::sdl

@@ -4,7 +4,7 @@
 // says when the calendar has ended or could not start.
 //
 // Each run gets a page object of its own (Module.page), through which the
-// host in web_host.cpp opens the display, takes input, waits, and puts the
+// host in host.cpp opens the display, takes input, waits, and puts the
 // picture and the pointer on the page.
 (function () {
   'use strict';

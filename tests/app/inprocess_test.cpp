@@ -15,21 +15,21 @@
 #include "app/veldrin.h"
 #include "gfx/graphlib.h"
 #include "pc/machine.h"
-#include "hosts/script/script_host.h"
+#include "hosts/script/host.h"
 
 namespace {
 
 int run(const std::string& text, std::size_t heap_limit = pc::FarHeap::kUnlimited) {
   auto in = std::make_unique<std::istringstream>(text);
-  pc::ScriptSummary summary;
+  hosts::script::ScriptSummary summary;
   std::string error;
-  if (!pc::check_script(*in, summary, error)) {
+  if (!hosts::script::check_script(*in, summary, error)) {
     ADD_FAILURE() << error;
     return -1;
   }
   pc::reset_machine();
   pc::machine().heap.set_limit(heap_limit);
-  pc::ScriptHost host(std::move(in), summary, [] {
+  hosts::script::ScriptHost host(std::move(in), summary, [] {
     std::fprintf(stderr, "the script ended while the program was still running\n");
     std::exit(3);
   });

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   y += 32;
   draw_calendar_captions(y);
 
-  const std::string problem = pc::write_screenshot(pc::machine().video, argv[1]);
+  const std::string problem = hosts::write_screenshot(pc::machine().video, argv[1]);
   closegraph();
   if (!problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());

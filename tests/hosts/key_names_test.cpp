@@ -8,8 +8,10 @@
 
 #include "hosts/keys.h"
 
-namespace pc {
+namespace hosts {
 namespace {
+
+using pc::ScanCode;
 
 TEST(KeyNames, EveryKeyAHostSendsHasANameThatReadsBackAsThatKey) {
   int keys = 0;
@@ -35,4 +37,4 @@ TEST(KeyNames, NamesOfNoKeyAreRefused) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace hosts

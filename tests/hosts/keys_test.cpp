@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
-namespace pc {
+namespace hosts {
 namespace {
+
+using pc::ScanCode;
 
 struct KeyCase {
   int usb_usage;
@@ -50,4 +52,4 @@ TEST(KeyPositionTest, TheIsoKeyBesideEnterIsTheBackslash) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace hosts

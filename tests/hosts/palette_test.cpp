@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pc {
+namespace hosts {
 namespace {
 
 constexpr int kBrown = 6;      // AA5500
@@ -24,4 +24,4 @@ TEST(PackedPaletteTest, ChannelsGoToTheirShiftsWithOpaqueAlpha) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace hosts

@@ -15,7 +15,7 @@ struct QuoteCase {
 
 class QuotedTest : public ::testing::TestWithParam<QuoteCase> {};
 
-TEST_P(QuotedTest, IsSafeAndShort) { EXPECT_EQ(pc::quoted(GetParam().text), GetParam().quoted); }
+TEST_P(QuotedTest, IsSafeAndShort) { EXPECT_EQ(hosts::quoted(GetParam().text), GetParam().quoted); }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, QuotedTest,
@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Escaped, KeepsTheWholeText) {
   const std::string long_name(200, 'n');
-  EXPECT_EQ(pc::escaped(long_name), long_name);
-  EXPECT_EQ(pc::escaped("/tmp/\x9b" "31m"), "/tmp/\\x9b31m");
+  EXPECT_EQ(hosts::escaped(long_name), long_name);
+  EXPECT_EQ(hosts::escaped("/tmp/\x9b" "31m"), "/tmp/\\x9b31m");
 }
 
 }  // namespace

@@ -87,4 +87,4 @@ int demo_main() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return pc::replay_main(argc, argv, demo_main); }
+int main(int argc, char** argv) { return hosts::script::replay_main(argc, argv, demo_main); }

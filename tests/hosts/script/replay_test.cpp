@@ -57,7 +57,7 @@ class ReplayMainTest : public ::testing::Test {
     argv.push_back(nullptr);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int status = pc::replay_main(static_cast<int>(arguments.size()), argv.data(),
+    const int status = hosts::script::replay_main(static_cast<int>(arguments.size()), argv.data(),
                                        program_ending_with_seven);
     err_ = ::testing::internal::GetCapturedStderr();
     out_ = ::testing::internal::GetCapturedStdout();

@@ -38,7 +38,7 @@ uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) {
 
 TEST(Palette, IsTheStandardSixteenColours) {
   for (int i = 0; i < 16; ++i) {
-    const pc::Rgb& c = pc::kPalette[i];
+    const hosts::Rgb& c = hosts::kPalette[i];
     EXPECT_EQ(rgb(c.r, c.g, c.b), kExpectedPalette[i]) << "colour " << i;
   }
 }
@@ -55,7 +55,7 @@ TEST(Screenshot, StoresColourIndexesWithThePaletteAsAnEightBitIndexedPng) {
   video.set_pixel(639, 479, 12);
   const std::string path = temp_path("screenshot_test.png");
 
-  ASSERT_EQ(pc::write_screenshot(video, path), "");
+  ASSERT_EQ(hosts::write_screenshot(video, path), "");
   const testing_support::Screenshot shot = testing_support::read_screenshot(path);
 
   ASSERT_TRUE(shot.ok);
@@ -96,7 +96,7 @@ TEST_P(RefusedScreenshotTest, SaysWhyInOneLine) {
   ASSERT_GE(reader, 0);
   const std::string path = GetParam().path.empty() ? fifo : GetParam().path;
   ::testing::internal::CaptureStderr();
-  const std::string message = pc::write_screenshot(pc::VideoMemory{}, path);
+  const std::string message = hosts::write_screenshot(pc::VideoMemory{}, path);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(message, "cannot write \"" + path + "\": " + GetParam().reason);
   char byte;
@@ -131,7 +131,7 @@ TEST(Screenshot, AWriteThatFailsSaysWhyAndLeavesNoFile) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{100, 100};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const std::string message = pc::write_screenshot(pc::VideoMemory{}, path);
+    const std::string message = hosts::write_screenshot(pc::VideoMemory{}, path);
     const ssize_t written = write(pipe_fds[1], message.data(), message.size());
     _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
   }

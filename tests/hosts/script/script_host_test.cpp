@@ -12,7 +12,7 @@
 
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "hosts/script/script_host.h"
+#include "hosts/script/host.h"
 #include "tests/support/replay_run.h"
 
 namespace {
@@ -23,10 +23,10 @@ class ScriptHostTest : public ::testing::Test {
 
   void start(const std::string& text) {
     auto in = std::make_unique<std::istringstream>(text);
-    pc::ScriptSummary summary;
+    hosts::script::ScriptSummary summary;
     std::string error;
-    ASSERT_TRUE(pc::check_script(*in, summary, error)) << error;
-    host_ = std::make_unique<pc::ScriptHost>(
+    ASSERT_TRUE(hosts::script::check_script(*in, summary, error)) << error;
+    host_ = std::make_unique<hosts::script::ScriptHost>(
         std::move(in), summary, [this] { ++script_ends_; },
         [this](const std::string& message) { failure_ = message; });
     pc::attach_host(*host_);
@@ -43,7 +43,7 @@ class ScriptHostTest : public ::testing::Test {
   }
   static std::uint64_t now() { return pc::machine().clock_ms; }
 
-  std::unique_ptr<pc::ScriptHost> host_;
+  std::unique_ptr<hosts::script::ScriptHost> host_;
   int script_ends_ = 0;
   std::string failure_;
 };
@@ -180,7 +180,7 @@ TEST_F(ScriptHostTest, CloseShowsTheRightButtonAndGivesTheProgramTimeToEnd) {
   delay(10);
   EXPECT_EQ(read_mouse().buttons, 2);
   EXPECT_EQ(_bios_keybrd(_KEYBRD_READ), 0x011Bu);
-  delay(pc::ScriptHost::kQuitGraceMs - 1);
+  delay(hosts::script::ScriptHost::kQuitGraceMs - 1);
   EXPECT_EQ(script_ends_, 0);
   read_mouse();
   EXPECT_EQ(script_ends_, 1);
@@ -230,11 +230,11 @@ TEST_F(ScriptHostTest, GetchKnowsWhetherAKeyCanStillComePastManyEvents) {
 // The script was checked, then changed before the clock reached a line.
 TEST_F(ScriptHostTest, ALineThatWentBadSinceTheCheckIsReportedWithItsNumber) {
   auto in = std::make_unique<std::istringstream>("wait 5\nmove 1 1\nwait 5\njump\n");
-  pc::ScriptSummary summary;
+  hosts::script::ScriptSummary summary;
   std::string error;
   std::istringstream checked("wait 5\nmove 1 1\nwait 5\nmove 2 2\n");
-  ASSERT_TRUE(pc::check_script(checked, summary, error)) << error;
-  host_ = std::make_unique<pc::ScriptHost>(
+  ASSERT_TRUE(hosts::script::check_script(checked, summary, error)) << error;
+  host_ = std::make_unique<hosts::script::ScriptHost>(
       std::move(in), summary, [this] { ++script_ends_; },
       [this](const std::string& message) { failure_ = message; });
   pc::attach_host(*host_);

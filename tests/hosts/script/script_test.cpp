@@ -11,7 +11,7 @@
 
 namespace {
 
-using pc::ScriptEvent;
+using hosts::script::ScriptEvent;
 
 // A script read through to its end with the reader.
 struct Script {
@@ -22,7 +22,7 @@ struct Script {
 
 // Reads the script's events in full; false with `error` at a bad line.
 bool read_script(std::istream& in, Script& script, std::string& error) {
-  pc::ScriptReader reader(in);
+  hosts::script::ScriptReader reader(in);
   script = Script{};
   ScriptEvent event;
   while (reader.next(event)) script.events.push_back(event);
@@ -283,13 +283,13 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, ScriptLimitTest,
     ::testing::Values(
         LimitCase{"LineOfTheLongestLength",
-                  "wait 1\ntype " + std::string(pc::kLongestLineBytes - 5, 'a') + "\n", ""},
+                  "wait 1\ntype " + std::string(hosts::script::kLongestLineBytes - 5, 'a') + "\n", ""},
         LimitCase{"LineOneByteTooLong",
-                  "wait 1\ntype " + std::string(pc::kLongestLineBytes - 4, 'a') + "\n",
+                  "wait 1\ntype " + std::string(hosts::script::kLongestLineBytes - 4, 'a') + "\n",
                   "line 2: longer than 65536 bytes"},
-        LimitCase{"CommentTooLong", "#" + std::string(pc::kLongestLineBytes, ' '),
+        LimitCase{"CommentTooLong", "#" + std::string(hosts::script::kLongestLineBytes, ' '),
                   "line 1: longer than 65536 bytes"},
-        LimitCase{"NoLineEndAtAll", std::string(pc::kLongestLineBytes + 1, '\0'),
+        LimitCase{"NoLineEndAtAll", std::string(hosts::script::kLongestLineBytes + 1, '\0'),
                   "line 1: longer than 65536 bytes"},
         LimitCase{"ClockToItsLongest", repeated("wait 86400000\n", 1000), ""},
         LimitCase{"ClockPastItsLongest", repeated("wait 86400000\n", 1000) + "wait 1\n",
@@ -305,7 +305,7 @@ TEST(TypeCommand, ALongTypeGivesItsEventsOneKeystrokeAtATime) {
   // A reader that expanded a whole line ahead would hold every keystroke
   // of it at once; this one reads the next line only after the last key.
   std::istringstream in("type " + std::string(1000, 'a') + "\nbad line\n");
-  pc::ScriptReader reader(in);
+  hosts::script::ScriptReader reader(in);
   ScriptEvent event;
   int key_downs = 0;
   while (reader.next(event)) key_downs += event.kind == ScriptEvent::Kind::Key && event.down;
@@ -315,13 +315,13 @@ TEST(TypeCommand, ALongTypeGivesItsEventsOneKeystrokeAtATime) {
 }
 
 TEST(CheckScript, StartsFromAnEmptySummaryAndRewindsTheStream) {
-  pc::ScriptSummary summary;
+  hosts::script::ScriptSummary summary;
   summary.no_display = true;
   summary.end_ms = 99;
   summary.events_to_last_keystroke = 5;
   std::istringstream in("wait 2\nmove 1 1\n");
   std::string error;
-  ASSERT_TRUE(pc::check_script(in, summary, error)) << error;
+  ASSERT_TRUE(hosts::script::check_script(in, summary, error)) << error;
   EXPECT_EQ(summary.end_ms, 2u);
   EXPECT_FALSE(summary.no_display);
   EXPECT_EQ(summary.events_to_last_keystroke, 0u);
@@ -341,9 +341,9 @@ class SummaryTest : public ::testing::TestWithParam<SummaryCase> {};
 // up, shift up; a click is two events.
 TEST_P(SummaryTest, CountsTheEventsUpToTheLastKeystrokeOrClose) {
   std::istringstream in(GetParam().script);
-  pc::ScriptSummary summary;
+  hosts::script::ScriptSummary summary;
   std::string error;
-  ASSERT_TRUE(pc::check_script(in, summary, error)) << error;
+  ASSERT_TRUE(hosts::script::check_script(in, summary, error)) << error;
   EXPECT_EQ(summary.events_to_last_keystroke, GetParam().events_to_last_keystroke);
 }
 

@@ -10,8 +10,8 @@
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--renderer") {
-    pc::SdlHost host(pc::SdlHost::Presentation::Renderer);
+    hosts::sdl::SdlHost host(hosts::sdl::SdlHost::Presentation::Renderer);
     return pc::run_program(host, probe_program);
   }
-  return pc::window_main(argc, argv, probe_program);
+  return hosts::sdl::window_main(argc, argv, probe_program);
 }

@@ -3,4 +3,4 @@
 #include "hosts/script/replay.h"
 #include "tests/hosts/sdl/probe_program.h"
 
-int main(int argc, char** argv) { return pc::replay_main(argc, argv, probe_program); }
+int main(int argc, char** argv) { return hosts::script::replay_main(argc, argv, probe_program); }

@@ -52,7 +52,7 @@ class RecorderTest : public ::testing::Test {
 };
 
 TEST_F(RecorderTest, StartsWithACommentThatSaysWhatMadeItAndWhen) {
-  pc::Recorder recorder;
+  hosts::sdl::Recorder recorder;
   ASSERT_EQ(recorder.open(path_), "");
   const std::string text = file_text();
   EXPECT_EQ(text.rfind("# recorded by veldrin --record on 20", 0), 0u) << text;
@@ -62,7 +62,7 @@ TEST_F(RecorderTest, StartsWithACommentThatSaysWhatMadeItAndWhen) {
 }
 
 TEST_F(RecorderTest, WritesEachNotificationAtItsClockReadingWithTheWaitsBetween) {
-  pc::Recorder recorder;
+  hosts::sdl::Recorder recorder;
   ASSERT_EQ(recorder.open(path_), "");
   clock_at(1);
   recorder.pointer_moved(140, 30);
@@ -95,14 +95,14 @@ TEST_F(RecorderTest, WritesEachNotificationAtItsClockReadingWithTheWaitsBetween)
 
 TEST_F(RecorderTest, NoDisplayIsWrittenOnlyAsTheFirstCommand) {
   {
-    pc::Recorder recorder;
+    hosts::sdl::Recorder recorder;
     ASSERT_EQ(recorder.open(path_), "");
     recorder.no_display();
     recorder.finish();
   }
   EXPECT_EQ(commands(), "nodisplay\n");
   {
-    pc::Recorder recorder;
+    hosts::sdl::Recorder recorder;
     ASSERT_EQ(recorder.open(path_), "");
     recorder.pointer_moved(1, 2);
     recorder.no_display();
@@ -111,7 +111,7 @@ TEST_F(RecorderTest, NoDisplayIsWrittenOnlyAsTheFirstCommand) {
 }
 
 TEST_F(RecorderTest, SaysWhyAFileCannotBeCreated) {
-  pc::Recorder recorder;
+  hosts::sdl::Recorder recorder;
   EXPECT_EQ(recorder.open(folder_ + "/no/such/folder/session.txt"), "No such file or directory");
   EXPECT_FALSE(recorder.recording());
   recorder.pointer_moved(1, 1);  // nothing to write to, and no crash
@@ -122,10 +122,10 @@ TEST_F(RecorderTest, SaysWhyAFileCannotBeCreated) {
 TEST_F(RecorderTest, EveryKeyReadsBackAsItself) {
   std::vector<ScanCode> sent;
   {
-    pc::Recorder recorder;
+    hosts::sdl::Recorder recorder;
     ASSERT_EQ(recorder.open(path_), "");
     for (int usage = 0; usage < 256; ++usage) {
-      const std::optional<ScanCode> code = pc::scan_code_for_usb_usage(usage);
+      const std::optional<ScanCode> code = hosts::scan_code_for_usb_usage(usage);
       if (!code) continue;
       clock_at(pc::machine().clock_ms + 7);
       recorder.key_changed(*code, true);
@@ -134,8 +134,8 @@ TEST_F(RecorderTest, EveryKeyReadsBackAsItself) {
     }
   }
   std::ifstream in(path_);
-  pc::ScriptReader reader(in);
-  pc::ScriptEvent event;
+  hosts::script::ScriptReader reader(in);
+  hosts::script::ScriptEvent event;
   std::size_t index = 0;
   while (reader.next(event)) {
     ASSERT_LT(index / 2, sent.size());
@@ -159,7 +159,7 @@ TEST_F(RecorderTest, AFileThatCannotGrowKeepsOnlyWholeLines) {
       std::signal(SIGXFSZ, SIG_IGN);
       const rlimit size{limit, limit};
       setrlimit(RLIMIT_FSIZE, &size);
-      pc::Recorder recorder;
+      hosts::sdl::Recorder recorder;
       if (!recorder.open(path_).empty()) _exit(3);
       for (int i = 0; i < 100 && recorder.recording(); ++i) {
         pc::machine().clock_ms += 1000;
@@ -177,9 +177,9 @@ TEST_F(RecorderTest, AFileThatCannotGrowKeepsOnlyWholeLines) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n') << text;
     std::istringstream in(text);
-    pc::ScriptSummary summary;
+    hosts::script::ScriptSummary summary;
     std::string error;
-    EXPECT_TRUE(pc::check_script(in, summary, error)) << error << "\n" << text;
+    EXPECT_TRUE(hosts::script::check_script(in, summary, error)) << error << "\n" << text;
     EXPECT_GT(summary.end_ms, 0u);
   }
 }

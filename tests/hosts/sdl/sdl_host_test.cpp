@@ -17,9 +17,9 @@
 
 namespace {
 
-using pc::PictureLayout;
-using pc::Rect;
-using pc::Size;
+using hosts::sdl::PictureLayout;
+using hosts::sdl::Rect;
+using hosts::sdl::Size;
 
 TEST(LargestPictureMultiple, FitsBothWaysAndIsAtLeastOne) {
   const struct {
@@ -31,7 +31,7 @@ TEST(LargestPictureMultiple, FitsBothWaysAndIsAtLeastOne) {
       {{0, 0}, 1},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pc::largest_picture_multiple(c.area), c.multiple)
+    EXPECT_EQ(hosts::sdl::largest_picture_multiple(c.area), c.multiple)
         << c.area.width << "x" << c.area.height;
   }
 }
@@ -123,19 +123,19 @@ class Damage : public ::testing::Test {
  protected:
   void SetUp() override {
     // What was shown first: everything, whatever happened before.
-    const std::vector<Rect> first = damage_.take(video_, true, pc::PointerPlace{}, false);
+    const std::vector<Rect> first = damage_.take(video_, true, hosts::sdl::PointerPlace{}, false);
     ASSERT_EQ(first.size(), 1u);
     ASSERT_TRUE(same_rect(first[0], Rect{0, 0, 640, 480}));
     video_.mark_shown();
   }
-  std::vector<Rect> take(pc::PointerPlace pointer = {}, bool everything = false) {
+  std::vector<Rect> take(hosts::sdl::PointerPlace pointer = {}, bool everything = false) {
     const std::vector<Rect> rects = damage_.take(video_, video_.changed(), pointer, everything);
     video_.mark_shown();
     return rects;
   }
 
   pc::VideoMemory video_;
-  pc::PictureDamage damage_;
+  hosts::sdl::PictureDamage damage_;
 };
 
 TEST_F(Damage, IsNothingWhenNothingChanged) { EXPECT_TRUE(take().empty()); }
@@ -160,16 +160,16 @@ TEST_F(Damage, IgnoresStoresThatLeftThePixelAsItWas) {
 }
 
 TEST_F(Damage, CoversWhereThePointerWasAndWhereItIs) {
-  EXPECT_TRUE(same_rect(take(pc::PointerPlace{true, 100, 100})[0], Rect{100, 100, 12, 19}));
-  const std::vector<Rect> moved = take(pc::PointerPlace{true, 634, 470});
+  EXPECT_TRUE(same_rect(take(hosts::sdl::PointerPlace{true, 100, 100})[0], Rect{100, 100, 12, 19}));
+  const std::vector<Rect> moved = take(hosts::sdl::PointerPlace{true, 634, 470});
   ASSERT_EQ(moved.size(), 2u) << describe(moved);
   EXPECT_TRUE(same_rect(moved[0], Rect{100, 100, 12, 19})) << describe(moved);
   EXPECT_TRUE(same_rect(moved[1], Rect{634, 470, 6, 10})) << describe(moved);
-  const std::vector<Rect> hidden = take(pc::PointerPlace{false, 634, 470});
+  const std::vector<Rect> hidden = take(hosts::sdl::PointerPlace{false, 634, 470});
   ASSERT_EQ(hidden.size(), 1u) << describe(hidden);
   EXPECT_TRUE(same_rect(hidden[0], Rect{634, 470, 6, 10})) << describe(hidden);
   // A hidden pointer that moves changes nothing on the screen.
-  EXPECT_TRUE(take(pc::PointerPlace{false, 10, 10}).empty());
+  EXPECT_TRUE(take(hosts::sdl::PointerPlace{false, 10, 10}).empty());
 }
 
 TEST_F(Damage, IsTheWholeScreenWhenTheWindowLostItsPicture) {

@@ -23,15 +23,15 @@
 
 #include "pc/host.h"
 
-namespace pc {
+namespace hosts::web {
 
-class WebHost : public Host {
+class WebHost : public pc::Host {
  public:
   WebHost();
 
   std::string open_display() override;
   void close_display() override;
-  void poll(PollKind kind) override;
+  void poll(pc::PollKind kind) override;
   void delay(unsigned milliseconds) override;
   // One wait, until a keystroke or the last delay's end.
   unsigned delay_until_keystroke(unsigned steps, unsigned step_ms) override;
@@ -57,4 +57,4 @@ class WebHost : public Host {
   int pointer_y_ = -1;
 };
 
-}  // namespace pc
+}  // namespace hosts::web

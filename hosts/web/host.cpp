@@ -1,4 +1,4 @@
-#include "hosts/web/web_host.h"
+#include "hosts/web/host.h"
 
 #include <emscripten.h>
 
@@ -82,7 +82,7 @@ EMSCRIPTEN_KEEPALIVE void web_input_button(int button, int down) {
 // The key named in the key code buffer; keys the PC lacks are dropped.
 EMSCRIPTEN_KEEPALIVE void web_input_key(int down) {
   key_code_buffer.back() = '\0';
-  const std::optional<pc::ScanCode> code = pc::scan_code_for_web_code(key_code_buffer.data());
+  const std::optional<pc::ScanCode> code = hosts::scan_code_for_web_code(key_code_buffer.data());
   if (code) pc::notify_key(*code, down != 0);
 }
 
@@ -92,12 +92,12 @@ EMSCRIPTEN_KEEPALIVE void web_input_quit() { pc::notify_quit(); }
 
 }  // extern "C"
 
-namespace pc {
+namespace hosts::web {
 
 namespace {
 
-constexpr int kWidth = VideoMemory::kWidth;
-constexpr int kHeight = VideoMemory::kHeight;
+constexpr int kWidth = pc::VideoMemory::kWidth;
+constexpr int kHeight = pc::VideoMemory::kHeight;
 
 // The canvas's byte order is R, G, B, A; on WebAssembly's little-endian
 // memory that is one 32-bit word with red lowest.
@@ -138,8 +138,8 @@ void WebHost::close_display() {
 }
 
 bool WebHost::picture_stale() const {
-  const MouseDriver& mouse = machine().mouse;
-  return !shown_once_ || machine().video.changed() || mouse.pointer_visible() != pointer_visible_ ||
+  const pc::MouseDriver& mouse = pc::machine().mouse;
+  return !shown_once_ || pc::machine().video.changed() || mouse.pointer_visible() != pointer_visible_ ||
          (pointer_visible_ && (mouse.pointer_x() != pointer_x_ || mouse.pointer_y() != pointer_y_));
 }
 
@@ -155,7 +155,7 @@ void WebHost::show_if_due() {
 }
 
 void WebHost::present() {
-  VideoMemory& video = machine().video;
+  pc::VideoMemory& video = pc::machine().video;
   if (video.changed() || !shown_once_) {
     const std::array<uint32_t, 16>& colours = canvas_palette();
     int top = kHeight;
@@ -174,7 +174,7 @@ void WebHost::present() {
     video.mark_shown();
     shown_once_ = true;
   }
-  const MouseDriver& mouse = machine().mouse;
+  const pc::MouseDriver& mouse = pc::machine().mouse;
   if (mouse.pointer_visible() != pointer_visible_ || mouse.pointer_x() != pointer_x_ ||
       mouse.pointer_y() != pointer_y_) {
     pointer_visible_ = mouse.pointer_visible();
@@ -189,14 +189,14 @@ void WebHost::wait(int timeout_ms) {
   web_take_input();
 }
 
-void WebHost::poll(PollKind kind) {
+void WebHost::poll(pc::PollKind kind) {
   web_take_input();
   show_if_due();
   // Only the mouse is read in a loop without pause: an idle event loop
   // yields here until input comes or the changed picture's frame is due.
   // A keyboard check returns at once, since the program paces those with
   // delays of its own.
-  if (kind != PollKind::MouseRead || machine().mouse.input_pending()) return;
+  if (kind != pc::PollKind::MouseRead || pc::machine().mouse.input_pending()) return;
   wait(-1);
   show_if_due();
 }
@@ -222,13 +222,13 @@ unsigned WebHost::delay_until_keystroke(unsigned steps, unsigned step_ms) {
     web_take_input();
     show_if_due();
     const double now = web_now_ms();
-    const bool key_waiting = machine().keyboard.peek(key_word);
+    const bool key_waiting = pc::machine().keyboard.peek(key_word);
     if (key_waiting || now >= end || web_leaving() != 0) {
       // The delay under way when the wait ended is the last one taken.
       const double started = step_ms == 0 ? 0 : std::ceil((now - start) / step_ms);
       const unsigned taken =
           key_waiting ? static_cast<unsigned>(std::clamp(started, 1.0, double(steps))) : steps;
-      machine().clock_ms += std::uint64_t{taken} * step_ms;
+      pc::machine().clock_ms += std::uint64_t{taken} * step_ms;
       return taken;
     }
     wait(static_cast<int>(end - now + 0.999));
@@ -240,12 +240,12 @@ bool WebHost::wait_for_keystroke() {
   for (;;) {
     web_take_input();
     show_if_due();
-    if (machine().keyboard.peek(key_word)) return true;
+    if (pc::machine().keyboard.peek(key_word)) return true;
     if (web_leaving() != 0) return false;
     wait(-1);
     // Each look at the input is a millisecond of the program's clock.
-    ++machine().clock_ms;
+    ++pc::machine().clock_ms;
   }
 }
 
-}  // namespace pc
+}  // namespace hosts::web

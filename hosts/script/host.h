@@ -11,7 +11,7 @@
 #include "pc/machine.h"
 #include "hosts/script/script.h"
 
-namespace pc {
+namespace hosts::script {
 
 // The clock is the machine's (Machine::clock_ms): it starts at 0 and
 // advances 1 ms on every mouse read and by the requested amount on every
@@ -24,7 +24,7 @@ namespace pc {
 // with status 3). A screenshot that cannot be written, or a line that has gone bad since
 // the script was checked, is reported to `on_failure` with a message that
 // names the script line.
-class ScriptHost : public Host {
+class ScriptHost : public pc::Host {
  public:
   // After `close` the program has this much of the clock to end, even when
   // `close` is the script's last command.
@@ -40,11 +40,11 @@ class ScriptHost : public Host {
   void close_display() override {}
   // Once per mouse read: inline, and nothing more than a comparison until
   // something falls due.
-  void poll(PollKind) override {
-    if (machine().clock_ms >= next_due_ms_) catch_up();
+  void poll(pc::PollKind) override {
+    if (pc::machine().clock_ms >= next_due_ms_) catch_up();
   }
   void delay(unsigned) override {
-    if (machine().clock_ms >= next_due_ms_) catch_up();
+    if (pc::machine().clock_ms >= next_due_ms_) catch_up();
   }
   // Lets the machine's clock run 1 ms at a time until a keystroke waits;
   // false at once when the script holds no further key (nor `close`).
@@ -78,4 +78,4 @@ class ScriptHost : public Host {
   std::uint64_t next_due_ms_ = 0;  // before this reading nothing falls due
 };
 
-}  // namespace pc
+}  // namespace hosts::script

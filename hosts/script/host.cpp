@@ -1,4 +1,4 @@
-#include "hosts/script/script_host.h"
+#include "hosts/script/host.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,7 +7,7 @@
 #include "pc/machine.h"
 #include "hosts/screenshot.h"
 
-namespace pc {
+namespace hosts::script {
 
 ScriptHost::ScriptHost(std::unique_ptr<std::istream> script, const ScriptSummary& summary,
                        std::function<void()> on_script_end,
@@ -37,9 +37,9 @@ std::string ScriptHost::open_display() {
 bool ScriptHost::wait_for_keystroke() {
   catch_up();
   uint16_t key_word = 0;
-  while (!machine().keyboard.peek(key_word)) {
+  while (!pc::machine().keyboard.peek(key_word)) {
     if (!keystroke_can_come()) return false;
-    ++machine().clock_ms;
+    ++pc::machine().clock_ms;
     catch_up();
   }
   return true;
@@ -47,12 +47,12 @@ bool ScriptHost::wait_for_keystroke() {
 
 int ScriptHost::read_console_char() {
   uint16_t key_word = 0;
-  if (!wait_for_keystroke() || !machine().keyboard.take(key_word)) return -1;
+  if (!wait_for_keystroke() || !pc::machine().keyboard.take(key_word)) return -1;
   return key_word & 0xFF;
 }
 
 void ScriptHost::catch_up() {
-  const std::uint64_t now_ms = machine().clock_ms;
+  const std::uint64_t now_ms = pc::machine().clock_ms;
   while (has_next_event_ && next_event_.time_ms <= now_ms) take_next_event();
   if (!ended_ && now_ms > deadline_ms_) {
     ended_ = true;
@@ -81,25 +81,25 @@ void ScriptHost::read_next_event() {
 void ScriptHost::deliver(const ScriptEvent& event) {
   switch (event.kind) {
     case ScriptEvent::Kind::Move:
-      notify_pointer_moved(event.x, event.y);
+      pc::notify_pointer_moved(event.x, event.y);
       break;
     case ScriptEvent::Kind::Button:
-      notify_button_changed(event.button, event.down);
+      pc::notify_button_changed(event.button, event.down);
       break;
     case ScriptEvent::Kind::Key:
     case ScriptEvent::Kind::Shift:
-      notify_key(event.code, event.down);
+      pc::notify_key(event.code, event.down);
       break;
     case ScriptEvent::Kind::CapsLock:
-      notify_caps_lock(event.down);
+      pc::notify_caps_lock(event.down);
       break;
     case ScriptEvent::Kind::Shot: {
-      const std::string failure = write_screenshot(machine().video, event.path);
+      const std::string failure = write_screenshot(pc::machine().video, event.path);
       if (!failure.empty()) report("line " + std::to_string(event.line) + ": " + failure);
       break;
     }
     case ScriptEvent::Kind::Close:
-      notify_quit();
+      pc::notify_quit();
       deadline_ms_ = std::max<std::uint64_t>(deadline_ms_, event.time_ms + kQuitGraceMs);
       break;
   }
@@ -109,4 +109,4 @@ void ScriptHost::report(const std::string& failure) {
   if (on_failure_) on_failure_(failure);
 }
 
-}  // namespace pc
+}  // namespace hosts::script
