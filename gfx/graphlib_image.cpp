@@ -117,7 +117,9 @@ void putimage(int left, int top, const void* bitmap, int op) {
   if (col_from >= col_to) return;
   pc::VideoMemory& video = pc::machine().video;
   for (long long j = row_from; j < row_to; ++j) {
-    uint8_t* screen = video.row_to_write(static_cast<int>(top + j)) + left + col_from;
+    const int first = static_cast<int>(left + col_from);
+    uint8_t* screen = video.span_to_write(first, static_cast<int>(top + j),
+                                          static_cast<int>(left + col_to)) + first;
     const uint8_t* saved = &pixels[j * width + col_from];
     put_row(op, screen, saved, static_cast<size_t>(col_to - col_from));
   }

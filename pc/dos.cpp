@@ -4,6 +4,7 @@
 
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
+#include "pc/waits.h"
 
 namespace {
 
@@ -13,25 +14,21 @@ using pc::machine;
 constexpr int kKeyboardInterrupt = 0x16;
 constexpr int kMouseInterrupt = 0x33;
 
-// The host, for a service that hands the call to it. First looks whether
-// a write of the printout has failed (pc::check_printout): the program
-// prints, then calls the machine, so a failure is reported right after it.
-pc::Host& host_for_call() {
-  pc::check_printout();
-  return attached_host();
-}
-
-// Waits for a keystroke through the host and takes it. False when none
-// will ever come.
+// Waits for a keystroke and takes it. False when none will ever come.
+// Every service that may reach the host first looks whether a write of the
+// printout has failed (pc::check_printout): the program prints, then calls
+// the machine, so a failure is reported right after it.
 bool take_keystroke(uint16_t& key_word) {
+  pc::check_printout();
   while (!machine().keyboard.take(key_word)) {
-    if (!host_for_call().wait_for_keystroke()) return false;
+    if (!pc::await_keystroke()) return false;
   }
   return true;
 }
 
 bool keystroke_waiting(uint16_t& key_word) {
-  host_for_call().poll(pc::PollKind::KeyboardCheck);
+  pc::check_printout();
+  pc::on_keyboard_check();
   return machine().keyboard.peek(key_word);
 }
 
@@ -74,8 +71,8 @@ void mouse_interrupt(REGS& regs) {
       mouse.hide();
       break;
     case 0x03: {
-      ++m.clock_ms;
-      host_for_call().poll(pc::PollKind::MouseRead);
+      pc::check_printout();
+      pc::on_mouse_read();
       const pc::MouseDriver::Status status = mouse.read_status(m.clock_ms);
       regs.x.bx = status.buttons;
       regs.x.cx = static_cast<unsigned short>(status.x);
@@ -124,16 +121,13 @@ unsigned _bios_keybrd(unsigned command) {
 }
 
 void delay(unsigned milliseconds) {
-  machine().clock_ms += milliseconds;
-  host_for_call().delay(milliseconds);
+  pc::check_printout();
+  pc::run_delay(milliseconds);
 }
 
 unsigned delay_until_keystroke(unsigned steps, unsigned step_ms) {
-  const unsigned taken = host_for_call().delay_until_keystroke(steps, step_ms);
-  uint16_t key_word = 0;
-  // Only the last delay can have found a keystroke waiting.
-  if (taken > 0 && machine().keyboard.peek(key_word)) return taken - 1;
-  return taken;
+  pc::check_printout();
+  return pc::run_delays_until_keystroke(steps, step_ms);
 }
 
 int kbhit(void) {
@@ -148,8 +142,9 @@ int getch(void) {
     m.pending_extended_scan_code = -1;
     return scan_code;
   }
-  if (!m.display_open) {
-    const int c = host_for_call().read_console_char();
+  if (!m.display_open && attached_host().has_console()) {
+    pc::check_printout();
+    const int c = attached_host().read_console_char();
     return c < 0 ? 0 : c;
   }
   uint16_t key_word = 0;

@@ -1,20 +1,34 @@
 // The boundary between the emulated machine and the world that runs it. A
-// host opens the display, turns input into the machine's notifications
-// (pc/input.h), shows the picture and keeps time. The machine calls a host
-// only through this interface, and only the machine calls it.
+// host does only what only a host can do: open and close the display, take
+// the input that has arrived, present a picture, wait, and tell the time.
+// Every rule of time (the program's clock, when input is taken, when the
+// picture is shown, when waiting is allowed) is the machine's, in
+// pc/waits.h; the machine calls a host only through this interface, and
+// only the machine calls it.
 #pragma once
 
 #include <string>
 
+#include "pc/video_memory.h"
+
 namespace pc {
 
-enum class PollKind {
-  MouseRead,      // the program read the mouse (interrupt 33h function 03h)
-  KeyboardCheck,  // the program asked whether a key is waiting
+// Where the host draws the mouse pointer, in screen pixels.
+struct PointerPlace {
+  bool visible = false;
+  int x = 0;
+  int y = 0;
+  bool operator==(const PointerPlace& other) const {
+    return visible == other.visible && (!visible || (x == other.x && y == other.y));
+  }
+  bool operator!=(const PointerPlace& other) const { return !(*this == other); }
 };
 
 class Host {
  public:
+  // The wait of `wait` that only input or a quit request ends.
+  static constexpr double kNoDeadline = -1;
+
   virtual ~Host() = default;
 
   // Opens the 640×480 picture. Returns an empty string on success, or a
@@ -22,42 +36,41 @@ class Host {
   virtual std::string open_display() = 0;
   virtual void close_display() = 0;
 
-  // The machine's clock (Machine::clock_ms) has already been advanced for
-  // the call when poll and delay are called.
-  //
-  // The program polls. Deliver the input that is due. When nothing is
-  // waiting for the program and the picture has not changed, a host may
-  // block for input for a few milliseconds, so that a program that polls
-  // without pause does not burn a core.
-  virtual void poll(PollKind kind) = 0;
+  // Hands the machine the input that has arrived since the last call, in
+  // the order it happened, through the notifications of pc/input.h. Called
+  // only in the program's first call at each reading of its clock (again
+  // after each wait in that call), so it must be cheap when nothing has
+  // arrived.
+  virtual void take_input() = 0;
 
-  // The program waits `milliseconds` of its clock; input keeps arriving
-  // meanwhile.
-  virtual void delay(unsigned milliseconds) = 0;
+  // Shows `video` with the pointer drawn over it at `pointer`. The video
+  // memory's changed rows (VideoMemory::changed_rows) are what differs
+  // from the last picture this host showed; the machine marks them shown
+  // when this returns true. False: not shown now (say, the host shows at
+  // most one picture per display frame); the machine asks again before it
+  // next hands over input and after the next wait.
+  virtual bool present(const VideoMemory& video, PointerPlace pointer) = 0;
 
-  // Up to `steps` delays of `step_ms` each, as a loop of delay(step_ms)
-  // and a keyboard check would take them: the wait ends after the first
-  // delay at whose end a keystroke is waiting in the BIOS buffer. Returns
-  // the number of delays taken, 1 to `steps` (0 when `steps` is 0). The
-  // host moves the machine's clock on by `step_ms` for each of them,
-  // wherever it spent its time, and delivers the input that arrived during
-  // a delay only once the clock has been moved on for it, as the machine
-  // does for delay().
-  //
-  // This implementation takes the delays one by one, each as the machine's
-  // delay() and poll(PollKind::KeyboardCheck), which is exact for a host on
-  // a virtual clock. A host on real time may instead block once, until a
-  // keystroke or the wait's end.
-  virtual unsigned delay_until_keystroke(unsigned steps, unsigned step_ms);
+  // The host's time in milliseconds, from any fixed start. A host without
+  // time of its own (the replay runner) answers the program's clock.
+  virtual double now_ms() = 0;
 
-  // getch with a display open: block until the BIOS buffer holds a
-  // keystroke, advancing the machine's clock by 1 ms for each look at the
-  // input. Returns false when none will ever come.
-  virtual bool wait_for_keystroke() = 0;
+  // Blocks until input has arrived, the user asked to quit, or now_ms()
+  // reaches `deadline_ms` (never, with kNoDeadline). Returns false at once
+  // when the host cannot wait because its time and input move only with
+  // the program's clock: the machine then goes on as if the wait had ended.
+  virtual bool wait(double deadline_ms) = 0;
 
-  // getch without a display: one character from the console, or -1 at once
-  // when there is none to read (no standard input, or its end).
-  virtual int read_console_char() = 0;
+  // Whether a keystroke can still come, for a program waiting for one
+  // (false for a script that holds no further key).
+  virtual bool keystroke_may_come() const { return true; }
+
+  // getch without a display reads the console. A host without one answers
+  // false here, and the program's keyboard serves instead, as with a display.
+  virtual bool has_console() const { return true; }
+  // One character from the console, or -1 at once when there is none to
+  // read (no standard input, or its end).
+  virtual int read_console_char() { return -1; }
 
   // Asked once the program has returned: true when the run went wrong on
   // the host's side in a way the exit status must show (say, the display

@@ -62,11 +62,17 @@ int run_program(Host& host, int (*program)()) {
   return status == 0 && failed ? 1 : status;
 }
 
+std::uint64_t clock_ms() { return the_machine.clock_ms; }
+
+const VideoMemory& video_memory() { return the_machine.video; }
+
 std::string open_display() {
   std::string reason = attached_host().open_display();
   if (reason.empty()) {
     the_machine.video.clear(0);
     the_machine.display_open = true;
+  } else if (the_machine.observer != nullptr) {
+    the_machine.observer->no_display();
   }
   return reason;
 }

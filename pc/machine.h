@@ -8,6 +8,7 @@
 
 #include "pc/bios_keyboard.h"
 #include "pc/host.h"
+#include "pc/input.h"
 #include "pc/mouse_driver.h"
 #include "pc/video_memory.h"
 
@@ -42,12 +43,19 @@ struct Machine {
   FarHeap heap;
   Host* host = nullptr;  // never null once run_program has started
   // The program's own clock, the same in every host: 1 ms per mouse read,
-  // the asked time per delay, 1 ms per look while getch waits for a key.
-  // The machine advances it before it hands the call to the host, so what
-  // a host delivers during a call is what the program sees at this
-  // reading; a recording made on the wall clock replays at the same
-  // readings on the virtual one.
+  // the asked time per delay, 1 ms per look while getch waits for a key
+  // (counted by pc/waits.cpp, before input is taken for the call).
   std::uint64_t clock_ms = 0;
+  // What the waits (pc/waits.h) remember of the program's calls.
+  struct Calls {
+    bool any = false;             // the program has made a call
+    std::uint64_t last_ms = 0;    // the clock at the last call
+    bool taking_input = false;    // the last call was the first at its reading
+    PointerPlace shown_pointer;   // where the host last showed the pointer
+  } calls;
+  std::uint64_t inputs_taken = 0;  // notifications of input so far
+  bool quit_asked = false;
+  InputObserver* observer = nullptr;
   bool display_open = false;
   bool printout_failed = false;  // a write of standard output failed
   int pending_extended_scan_code = -1;  // getch's second byte
@@ -71,6 +79,11 @@ int run_program(Host& host, int (*program)());
 
 // Attaches `host` without running anything (unit tests).
 void attach_host(Host& host);
+
+// The program's clock, for hosts that stamp or deliver input by it.
+std::uint64_t clock_ms();
+// The picture as it is now, for screenshots.
+const VideoMemory& video_memory();
 
 // Opens and closes the host's display: entering and leaving graphics mode.
 // Returns an empty string on success, else the host's reason.

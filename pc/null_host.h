@@ -1,7 +1,9 @@
-// A host for unit tests: the display always opens and no input ever comes.
+// A host for unit tests: no input ever comes, its time is the program's
+// clock, and the display opens unless `display_failure` says why not.
 #pragma once
 
 #include "pc/host.h"
+#include "pc/machine.h"
 
 namespace pc {
 
@@ -9,9 +11,11 @@ class NullHost : public Host {
  public:
   std::string open_display() override { return display_failure; }
   void close_display() override {}
-  void poll(PollKind) override {}
-  void delay(unsigned) override {}
-  bool wait_for_keystroke() override { return false; }
+  void take_input() override {}
+  bool present(const VideoMemory&, PointerPlace) override { return true; }
+  double now_ms() override { return static_cast<double>(clock_ms()); }
+  bool wait(double) override { return false; }
+  bool keystroke_may_come() const override { return false; }
   int read_console_char() override { return -1; }
 
   std::string display_failure;  // non-empty: open_display fails with it

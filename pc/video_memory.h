@@ -1,7 +1,10 @@
 // The 640×480 picture of the 16-colour graphics mode: one colour index per
-// pixel, row after row from the top.
+// pixel, row after row from the top, and which parts of it were written
+// since the picture was last shown.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +17,14 @@ class VideoMemory {
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 480;
 
-  VideoMemory() : pixels_(kWidth * kHeight, 0) {}
+  // Columns [first, end) of a row; empty when first >= end.
+  struct Span {
+    int first = kWidth;
+    int end = 0;
+    bool empty() const { return first >= end; }
+  };
+
+  VideoMemory() : pixels_(kWidth * kHeight, 0) { mark_all_changed(); }
 
   // Callers must clip: (x, y) must lie on the screen. The pixels live in a
   // block of their own, so a store outside the screen is caught by the
@@ -22,33 +32,72 @@ class VideoMemory {
   uint8_t pixel(int x, int y) const { return pixels_[y * kWidth + x]; }
   void set_pixel(int x, int y, uint8_t colour) {
     pixels_[y * kWidth + x] = colour & 0x0F;
-    changed_ = true;
+    mark_changed(x, y, x + 1);
   }
   const uint8_t* row(int y) const { return &pixels_[y * kWidth]; }
 
-  // Row `y` for a caller that writes a run of pixels at once, which must
-  // store colour indexes 0 to 15 only. Marks the picture changed.
-  uint8_t* row_to_write(int y) {
-    changed_ = true;
+  // Columns [x, end) of row `y` for a caller that writes a run of pixels at
+  // once, which must store colour indexes 0 to 15 only, and only there.
+  uint8_t* span_to_write(int x, int y, int end) {
+    mark_changed(x, y, end);
     return &pixels_[y * kWidth];
   }
   // `length` pixels of row `y` from column `x` take `colour`.
   void fill_span(int x, int y, int length, uint8_t colour) {
-    std::memset(row_to_write(y) + x, colour & 0x0F, static_cast<std::size_t>(length));
+    std::memset(span_to_write(x, y, x + length) + x, colour & 0x0F,
+                static_cast<std::size_t>(length));
   }
 
   void clear(uint8_t colour = 0) {
     pixels_.assign(pixels_.size(), colour & 0x0F);
-    changed_ = true;
+    mark_all_changed();
   }
 
-  // Set by every store; a host that shows the picture clears it once shown.
-  bool changed() const { return changed_; }
-  void mark_shown() { changed_ = false; }
+  // What was written since mark_shown: rows [changed_top, changed_bottom),
+  // and in each of them the columns of changed_span. A store counts as a
+  // change even when it wrote the colour that was there.
+  bool changed() const { return changed_top_ < changed_bottom_; }
+  int changed_top() const { return changed_top_; }
+  int changed_bottom() const { return changed_bottom_; }
+  Span changed_span(int y) const { return spans_[static_cast<std::size_t>(y)]; }
+  // The smallest rectangle around every change: columns [first, end) of
+  // rows [changed_top, changed_bottom).
+  Span changed_columns() const {
+    Span all;
+    for (int y = changed_top_; y < changed_bottom_; ++y) {
+      const Span& span = spans_[static_cast<std::size_t>(y)];
+      all.first = std::min(all.first, span.first);
+      all.end = std::max(all.end, span.end);
+    }
+    return all;
+  }
+
+  // The whole picture counts as changed, as when the display lost it.
+  void mark_all_changed() {
+    spans_.fill(Span{0, kWidth});
+    changed_top_ = 0;
+    changed_bottom_ = kHeight;
+  }
+  // The host showed the picture as it is now.
+  void mark_shown() {
+    for (int y = changed_top_; y < changed_bottom_; ++y) spans_[static_cast<std::size_t>(y)] = Span{};
+    changed_top_ = kHeight;
+    changed_bottom_ = 0;
+  }
 
  private:
+  void mark_changed(int x, int y, int end) {
+    Span& span = spans_[static_cast<std::size_t>(y)];
+    span.first = std::min(span.first, x);
+    span.end = std::max(span.end, end);
+    changed_top_ = std::min(changed_top_, y);
+    changed_bottom_ = std::max(changed_bottom_, y + 1);
+  }
+
   std::vector<uint8_t> pixels_;
-  bool changed_ = true;
+  std::array<Span, kHeight> spans_{};
+  int changed_top_ = kHeight;
+  int changed_bottom_ = 0;
 };
 
 }  // namespace pc

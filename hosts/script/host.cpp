@@ -34,25 +34,8 @@ std::string ScriptHost::open_display() {
   return "";
 }
 
-bool ScriptHost::wait_for_keystroke() {
-  catch_up();
-  uint16_t key_word = 0;
-  while (!pc::machine().keyboard.peek(key_word)) {
-    if (!keystroke_can_come()) return false;
-    ++pc::machine().clock_ms;
-    catch_up();
-  }
-  return true;
-}
-
-int ScriptHost::read_console_char() {
-  uint16_t key_word = 0;
-  if (!wait_for_keystroke() || !pc::machine().keyboard.take(key_word)) return -1;
-  return key_word & 0xFF;
-}
-
 void ScriptHost::catch_up() {
-  const std::uint64_t now_ms = pc::machine().clock_ms;
+  const std::uint64_t now_ms = pc::clock_ms();
   while (has_next_event_ && next_event_.time_ms <= now_ms) take_next_event();
   if (!ended_ && now_ms > deadline_ms_) {
     ended_ = true;
@@ -94,7 +77,7 @@ void ScriptHost::deliver(const ScriptEvent& event) {
       pc::notify_caps_lock(event.down);
       break;
     case ScriptEvent::Kind::Shot: {
-      const std::string failure = write_screenshot(pc::machine().video, event.path);
+      const std::string failure = write_screenshot(pc::video_memory(), event.path);
       if (!failure.empty()) report("line " + std::to_string(event.line) + ": " + failure);
       break;
     }

@@ -38,20 +38,21 @@ class ScriptHost : public pc::Host {
 
   std::string open_display() override;
   void close_display() override {}
-  // Once per mouse read: inline, and nothing more than a comparison until
-  // something falls due.
-  void poll(pc::PollKind) override {
-    if (pc::machine().clock_ms >= next_due_ms_) catch_up();
+  // Inline, and nothing more than a comparison until something falls due.
+  void take_input() override {
+    if (pc::clock_ms() >= next_due_ms_) catch_up();
   }
-  void delay(unsigned) override {
-    if (pc::machine().clock_ms >= next_due_ms_) catch_up();
+  bool present(const pc::VideoMemory&, pc::PointerPlace) override { return true; }
+  // The host's time is the program's clock, and nothing comes by waiting.
+  double now_ms() override { return static_cast<double>(pc::clock_ms()); }
+  bool wait(double) override { return false; }
+  // Constant time: the summary counted the events up to the last keystroke
+  // (or `close`).
+  bool keystroke_may_come() const override {
+    return events_taken_ < summary_.events_to_last_keystroke;
   }
-  // Lets the machine's clock run 1 ms at a time until a keystroke waits;
-  // false at once when the script holds no further key (nor `close`).
-  bool wait_for_keystroke() override;
-  // The script's next keystroke, as the console would give it: its ASCII
-  // code, or -1 when the script holds no further key.
-  int read_console_char() override;
+  // The script types on the machine's keyboard, with or without a display.
+  bool has_console() const override { return false; }
 
  private:
   // Delivers every event due by the machine's clock.
@@ -62,8 +63,6 @@ class ScriptHost : public pc::Host {
   void read_next_event();
   void deliver(const ScriptEvent& event);
   void report(const std::string& failure);
-  // Constant time: the summary counted the events up to the last keystroke.
-  bool keystroke_can_come() const { return events_taken_ < summary_.events_to_last_keystroke; }
 
   std::unique_ptr<std::istream> script_;
   ScriptReader reader_;

@@ -26,7 +26,7 @@ class FramebufferPresenter : public Presenter {
   }
 
   void show(const pc::VideoMemory& video, const PictureLayout& layout, const std::vector<Rect>& damage,
-            bool everything, PointerPlace pointer) override {
+            bool everything, pc::PointerPlace pointer) override {
     // The framebuffer is made anew after every size change; asking for it
     // each time gives the current one.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -71,20 +71,11 @@ class FramebufferPresenter : public Presenter {
     }
   }
 
-  uint32_t shown_colour(const pc::VideoMemory& video, PointerPlace pointer, int x, int y) const {
-    if (pointer.visible) {
-      const char cell = pointer_cell(kArrowPointer, x - pointer.x, y - pointer.y);
-      if (cell == 'X') return outline_;
-      if (cell == '.') return fill_;
-    }
-    return colours_[video.pixel(x, y) & 0x0F];
-  }
-
   // Draws one rectangle of screen pixels, scaled, into the framebuffer;
   // `area` receives the framebuffer pixels it covered. False when none of
   // it lies in the window.
   bool draw(SDL_Surface& surface, const pc::VideoMemory& video, const PictureLayout& layout,
-            const Rect& rect, PointerPlace pointer, SDL_Rect& area) {
+            const Rect& rect, pc::PointerPlace pointer, SDL_Rect& area) {
     const int scale = layout.scale();
     const Rect picture = layout.picture();
     const int first_x = std::max(0, picture.left + rect.left * scale);
@@ -94,18 +85,33 @@ class FramebufferPresenter : public Presenter {
     if (first_x >= end_x || first_y >= end_y) return false;
 
     // Each screen row is scaled once into row_, a screen pixel at a time,
-    // and copied to the window rows it covers.
+    // the pointer's cells of that row drawn over it, and copied to the
+    // window rows it covers.
     row_.resize(static_cast<std::size_t>(end_x - first_x));
     const int first_column = (first_x - picture.left) / scale;
     const int first_row = (first_y - picture.top) / scale;
+    // Where screen pixel `screen_x` of the row starts and ends in row_.
+    const auto row_part = [&](int screen_x, int& from, int& to) {
+      from = std::max(first_x, picture.left + screen_x * scale) - first_x;
+      to = std::min(end_x, picture.left + (screen_x + 1) * scale) - first_x;
+    };
     for (int screen_y = first_row; picture.top + screen_y * scale < end_y; ++screen_y) {
-      std::size_t filled = 0;
-      for (int screen_x = first_column; filled < row_.size(); ++screen_x) {
-        const uint32_t colour = shown_colour(video, pointer, screen_x, screen_y);
-        const int from = std::max(first_x, picture.left + screen_x * scale);
-        const int to = std::min(end_x, picture.left + (screen_x + 1) * scale);
-        std::fill_n(row_.begin() + static_cast<std::ptrdiff_t>(filled), to - from, colour);
-        filled += static_cast<std::size_t>(to - from);
+      const uint8_t* pixels = video.row(screen_y);
+      int from = 0;
+      int to = 0;
+      for (int screen_x = first_column;; ++screen_x) {
+        row_part(screen_x, from, to);
+        if (from >= to) break;
+        std::fill(row_.begin() + from, row_.begin() + to, colours_[pixels[screen_x] & 0x0F]);
+      }
+      const int arrow_row = screen_y - pointer.y;
+      if (pointer.visible && arrow_row >= 0 && arrow_row < PointerShape::kHeight) {
+        for (int column = 0; column < PointerShape::kWidth; ++column) {
+          const char cell = pointer_cell(kArrowPointer, column, arrow_row);
+          if (cell != 'X' && cell != '.') continue;
+          row_part(pointer.x + column, from, to);
+          if (from < to) std::fill(row_.begin() + from, row_.begin() + to, cell == 'X' ? outline_ : fill_);
+        }
       }
       const int top = std::max(first_y, picture.top + screen_y * scale);
       const int bottom = std::min(end_y, picture.top + (screen_y + 1) * scale);

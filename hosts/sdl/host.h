@@ -1,9 +1,5 @@
 // The SDL host: the machine's picture in a window on the desktop, the
-// user's mouse and keyboard as the machine's input, real time as the pace
-// of the program's clock (Machine::clock_ms). Input is handed to the
-// machine only at a call of the program whose clock reading no earlier
-// call reached, after the clock has moved on for it, which is where a
-// replay of a recording delivers it too.
+// user's mouse and keyboard as the machine's input, real time as its time.
 //
 // The window is resizable and titled "Calendar"; it first opens at the
 // largest whole multiple of 640×480 that fits the display, and the picture
@@ -16,14 +12,13 @@
 // status then shows (run_failed).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "pc/host.h"
 
 namespace hosts::sdl {
-
-class Recorder;
 
 class SdlHost : public pc::Host {
  public:
@@ -33,30 +28,34 @@ class SdlHost : public pc::Host {
   // with the renderer, as high-DPI displays do.
   enum class Presentation { Automatic, Renderer };
 
-  // With a `recorder`, the session is written to it as a replay script
-  // (hosts/sdl/recorder.h); it must outlive the host.
+  // `on_screenshot` hears the file name of each Ctrl+F5 screenshot.
   explicit SdlHost(Presentation presentation = Presentation::Automatic,
-                   Recorder* recorder = nullptr);
+                   std::function<void(const std::string&)> on_screenshot = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
   std::string open_display() override;
   void close_display() override;
-  void poll(pc::PollKind kind) override;
-  void delay(unsigned milliseconds) override;
-  // Sleeps until a keystroke or the wait's end rather than for each delay.
-  unsigned delay_until_keystroke(unsigned steps, unsigned step_ms) override;
-  bool wait_for_keystroke() override;
+  void take_input() override;
+  bool present(const pc::VideoMemory& video, pc::PointerPlace pointer) override;
+  double now_ms() override;
+  // Blocks on the X connection and the quit-signal pipe, with no timeout
+  // when there is no deadline.
+  bool wait(double deadline_ms) override;
   int read_console_char() override;
   // True when the display was lost while the program ran.
-  bool run_failed() const override;
+  bool run_failed() const override { return display_lost_; }
 
  private:
-  struct State;  // the window and what the host remembers of its input
-  std::unique_ptr<State> state_;
+  struct Display;  // the window and its events
+  bool display_alive();
+
+  std::unique_ptr<Display> display_;
   Presentation presentation_;
-  Recorder* recorder_;
+  std::function<void(const std::string&)> on_screenshot_;
+  // The connection to the display is gone: nothing may call SDL's video
+  // any more, since whatever talks to the display then ends the process.
   bool display_lost_ = false;
 };
 

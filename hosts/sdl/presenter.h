@@ -27,7 +27,7 @@ class Presenter {
   // pointer over it, and shows them; with `everything`, the whole window
   // including the black border.
   virtual void show(const pc::VideoMemory& video, const PictureLayout& layout,
-                    const std::vector<Rect>& damage, bool everything, PointerPlace pointer) = 0;
+                    const std::vector<Rect>& damage, bool everything, pc::PointerPlace pointer) = 0;
 };
 
 // Null with `reason` set when it cannot be had.

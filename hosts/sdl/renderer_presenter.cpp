@@ -57,7 +57,7 @@ class RendererPresenter : public Presenter {
   }
 
   void show(const pc::VideoMemory& video, const PictureLayout& layout, const std::vector<Rect>& damage,
-            bool, PointerPlace pointer) override {
+            bool, pc::PointerPlace pointer) override {
     for (const Rect& rect : damage) convert(video, rect);
     // The whole window is drawn in, whatever size the renderer last heard of.
     SDL_RenderSetViewport(renderer_, nullptr);

@@ -1,6 +1,7 @@
 #include "hosts/sdl/signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,6 +93,12 @@ void drain_quit_signal_pipe() {
   char bytes[64];
   while (read(wake_pipe[0], bytes, sizeof bytes) > 0) {
   }
+}
+
+void wait_for_quit_signal(int timeout_ms) {
+  if (quit_signal_received()) return;
+  pollfd wake{quit_signal_fd(), POLLIN, 0};
+  poll(&wake, wake.fd < 0 ? 0 : 1, timeout_ms);
 }
 
 }  // namespace hosts::sdl

@@ -24,4 +24,8 @@ bool quit_signal_received();
 int quit_signal_fd();
 void drain_quit_signal_pipe();
 
+// Sleeps until a quit signal comes or `timeout_ms` have passed (never,
+// when negative), for a wait that has no display to watch.
+void wait_for_quit_signal(int timeout_ms);
+
 }  // namespace hosts::sdl

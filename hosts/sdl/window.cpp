@@ -6,6 +6,7 @@
 
 #include "hosts/sdl/icon.h"
 #include "hosts/sdl/x11.h"
+#include "pc/input.h"
 
 namespace hosts::sdl {
 
@@ -120,11 +121,17 @@ void SdlWindow::update_layout() {
   layout_ = PictureLayout(points, pixels);
 }
 
-void SdlWindow::show(const pc::VideoMemory& video, bool video_changed, PointerPlace pointer,
-                     bool everything) {
-  const std::vector<Rect> damage = damage_.take(video, video_changed, pointer, everything);
+void SdlWindow::show(const pc::VideoMemory& video, pc::PointerPlace pointer) {
+  const bool everything = contents_lost_;
+  contents_lost_ = false;
+  const std::vector<Rect> damage = damage_.take(video, pointer, everything);
   if (damage.empty() && !everything) return;
   presenter_->show(video, layout_, damage, everything, pointer);
+}
+
+void SdlWindow::lost_contents() {
+  contents_lost_ = true;
+  pc::notify_picture_lost();
 }
 
 void SdlWindow::show_system_cursor(bool shown) {

@@ -31,10 +31,12 @@ class SdlWindow {
   // Call when the window's size or display may have changed.
   void update_layout();
 
-  // Shows what differs from the last show: the pixels of video memory that
-  // changed (when `video_changed`) and the pointer; with `everything`, the
-  // whole window, for one whose contents were lost.
-  void show(const pc::VideoMemory& video, bool video_changed, PointerPlace pointer, bool everything);
+  // Shows what differs from the last show: the video memory's changed rows
+  // and the pointer, or the whole window once its contents were lost.
+  void show(const pc::VideoMemory& video, pc::PointerPlace pointer);
+  // The window's contents are gone (uncovered, resized, fullscreen): the
+  // next show draws it whole, and the machine shows the picture again.
+  void lost_contents();
 
   // The system cursor appears only outside the picture.
   void show_system_cursor(bool shown);
@@ -49,6 +51,7 @@ class SdlWindow {
   std::unique_ptr<Presenter> presenter_;
   PictureLayout layout_;
   PictureDamage damage_;
+  bool contents_lost_ = true;
   bool system_cursor_shown_ = true;
   // Fullscreen without a window manager: the window covers the display,
   // and `windowed_` is where it was before.

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "hosts/quoted.h"
+#include "hosts/recorder.h"
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/options.h"
-#include "hosts/sdl/recorder.h"
+#include "pc/input.h"
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
 
@@ -45,8 +46,13 @@ int window_main(int argc, char** argv, int (*program)()) {
       return kStatusBadCommandLine;
     }
   }
-  SdlHost host(SdlHost::Presentation::Automatic, recorder.recording() ? &recorder : nullptr);
+  // A replay takes its screenshot at the same reading of the clock, into a
+  // file of the same name in its own folder.
+  SdlHost host(SdlHost::Presentation::Automatic,
+               [&recorder](const std::string& name) { recorder.screenshot(name); });
+  if (recorder.recording()) pc::observe_input(&recorder);
   const int status = pc::run_program(host, program);
+  pc::observe_input(nullptr);
   recorder.finish();
   return status;
 }

@@ -269,17 +269,17 @@ TEST_F(BiosKeyboardTest, Function00GivesZeroWhenNoKeyWillCome) {
 
 TEST_F(BiosKeyboardTest, Function00WaitsThroughTheHost) {
   struct TypingHost : pc::NullHost {
-    bool wait_for_keystroke() override {
-      ++waits;
-      if (waits < 3) return true;  // a wait that brought nothing yet
-      pc::notify_key(ScanCode::K, true);
-      return true;
+    void take_input() override {
+      ++looks;
+      if (looks == 3) pc::notify_key(ScanCode::K, true);  // the first two bring nothing
     }
-    int waits = 0;
+    bool keystroke_may_come() const override { return true; }
+    int looks = 0;
   } typist;
   pc::attach_host(typist);
   EXPECT_EQ(hex(call(0x00).x.ax), "256B");
-  EXPECT_EQ(typist.waits, 3);
+  EXPECT_EQ(typist.looks, 3);
+  EXPECT_EQ(pc::clock_ms(), 2u) << "a millisecond of the clock for each look after the first";
 }
 
 TEST_F(BiosKeyboardTest, Function02GivesTheShiftFlagsInAl) {

@@ -17,12 +17,11 @@ namespace {
 
 using pc::ScanCode;
 
-// A host whose console holds given characters and that counts its polls.
+// A host whose console holds given characters and that counts how often
+// it is asked for input.
 class ConsoleHost : public pc::NullHost {
  public:
-  void poll(pc::PollKind kind) override {
-    if (kind == pc::PollKind::KeyboardCheck) ++keyboard_checks;
-  }
+  void take_input() override { ++takes; }
   int read_console_char() override {
     if (console.empty()) return -1;
     const int c = console.front();
@@ -30,7 +29,7 @@ class ConsoleHost : public pc::NullHost {
     return c;
   }
   std::deque<int> console;
-  int keyboard_checks = 0;
+  int takes = 0;
 };
 
 class DosTest : public ::testing::Test {
@@ -70,12 +69,15 @@ TEST_F(DosTest, GetchWithoutADisplayReadsTheConsole) {
   EXPECT_EQ(pc::machine().keyboard.count(), 1);
 }
 
-TEST_F(DosTest, KbhitPollsAndRemovesNothing) {
+TEST_F(DosTest, KbhitRemovesNothingAndTakesInputOncePerClockReading) {
   EXPECT_EQ(kbhit(), 0);
   press(ScanCode::Space);
   EXPECT_EQ(kbhit(), 1);
   EXPECT_EQ(kbhit(), 1);
-  EXPECT_EQ(host_.keyboard_checks, 3);
+  EXPECT_EQ(host_.takes, 1) << "the clock stood still: only its first call takes input";
+  delay(1);
+  kbhit();
+  EXPECT_EQ(host_.takes, 2);
   EXPECT_EQ(pc::machine().keyboard.count(), 1);
 }
 
@@ -94,35 +96,31 @@ TEST_F(DosTest, DelaysAndMouseReadsRunTheClockAndKeyboardChecksDoNot) {
   EXPECT_EQ(pc::machine().clock_ms, 127u);
 }
 
-// What a host sees of the clock: already advanced when it is called.
+// The clock readings at which a host is asked for input.
 class ClockWatchingHost : public pc::NullHost {
  public:
-  void poll(pc::PollKind kind) override {
-    seen.push_back({kind == pc::PollKind::MouseRead ? 'm' : 'k', pc::machine().clock_ms});
-  }
-  void delay(unsigned) override { seen.push_back({'d', pc::machine().clock_ms}); }
-  std::vector<std::pair<char, std::uint64_t>> seen;
+  void take_input() override { seen.push_back(pc::clock_ms()); }
+  std::vector<std::uint64_t> seen;
 };
 
-TEST_F(DosTest, TheHostIsCalledWithTheClockAlreadyAdvanced) {
+TEST_F(DosTest, InputIsTakenWithTheClockAlreadyAdvancedAtEachNewReading) {
   ClockWatchingHost watching;
   pc::attach_host(watching);
   REGS regs{};
   regs.x.ax = 0x03;
   int86(0x33, &regs, &regs);
   delay(5);
-  kbhit();
+  kbhit();  // the same reading as the delay's end
   int86(0x33, &regs, &regs);
-  const std::vector<std::pair<char, std::uint64_t>> expected = {
-      {'m', 1}, {'d', 6}, {'k', 6}, {'m', 7}};
+  const std::vector<std::uint64_t> expected = {1, 6, 7};
   EXPECT_EQ(watching.seen, expected);
 }
 
 // A host whose keyboard gets one key when the clock reaches a given time.
 class KeyAtHost : public pc::NullHost {
  public:
-  void delay(unsigned) override {
-    if (!pressed && key_at_ms > 0 && pc::machine().clock_ms >= key_at_ms) {
+  void take_input() override {
+    if (!pressed && key_at_ms > 0 && pc::clock_ms() >= key_at_ms) {
       pc::notify_key(ScanCode::A, true);
       pc::notify_key(ScanCode::A, false);
       pressed = true;

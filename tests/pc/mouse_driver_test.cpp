@@ -19,13 +19,12 @@ using pc::MouseButton;
 // a host does that turns its pending events into notifications when polled.
 class PollingHost : public pc::NullHost {
  public:
-  void poll(pc::PollKind kind) override {
-    if (kind != pc::PollKind::MouseRead) return;
-    ++mouse_reads;
-    if (on_mouse_read) on_mouse_read();
+  void take_input() override {
+    ++input_looks;
+    if (on_take_input) on_take_input();
   }
-  int mouse_reads = 0;
-  std::function<void()> on_mouse_read;
+  int input_looks = 0;
+  std::function<void()> on_take_input;
 };
 
 // Function 03h's answer: CX, DX, BX.
@@ -246,17 +245,17 @@ TEST_F(MouseDriverTest, PositionsAreClampedToTheScreen) {
 }
 
 TEST_F(MouseDriverTest, ReadPollsTheHostFirstAndSeesWhatThePollDelivered) {
-  host_.on_mouse_read = [] {
+  host_.on_take_input = [] {
     pc::notify_pointer_moved(7, 8);
     pc::notify_button_changed(MouseButton::Left, true);
   };
   EXPECT_EQ(read(), (Reading{7, 8, 1}));
-  EXPECT_EQ(host_.mouse_reads, 1);
+  EXPECT_EQ(host_.input_looks, 1);
 }
 
 TEST_F(MouseDriverTest, OnlyThePositionReadPollsTheHost) {
   for (unsigned short function : {0x00, 0x01, 0x02, 0x0B, 0x1A}) call(function);
-  EXPECT_EQ(host_.mouse_reads, 0);
+  EXPECT_EQ(host_.input_looks, 0);
 }
 
 TEST_F(MouseDriverTest, MotionCountersCountMickeysAndClearOnRead) {

@@ -285,7 +285,7 @@ TEST_F(Editor, CursorBlinksIn320MillisecondHalvesAndAKeyEndsAWait) {
     unsigned bar_top_left, bar_bottom_right, right_of_bar, below_bar;
   };
   std::map<unsigned long, CellSample> samples;
-  host.on_delay = [&](unsigned long now) {
+  host.on_new_reading = [&](unsigned long now) {
     samples[now] = {getpixel(50, 95), getpixel(51, 103), getpixel(52, 95), getpixel(50, 104)};
   };
   host.press(ScanCode::Esc, 2000);

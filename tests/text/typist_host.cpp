@@ -7,7 +7,7 @@
 
 namespace text_tests {
 
-void TypistHost::delay(unsigned) {
+void TypistHost::take_input() {
   const unsigned long clock_ms = pc::machine().clock_ms;
   while (!actions.empty() && actions.front().at_ms <= clock_ms &&
          pc::machine().keyboard.count() == 0) {
@@ -30,7 +30,7 @@ void TypistHost::delay(unsigned) {
     }
   }
   if (actions.empty() && clock_ms > kGiveUpMs) pc::machine().keyboard.force_escape();
-  if (on_delay) on_delay(clock_ms);
+  if (on_new_reading) on_new_reading(clock_ms);
 }
 
 void TypistHost::press(pc::ScanCode code, unsigned long at_ms) {

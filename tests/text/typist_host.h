@@ -26,7 +26,9 @@ class TypistHost : public pc::NullHost {
   // so a test that forgot its Esc fails instead of hanging.
   static constexpr unsigned long kGiveUpMs = 30 * 60 * 1000;
 
-  void delay(unsigned milliseconds) override;
+  // Plays the actions due at the clock: the editor waits in delays and
+  // checks the keyboard after each, so each new clock reading is a chance.
+  void take_input() override;
 
   void press(pc::ScanCode code, unsigned long at_ms = 0);
   void hold(pc::ScanCode shift);
@@ -37,8 +39,8 @@ class TypistHost : public pc::NullHost {
   void type(const std::string& text);
 
   std::deque<KeyAction> actions;
-  // Called after every delay, with the clock already advanced.
-  std::function<void(unsigned long clock_ms)> on_delay;
+  // Called at every new clock reading, with the clock already advanced.
+  std::function<void(unsigned long clock_ms)> on_new_reading;
 };
 
 // The key that gives `c` unshifted on a US layout.

@@ -1,7 +1,7 @@
 // The window's recorder: each notification as a script line at the
 // machine's clock reading, in the language the replay runner reads, whole
 // lines only, even when the disk fills up.
-#include "hosts/sdl/recorder.h"
+#include "hosts/recorder.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -17,6 +17,7 @@
 
 #include "hosts/keys.h"
 #include "hosts/script/script.h"
+#include "pc/input.h"
 #include "pc/machine.h"
 #include "tests/hosts/sdl/x_session.h"
 
@@ -52,7 +53,7 @@ class RecorderTest : public ::testing::Test {
 };
 
 TEST_F(RecorderTest, StartsWithACommentThatSaysWhatMadeItAndWhen) {
-  hosts::sdl::Recorder recorder;
+  hosts::Recorder recorder;
   ASSERT_EQ(recorder.open(path_), "");
   const std::string text = file_text();
   EXPECT_EQ(text.rfind("# recorded by veldrin --record on 20", 0), 0u) << text;
@@ -61,30 +62,33 @@ TEST_F(RecorderTest, StartsWithACommentThatSaysWhatMadeItAndWhen) {
   EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line only";
 }
 
-TEST_F(RecorderTest, WritesEachNotificationAtItsClockReadingWithTheWaitsBetween) {
-  hosts::sdl::Recorder recorder;
+TEST_F(RecorderTest, WritesEachInputTheMachineTakesAtItsClockReadingWithTheWaitsBetween) {
+  pc::reset_machine();
+  hosts::Recorder recorder;
   ASSERT_EQ(recorder.open(path_), "");
+  pc::observe_input(&recorder);
   clock_at(1);
-  recorder.pointer_moved(140, 30);
-  recorder.button_changed(MouseButton::Left, true);
+  pc::notify_pointer_moved(140, 30);
+  pc::notify_button_changed(MouseButton::Left, true);
   clock_at(31);
-  recorder.button_changed(MouseButton::Left, false);
-  recorder.button_changed(MouseButton::Middle, true);
+  pc::notify_button_changed(MouseButton::Left, false);
+  pc::notify_button_changed(MouseButton::Middle, true);
   clock_at(200);
-  recorder.key_changed(ScanCode::LeftShift, true);
-  recorder.key_changed(ScanCode::H, true);
+  pc::notify_key(ScanCode::LeftShift, true);
+  pc::notify_key(ScanCode::H, true);
   clock_at(205);
-  recorder.key_changed(ScanCode::H, true);
-  recorder.key_changed(ScanCode::H, false);
-  recorder.caps_lock(true);
+  pc::notify_key(ScanCode::H, true);
+  pc::notify_key(ScanCode::H, false);
+  pc::notify_caps_lock(true);
   recorder.screenshot("veldrin-20261222-153000.png");
-  recorder.caps_lock(false);
+  pc::notify_caps_lock(false);
   // The longest wait a line may ask is a day.
   clock_at(205 + 2 * 86400000ull + 5);
-  recorder.pointer_moved(700, -3);  // clamped to the screen, as the driver does
-  recorder.quit();
+  pc::notify_pointer_moved(700, -3);  // clamped to the screen, as the driver does
+  pc::notify_quit();
   clock_at(205 + 2 * 86400000ull + 40);
-  recorder.quit();
+  pc::notify_quit();  // asked again: nothing new for the machine, nor the file
+  pc::observe_input(nullptr);
   recorder.finish();
   EXPECT_EQ(commands(),
             "wait 1\nmove 140 30\ndown left\nwait 30\nup left\ndown middle\nwait 169\n"
@@ -95,14 +99,14 @@ TEST_F(RecorderTest, WritesEachNotificationAtItsClockReadingWithTheWaitsBetween)
 
 TEST_F(RecorderTest, NoDisplayIsWrittenOnlyAsTheFirstCommand) {
   {
-    hosts::sdl::Recorder recorder;
+    hosts::Recorder recorder;
     ASSERT_EQ(recorder.open(path_), "");
     recorder.no_display();
     recorder.finish();
   }
   EXPECT_EQ(commands(), "nodisplay\n");
   {
-    hosts::sdl::Recorder recorder;
+    hosts::Recorder recorder;
     ASSERT_EQ(recorder.open(path_), "");
     recorder.pointer_moved(1, 2);
     recorder.no_display();
@@ -111,7 +115,7 @@ TEST_F(RecorderTest, NoDisplayIsWrittenOnlyAsTheFirstCommand) {
 }
 
 TEST_F(RecorderTest, SaysWhyAFileCannotBeCreated) {
-  hosts::sdl::Recorder recorder;
+  hosts::Recorder recorder;
   EXPECT_EQ(recorder.open(folder_ + "/no/such/folder/session.txt"), "No such file or directory");
   EXPECT_FALSE(recorder.recording());
   recorder.pointer_moved(1, 1);  // nothing to write to, and no crash
@@ -122,7 +126,7 @@ TEST_F(RecorderTest, SaysWhyAFileCannotBeCreated) {
 TEST_F(RecorderTest, EveryKeyReadsBackAsItself) {
   std::vector<ScanCode> sent;
   {
-    hosts::sdl::Recorder recorder;
+    hosts::Recorder recorder;
     ASSERT_EQ(recorder.open(path_), "");
     for (int usage = 0; usage < 256; ++usage) {
       const std::optional<ScanCode> code = hosts::scan_code_for_usb_usage(usage);
@@ -159,7 +163,7 @@ TEST_F(RecorderTest, AFileThatCannotGrowKeepsOnlyWholeLines) {
       std::signal(SIGXFSZ, SIG_IGN);
       const rlimit size{limit, limit};
       setrlimit(RLIMIT_FSIZE, &size);
-      hosts::sdl::Recorder recorder;
+      hosts::Recorder recorder;
       if (!recorder.open(path_).empty()) _exit(3);
       for (int i = 0; i < 100 && recorder.recording(); ++i) {
         pc::machine().clock_ms += 1000;

@@ -1,22 +1,24 @@
-// The window's session written as a replay script as it goes: every
-// notification the host gives the machine, stamped with the machine's clock
-// at which the machine took it, the waits between them as `wait` lines.
-// Replayed by veldrin-replay, the program sees the same input at the same
-// readings of its clock, and so draws and prints the same.
+// A session written as a replay script as it goes: an observer of the
+// machine's input (pc/input.h) that writes every input, stamped with the
+// program's clock at which the machine took it, the waits between them as
+// `wait` lines. Replayed by veldrin-replay, the program sees the same input
+// at the same readings of its clock, and so draws and prints the same,
+// whichever host the session ran in.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "pc/bios_keyboard.h"
+#include "pc/input.h"
 #include "pc/mouse_driver.h"
 
-namespace hosts::sdl {
+namespace hosts {
 
-class Recorder {
+class Recorder : public pc::InputObserver {
  public:
   Recorder() = default;
-  ~Recorder();
+  ~Recorder() override;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
@@ -25,16 +27,16 @@ class Recorder {
   std::string open(const std::string& path);
   bool recording() const { return fd_ >= 0; }
 
-  void pointer_moved(int x, int y);
-  void button_changed(pc::MouseButton button, bool down);
-  void key_changed(pc::ScanCode code, bool down);
-  void caps_lock(bool on);
+  void pointer_moved(int x, int y) override;
+  void button_changed(pc::MouseButton button, bool down) override;
+  void key_changed(pc::ScanCode code, bool down) override;
+  void caps_lock(bool on) override;
   // The window saved a screenshot under this name, in the current folder.
   void screenshot(const std::string& name);
-  // The user asked to quit; recorded once, however often it is asked.
-  void quit();
+  // The user asked to quit.
+  void quit() override;
   // The display could not be opened; only as the first command.
-  void no_display();
+  void no_display() override;
   // The program ended: the wait up to the clock at its end, so that the
   // replay's script lasts as long as the program ran.
   void finish();
@@ -51,8 +53,7 @@ class Recorder {
   std::uint64_t written_ms_ = 0;  // the clock as far as the file says
   std::uint64_t file_bytes_ = 0;  // the length of the whole lines written
   bool any_command_ = false;
-  bool quit_recorded_ = false;
   std::string failure_;
 };
 
-}  // namespace hosts::sdl
+}  // namespace hosts

@@ -1,4 +1,4 @@
-#include "hosts/sdl/recorder.h"
+#include "hosts/recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include "pc/machine.h"
 #include "pc/video_memory.h"
 
-namespace hosts::sdl {
+namespace hosts {
 
 namespace {
 
@@ -78,11 +78,7 @@ void Recorder::caps_lock(bool on) { command(on ? "capslock on" : "capslock off")
 
 void Recorder::screenshot(const std::string& name) { command("shot " + name); }
 
-void Recorder::quit() {
-  if (quit_recorded_) return;
-  quit_recorded_ = true;
-  command("close");
-}
+void Recorder::quit() { command("close"); }
 
 void Recorder::no_display() {
   if (!any_command_) command("nodisplay");
@@ -94,7 +90,7 @@ void Recorder::finish() { command(""); }
 // clock now, then the command (none for an empty text).
 void Recorder::command(const std::string& text) {
   if (fd_ < 0) return;
-  const std::uint64_t now_ms = pc::machine().clock_ms;
+  const std::uint64_t now_ms = pc::clock_ms();
   while (written_ms_ < now_ms) {
     const std::uint64_t wait_ms = std::min(now_ms - written_ms_, kLongestWaitLineMs);
     if (!write_line("wait " + std::to_string(wait_ms))) return;
@@ -127,4 +123,4 @@ bool Recorder::write_line(const std::string& line) {
   }
 }
 
-}  // namespace hosts::sdl
+}  // namespace hosts

@@ -1,0 +1,154 @@
+#include "hosts/sdl/events.h"
+
+#include <SDL.h>
+
+#include <optional>
+#include <utility>
+
+#include "hosts/keys.h"
+#include "hosts/sdl/screenshots.h"
+#include "hosts/sdl/window.h"
+#include "hosts/sdl/x11.h"
+#include "pc/input.h"
+
+namespace hosts::sdl {
+
+WindowEvents::WindowEvents(SdlWindow& window,
+                           std::function<void(const std::string&)> on_screenshot)
+    : window_(window), on_screenshot_(std::move(on_screenshot)) {}
+
+void WindowEvents::take_all() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) == 1) handle(event);
+  pass_motion();
+}
+
+void WindowEvents::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      pc::notify_quit();
+      break;
+    case SDL_WINDOWEVENT:
+      handle_window_event(event.window);
+      break;
+    case SDL_MOUSEMOTION:
+      pointer_at(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const Uint8 button = event.button.button;
+      if (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_RIGHT && button != SDL_BUTTON_MIDDLE) {
+        break;
+      }
+      pointer_at(event.button.x, event.button.y);
+      pass_motion();
+      const pc::MouseButton which = button == SDL_BUTTON_LEFT    ? pc::MouseButton::Left
+                                    : button == SDL_BUTTON_RIGHT ? pc::MouseButton::Right
+                                                                 : pc::MouseButton::Middle;
+      pc::notify_button_changed(which, event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handle_key(event.key);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowEvents::handle_window_event(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      pc::notify_quit();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      window_.update_layout();
+      window_.lost_contents();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      window_.lost_contents();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // Caps Lock may have been switched in another window meanwhile.
+      follow_caps_lock();
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowEvents::pointer_at(int point_x, int point_y) {
+  window_.show_system_cursor(!window_.layout().over_picture(point_x, point_y));
+  window_.layout().screen_pixel(point_x, point_y, motion_x_, motion_y_);
+  motion_pending_ = true;
+}
+
+void WindowEvents::pass_motion() {
+  if (!motion_pending_) return;
+  motion_pending_ = false;
+  if (motion_x_ == notified_x_ && motion_y_ == notified_y_) return;
+  notified_x_ = motion_x_;
+  notified_y_ = motion_y_;
+  pc::notify_pointer_moved(motion_x_, motion_y_);
+}
+
+void WindowEvents::follow_caps_lock() {
+  const bool on = system_caps_lock(window_.handle());
+  if (on == caps_lock_on_) return;
+  caps_lock_on_ = on;
+  pc::notify_caps_lock(on);
+}
+
+// Alt+Enter and Ctrl+F5 belong to the host. True when the press was one.
+bool WindowEvents::run_host_key(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode key = event.keysym.scancode;
+  const Uint16 modifiers = event.keysym.mod;
+  const bool fullscreen_key =
+      (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) && (modifiers & KMOD_ALT);
+  const bool screenshot_key = key == SDL_SCANCODE_F5 && (modifiers & KMOD_CTRL);
+  if (!fullscreen_key && !screenshot_key) return false;
+  if (event.repeat == 0) {
+    if (fullscreen_key) {
+      window_.toggle_fullscreen();
+      window_.lost_contents();
+    } else {
+      const std::string saved = save_screenshot();
+      if (!saved.empty() && on_screenshot_) on_screenshot_(saved);
+    }
+  }
+  return true;
+}
+
+void WindowEvents::handle_key(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode key = event.keysym.scancode;
+  const bool down = event.type == SDL_KEYDOWN;
+  if (key < 0 || key >= SDL_NUM_SCANCODES) return;
+  // The machine toggles Caps Lock on every press; the system's own state is
+  // the truth, so the press is not passed on but the state is read afresh.
+  if (key == SDL_SCANCODE_CAPSLOCK) {
+    follow_caps_lock();
+    return;
+  }
+  if (down && run_host_key(event)) {
+    kept_keys_[key] = true;
+    return;
+  }
+  if (kept_keys_[key]) {
+    if (!down) kept_keys_[key] = false;
+    return;
+  }
+  // SDL numbers its scancodes by the key's USB usage.
+  const std::optional<pc::ScanCode> code = scan_code_for_usb_usage(key);
+  if (!code) return;
+  pass_motion();
+  // A repeat is the typematic keyboard sending the make code again.
+  pc::notify_key(*code, down);
+}
+
+}  // namespace hosts::sdl

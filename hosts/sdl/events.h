@@ -1,0 +1,52 @@
+// The window's events as the machine's input: pointer moves mapped to
+// screen pixels, the three buttons, keys by position (hosts/keys.h), Caps
+// Lock as the system has it, closing the window as a request to quit. The
+// host's own keys (Alt+Enter fullscreen, Ctrl+F5 screenshot) are acted on
+// here and never reach the machine.
+#pragma once
+
+#include <SDL_events.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace hosts::sdl {
+
+class SdlWindow;
+
+class WindowEvents {
+ public:
+  // `on_screenshot` hears the name of each screenshot Ctrl+F5 saved.
+  WindowEvents(SdlWindow& window, std::function<void(const std::string&)> on_screenshot);
+
+  // Hands every event SDL holds to the machine, in order.
+  void take_all();
+  // Tells the machine the system's Caps Lock state, when it differs from
+  // what the machine was last told.
+  void follow_caps_lock();
+
+ private:
+  void handle(const SDL_Event& event);
+  void handle_window_event(const SDL_WindowEvent& event);
+  void handle_key(const SDL_KeyboardEvent& event);
+  bool run_host_key(const SDL_KeyboardEvent& event);
+  void pointer_at(int point_x, int point_y);
+  void pass_motion();
+
+  SdlWindow& window_;
+  std::function<void(const std::string&)> on_screenshot_;
+  // Keys whose press the host kept for itself; their repeats and release
+  // are kept too.
+  std::array<bool, SDL_NUM_SCANCODES> kept_keys_{};
+  bool caps_lock_on_ = false;  // as last told to the machine
+  // Pointer moves are passed on one per run of motion events, as the
+  // program only ever sees the latest position before a button change.
+  bool motion_pending_ = false;
+  int motion_x_ = 0;
+  int motion_y_ = 0;
+  int notified_x_ = -1;
+  int notified_y_ = -1;
+};
+
+}  // namespace hosts::sdl

@@ -1,0 +1,135 @@
+#include "pc/waits.h"
+
+#include <cstdint>
+
+#include "pc/machine.h"
+
+namespace pc {
+
+namespace {
+
+bool keystroke_waiting() {
+  uint16_t key_word = 0;
+  return machine().keyboard.peek(key_word);
+}
+
+PointerPlace pointer_place() {
+  const MouseDriver& mouse = machine().mouse;
+  return PointerPlace{mouse.pointer_visible(), mouse.pointer_x(), mouse.pointer_y()};
+}
+
+void present_if_stale() {
+  Machine& m = machine();
+  if (!m.display_open) return;
+  const PointerPlace pointer = pointer_place();
+  if (!m.video.changed() && pointer == m.calls.shown_pointer) return;
+  if (!attached_host().present(m.video, pointer)) return;
+  m.video.mark_shown();
+  m.calls.shown_pointer = pointer;
+}
+
+// A call of the program at the clock's present reading.
+void begin_call() {
+  Machine& m = machine();
+  m.calls.taking_input = !m.calls.any || m.clock_ms != m.calls.last_ms;
+  m.calls.any = true;
+  m.calls.last_ms = m.clock_ms;
+}
+
+// True when the host handed over any input.
+bool take_input() {
+  Machine& m = machine();
+  if (!m.calls.taking_input) return false;
+  const std::uint64_t before = m.inputs_taken;
+  attached_host().take_input();
+  return m.inputs_taken != before;
+}
+
+// Blocks until input, a quit request or `deadline_ms`; false when the
+// host cannot wait, or the user asked to quit.
+bool wait_for_input(double deadline_ms) {
+  if (machine().quit_asked) return false;
+  present_if_stale();
+  return attached_host().wait(deadline_ms);
+}
+
+}  // namespace
+
+void on_mouse_read() {
+  Machine& m = machine();
+  ++m.clock_ms;
+  present_if_stale();
+  begin_call();
+  bool fresh = take_input();
+  while (!fresh && !m.mouse.input_pending()) {
+    if (!wait_for_input(Host::kNoDeadline)) return;
+    fresh = take_input();
+  }
+}
+
+void on_keyboard_check() {
+  if (!keystroke_waiting()) present_if_stale();
+  begin_call();
+  take_input();
+}
+
+void run_delay(unsigned milliseconds) {
+  Machine& m = machine();
+  Host& host = attached_host();
+  const double end_ms = host.now_ms() + milliseconds;
+  m.clock_ms += milliseconds;
+  present_if_stale();
+  begin_call();
+  take_input();
+  while (host.now_ms() < end_ms) {
+    if (!wait_for_input(end_ms)) return;
+    take_input();
+  }
+}
+
+// On a host whose time is the program's clock each turn takes one delay;
+// on real time a turn sleeps until input or the wait's end and counts the
+// delays that time reached (the one under way included), so input lands in
+// the delay it arrived in, as in a replay of it.
+unsigned run_delays_until_keystroke(unsigned steps, unsigned step_ms) {
+  if (steps == 0) return 0;
+  Machine& m = machine();
+  Host& host = attached_host();
+  const double start_ms = host.now_ms();
+  const double end_ms = start_ms + static_cast<double>(steps) * step_ms;
+  unsigned taken = 0;
+  for (;;) {
+    const double now_ms = host.now_ms();
+    unsigned reached = steps;
+    if (now_ms < end_ms && step_ms > 0) {
+      reached = static_cast<unsigned>((now_ms - start_ms) / step_ms) + 1;
+      if (reached > steps) reached = steps;
+    }
+    if (reached > taken) {
+      m.clock_ms += std::uint64_t{step_ms} * (reached - taken);
+      taken = reached;
+      begin_call();
+    }
+    take_input();
+    if (keystroke_waiting()) return taken - 1;
+    if (taken == steps && now_ms >= end_ms) return steps;
+    wait_for_input(end_ms);
+  }
+}
+
+bool await_keystroke() {
+  Machine& m = machine();
+  Host& host = attached_host();
+  present_if_stale();
+  begin_call();
+  for (;;) {
+    take_input();
+    if (keystroke_waiting()) return true;
+    if (!host.keystroke_may_come()) return false;
+    wait_for_input(Host::kNoDeadline);
+    ++m.clock_ms;
+    begin_call();
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,40 @@
+// The program's clock and every wait, once for every host. The program
+// polls without pause; these rules keep that from burning a core and make
+// the clock count the same way whichever host runs it, which is what lets
+// a session recorded in one host replay exactly in another:
+//
+// - The clock (Machine::clock_ms) moves 1 ms per mouse read, the asked
+//   time per delay, 1 ms per look while getch waits for a key; a keyboard
+//   check leaves it.
+// - Input is taken (Host::take_input) only at a call of the program whose
+//   clock reading no earlier call reached, after the clock has moved on for
+//   the call: that is the reading a recording stamps and a replay delivers at.
+// - The picture is shown (Host::present) when it or the pointer changed,
+//   before new input is handed over, so the frame that answers an input goes
+//   out at once and the pointer is never shown where the program has not
+//   read it; a keyboard check with a keystroke waiting shows nothing, since
+//   the program is about to take it and draw its answer.
+// - The machine blocks (Host::wait) only when the program reads the mouse
+//   with nothing waiting for it and nothing new to show, sleeps through a
+//   delay until its end, and through the editor's half-blink until a
+//   keystroke or the wait's end; never once the user asked to quit.
+#pragma once
+
+namespace pc {
+
+// Interrupt 33h function 03h is about to read the mouse.
+void on_mouse_read();
+// The program asks whether a keystroke is waiting.
+void on_keyboard_check();
+// The program waits `milliseconds` of its clock; input keeps arriving.
+void run_delay(unsigned milliseconds);
+// Up to `steps` delays of `step_ms` each with a look at the keyboard after
+// each, ending after the first at whose end a keystroke is waiting. Returns
+// how many delays found none, 0 to `steps`; the clock passes as for the
+// delays taken, one more than that when a keystroke ended the wait.
+unsigned run_delays_until_keystroke(unsigned steps, unsigned step_ms);
+// getch's wait: until the BIOS buffer holds a keystroke, 1 ms of the clock
+// per look. False when none can come.
+bool await_keystroke();
+
+}  // namespace pc
