@@ -36,7 +36,6 @@ EM_JS(void, web_take_input, (), {
 });
 EM_JS(int, web_take_frame, (), { return Module.page.takeFrame() ? 1 : 0; });
 EM_JS(void, web_request_frame, (), { Module.page.requestFrame(); });
-EM_JS(int, web_leaving, (), { return Module.page.leaving ? 1 : 0; });
 EM_JS(double, web_now_ms, (), { return performance.now(); });
 EM_JS(void, web_set_pointer_shape, (const uint32_t* pixels, int width, int height), {
   Module.page.setPointerShape(HEAPU8.slice(pixels, pixels + width * height * 4), width, height);
@@ -102,14 +101,14 @@ constexpr int kHeight = pc::VideoMemory::kHeight;
 // The canvas's byte order is R, G, B, A; on WebAssembly's little-endian
 // memory that is one 32-bit word with red lowest.
 const std::array<uint32_t, 16>& canvas_palette() {
-  static const std::array<uint32_t, 16> colours = packed_palette(0, 8, 16);
+  static const std::array<uint32_t, 16> colours = hosts::packed_palette(0, 8, 16);
   return colours;
 }
 
 void set_pointer_shape() {
   std::array<uint32_t, PointerShape::kWidth * PointerShape::kHeight> pixels{};
   // Black outline, white fill.
-  pointer_pixels(kArrowPointer, canvas_palette()[0], canvas_palette()[15], pixels.data());
+  hosts::pointer_pixels(hosts::kArrowPointer, canvas_palette()[0], canvas_palette()[15], pixels.data());
   web_set_pointer_shape(pixels.data(), PointerShape::kWidth, PointerShape::kHeight);
 }
 
@@ -124,10 +123,8 @@ std::string WebHost::open_display() {
   if (web_page_open() == 0) return "the page has no canvas to draw on";
   open_ = true;
   shown_once_ = false;
-  shown_.assign(kWidth * kHeight, 0);
   rgba_.assign(kWidth * kHeight, 0);
   set_pointer_shape();
-  web_take_input();
   return "";
 }
 
@@ -137,115 +134,43 @@ void WebHost::close_display() {
   web_page_close();
 }
 
-bool WebHost::picture_stale() const {
-  const pc::MouseDriver& mouse = pc::machine().mouse;
-  return !shown_once_ || pc::machine().video.changed() || mouse.pointer_visible() != pointer_visible_ ||
-         (pointer_visible_ && (mouse.pointer_x() != pointer_x_ || mouse.pointer_y() != pointer_y_));
-}
+void WebHost::take_input() { web_take_input(); }
 
 // A changed picture waits for the next animation frame; the first one is
-// shown at once.
-void WebHost::show_if_due() {
-  if (!open_ || !picture_stale()) return;
+// shown at once. Only the changed rows are converted and handed over.
+bool WebHost::present(const pc::VideoMemory& video, pc::PointerPlace pointer) {
+  if (!open_) return true;
   if (shown_once_ && web_take_frame() == 0) {
     web_request_frame();
-    return;
+    return false;
   }
-  present();
-}
-
-void WebHost::present() {
-  pc::VideoMemory& video = pc::machine().video;
-  if (video.changed() || !shown_once_) {
+  if (video.changed()) {
     const std::array<uint32_t, 16>& colours = canvas_palette();
-    int top = kHeight;
-    int bottom = -1;
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = video.changed_top(); y < video.changed_bottom(); ++y) {
+      const pc::VideoMemory::Span span = video.changed_span(y);
       const uint8_t* row = video.row(y);
-      uint8_t* shown = &shown_[y * kWidth];
-      if (shown_once_ && std::equal(row, row + kWidth, shown)) continue;
-      std::copy(row, row + kWidth, shown);
-      uint32_t* out = &rgba_[y * kWidth];
-      for (int x = 0; x < kWidth; ++x) out[x] = colours[row[x]];
-      top = std::min(top, y);
-      bottom = y;
+      uint32_t* out = &rgba_[static_cast<std::size_t>(y) * kWidth];
+      for (int x = span.first; x < span.end; ++x) out[x] = colours[row[x]];
     }
-    if (bottom >= top) web_present(rgba_.data(), top, bottom - top + 1);
-    video.mark_shown();
-    shown_once_ = true;
+    web_present(rgba_.data(), video.changed_top(), video.changed_bottom() - video.changed_top());
   }
-  const pc::MouseDriver& mouse = pc::machine().mouse;
-  if (mouse.pointer_visible() != pointer_visible_ || mouse.pointer_x() != pointer_x_ ||
-      mouse.pointer_y() != pointer_y_) {
-    pointer_visible_ = mouse.pointer_visible();
-    pointer_x_ = mouse.pointer_x();
-    pointer_y_ = mouse.pointer_y();
-    web_show_pointer(pointer_visible_ ? 1 : 0, pointer_x_, pointer_y_);
+  if (!shown_once_ || pointer != shown_pointer_) {
+    web_show_pointer(pointer.visible ? 1 : 0, pointer.x, pointer.y);
+    shown_pointer_ = pointer;
   }
+  shown_once_ = true;
+  return true;
 }
 
-void WebHost::wait(int timeout_ms) {
-  if (web_leaving() == 0) web_wait(timeout_ms);
-  web_take_input();
-}
+double WebHost::now_ms() { return web_now_ms(); }
 
-void WebHost::poll(pc::PollKind kind) {
-  web_take_input();
-  show_if_due();
-  // Only the mouse is read in a loop without pause: an idle event loop
-  // yields here until input comes or the changed picture's frame is due.
-  // A keyboard check returns at once, since the program paces those with
-  // delays of its own.
-  if (kind != pc::PollKind::MouseRead || pc::machine().mouse.input_pending()) return;
-  wait(-1);
-  show_if_due();
-}
-
-void WebHost::delay(unsigned milliseconds) {
-  const double end = web_now_ms() + milliseconds;
-  for (;;) {
-    web_take_input();
-    show_if_due();
-    if (web_leaving() != 0) return;
-    const double left = end - web_now_ms();
-    if (left <= 0) return;
-    wait(static_cast<int>(left + 0.999));
+bool WebHost::wait(double deadline_ms) {
+  if (deadline_ms == kNoDeadline) {
+    web_wait(-1);
+  } else {
+    web_wait(static_cast<int>(std::max(0.0, std::ceil(deadline_ms - web_now_ms()))));
   }
-}
-
-unsigned WebHost::delay_until_keystroke(unsigned steps, unsigned step_ms) {
-  if (steps == 0) return 0;
-  const double start = web_now_ms();
-  const double end = start + static_cast<double>(steps) * step_ms;
-  uint16_t key_word = 0;
-  for (;;) {
-    web_take_input();
-    show_if_due();
-    const double now = web_now_ms();
-    const bool key_waiting = pc::machine().keyboard.peek(key_word);
-    if (key_waiting || now >= end || web_leaving() != 0) {
-      // The delay under way when the wait ended is the last one taken.
-      const double started = step_ms == 0 ? 0 : std::ceil((now - start) / step_ms);
-      const unsigned taken =
-          key_waiting ? static_cast<unsigned>(std::clamp(started, 1.0, double(steps))) : steps;
-      pc::machine().clock_ms += std::uint64_t{taken} * step_ms;
-      return taken;
-    }
-    wait(static_cast<int>(end - now + 0.999));
-  }
-}
-
-bool WebHost::wait_for_keystroke() {
-  uint16_t key_word = 0;
-  for (;;) {
-    web_take_input();
-    show_if_due();
-    if (pc::machine().keyboard.peek(key_word)) return true;
-    if (web_leaving() != 0) return false;
-    wait(-1);
-    // Each look at the input is a millisecond of the program's clock.
-    ++pc::machine().clock_ms;
-  }
+  return true;
 }
 
 }  // namespace hosts::web
