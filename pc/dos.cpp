@@ -1,6 +1,7 @@
 #include "pc/dos.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
@@ -97,12 +98,13 @@ void mouse_interrupt(REGS& regs) {
 
 }  // namespace
 
+// The registers are served in `out` itself, which may be `in`; the
+// program's mouse read comes through here once per turn of its loop.
 int int86(int interrupt_number, REGS* in, REGS* out) {
-  REGS regs = *in;
-  if (interrupt_number == kKeyboardInterrupt) keyboard_interrupt(regs);
-  if (interrupt_number == kMouseInterrupt) mouse_interrupt(regs);
-  *out = regs;
-  return static_cast<int16_t>(regs.x.ax);
+  if (out != in) std::memcpy(out, in, sizeof(REGS));
+  if (interrupt_number == kKeyboardInterrupt) keyboard_interrupt(*out);
+  if (interrupt_number == kMouseInterrupt) mouse_interrupt(*out);
+  return static_cast<int16_t>(out->x.ax);
 }
 
 unsigned _bios_keybrd(unsigned command) {

@@ -12,8 +12,6 @@ namespace {
 
 unsigned long heaps_made = 0;
 
-Machine the_machine;
-
 // Every block carries its size and its heap's number in front of it, so
 // that release knows how many bytes come back to which heap; the header
 // keeps the block maximally aligned.
@@ -43,16 +41,19 @@ void FarHeap::release(void* block) {
   std::free(header);
 }
 
-Machine& machine() { return the_machine; }
+Machine the_machine;
 
-Host& attached_host() {
+Host& unattached_host() {
   static NullHost no_host;
-  return the_machine.host != nullptr ? *the_machine.host : no_host;
+  return no_host;
 }
 
 void reset_machine() { the_machine = Machine{}; }
 
-void attach_host(Host& host) { the_machine.host = &host; }
+void attach_host(Host& host) {
+  the_machine.host = &host;
+  the_machine.calls.host_cannot_wait = false;
+}
 
 int run_program(Host& host, int (*program)()) {
   prepare_standard_streams();
@@ -61,10 +62,6 @@ int run_program(Host& host, int (*program)()) {
   const bool failed = printout_failed() || host.run_failed();
   return status == 0 && failed ? 1 : status;
 }
-
-std::uint64_t clock_ms() { return the_machine.clock_ms; }
-
-const VideoMemory& video_memory() { return the_machine.video; }
 
 std::string open_display() {
   std::string reason = attached_host().open_display();

@@ -52,6 +52,9 @@ struct Machine {
     std::uint64_t last_ms = 0;    // the clock at the last call
     bool taking_input = false;    // the last call was the first at its reading
     PointerPlace shown_pointer;   // where the host last showed the pointer
+    // The host answered that it cannot wait (its time is the program's
+    // clock), so an idle mouse read need not ask it again.
+    bool host_cannot_wait = false;
   } calls;
   std::uint64_t inputs_taken = 0;  // notifications of input so far
   bool quit_asked = false;
@@ -61,11 +64,17 @@ struct Machine {
   int pending_extended_scan_code = -1;  // getch's second byte
 };
 
-Machine& machine();
+// The one machine. Inline, since the program's polling loop asks for it
+// on every mouse read.
+extern Machine the_machine;
+inline Machine& machine() { return the_machine; }
 
 // The attached host; until one is attached, a NullHost of the machine's own,
 // so that a unit test that needs no input may skip attaching one.
-Host& attached_host();
+Host& unattached_host();
+inline Host& attached_host() {
+  return the_machine.host != nullptr ? *the_machine.host : unattached_host();
+}
 
 // Puts the machine back into its power-on state, keeping no host. Tests
 // call it between cases; a new host must then be attached.
@@ -81,9 +90,9 @@ int run_program(Host& host, int (*program)());
 void attach_host(Host& host);
 
 // The program's clock, for hosts that stamp or deliver input by it.
-std::uint64_t clock_ms();
+inline std::uint64_t clock_ms() { return the_machine.clock_ms; }
 // The picture as it is now, for screenshots.
-const VideoMemory& video_memory();
+inline const VideoMemory& video_memory() { return the_machine.video; }
 
 // Opens and closes the host's display: entering and leaving graphics mode.
 // Returns an empty string on success, else the host's reason.

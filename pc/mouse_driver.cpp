@@ -40,7 +40,7 @@ void MouseDriver::hide() {
   --hide_counter_;
 }
 
-MouseDriver::Status MouseDriver::read_status(std::uint64_t now_ms) {
+MouseDriver::Status MouseDriver::read_queued_status(std::uint64_t now_ms) {
   const bool folding = now_ms > last_read_ms_ + kFoldAfterMs;
   last_read_ms_ = now_ms;
   while (!queue_.empty()) {

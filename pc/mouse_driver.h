@@ -43,7 +43,15 @@ class MouseDriver {
   // than that, the program was not reading the mouse meanwhile, and all the
   // waiting input folds into the present state: the buttons as they are
   // now, as the hardware would report them.
-  Status read_status(std::uint64_t now_ms);
+  // Inline for the common case of nothing new, which a polling loop meets
+  // on almost every read.
+  Status read_status(std::uint64_t now_ms) {
+    if (queue_.empty() && !forced_right_) {
+      last_read_ms_ = now_ms;
+      return current_;
+    }
+    return read_queued_status(now_ms);
+  }
   // Function 0Bh: mickeys moved since the last call (8 per 8 pixels
   // horizontally, 16 per 8 pixels vertically), then cleared.
   void read_motion(int16_t& horizontal, int16_t& vertical);
@@ -79,6 +87,7 @@ class MouseDriver {
     int16_t y = 0;
     uint16_t buttons = 0;
   };
+  Status read_queued_status(std::uint64_t now_ms);
   void apply(const Event& event);
   void enqueue(const Event& event);
 

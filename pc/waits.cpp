@@ -18,18 +18,28 @@ PointerPlace pointer_place() {
   return PointerPlace{mouse.pointer_visible(), mouse.pointer_x(), mouse.pointer_y()};
 }
 
-void present_if_stale() {
-  Machine& m = machine();
-  if (!m.display_open) return;
+void present(Machine& m) {
   const PointerPlace pointer = pointer_place();
-  if (!m.video.changed() && pointer == m.calls.shown_pointer) return;
   if (!attached_host().present(m.video, pointer)) return;
   m.video.mark_shown();
   m.calls.shown_pointer = pointer;
 }
 
+// Looked at on every mouse read, so the common case of nothing to show is
+// a few comparisons.
+inline void present_if_stale() {
+  Machine& m = machine();
+  if (!m.display_open) return;
+  const PointerPlace& shown = m.calls.shown_pointer;
+  const MouseDriver& mouse = m.mouse;
+  const bool pointer_moved =
+      mouse.pointer_visible() != shown.visible ||
+      (shown.visible && (mouse.pointer_x() != shown.x || mouse.pointer_y() != shown.y));
+  if (m.video.changed() || pointer_moved) present(m);
+}
+
 // A call of the program at the clock's present reading.
-void begin_call() {
+inline void begin_call() {
   Machine& m = machine();
   m.calls.taking_input = !m.calls.any || m.clock_ms != m.calls.last_ms;
   m.calls.any = true;
@@ -37,7 +47,7 @@ void begin_call() {
 }
 
 // True when the host handed over any input.
-bool take_input() {
+inline bool take_input() {
   Machine& m = machine();
   if (!m.calls.taking_input) return false;
   const std::uint64_t before = m.inputs_taken;
@@ -48,9 +58,12 @@ bool take_input() {
 // Blocks until input, a quit request or `deadline_ms`; false when the
 // host cannot wait, or the user asked to quit.
 bool wait_for_input(double deadline_ms) {
-  if (machine().quit_asked) return false;
+  Machine& m = machine();
+  if (m.quit_asked || m.calls.host_cannot_wait) return false;
   present_if_stale();
-  return attached_host().wait(deadline_ms);
+  if (attached_host().wait(deadline_ms)) return true;
+  m.calls.host_cannot_wait = true;
+  return false;
 }
 
 }  // namespace
@@ -60,10 +73,9 @@ void on_mouse_read() {
   ++m.clock_ms;
   present_if_stale();
   begin_call();
-  bool fresh = take_input();
-  while (!fresh && !m.mouse.input_pending()) {
-    if (!wait_for_input(Host::kNoDeadline)) return;
-    fresh = take_input();
+  if (take_input() || m.mouse.input_pending() || m.calls.host_cannot_wait) return;
+  while (wait_for_input(Host::kNoDeadline)) {
+    if (take_input() || m.mouse.input_pending()) return;
   }
 }
 
