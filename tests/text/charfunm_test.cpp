@@ -15,15 +15,15 @@
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "tests/text/glyphs.h"
-#include "tests/text/typist_host.h"
-#include "text/charfunc.h"
+#include "tests/support/glyphs.h"
 #include "tests/support/graphics_mode.h"
+#include "tests/support/typist_host.h"
+#include "text/charfunc.h"
 
 namespace {
 
 using pc::ScanCode;
-using text_tests::cell_shows;
+using testing_support::cell_shows;
 
 constexpr int kWhite = 15;
 constexpr int kBlack = 0;
@@ -83,7 +83,7 @@ class Editor : public ::testing::Test {
     return true;
   }
 
-  text_tests::TypistHost host;
+  testing_support::TypistHost host;
   ppage* page = nullptr;
 };
 
@@ -204,7 +204,7 @@ TEST_F(Editor, CharacterAfterABackspaceAtTheStartGoesAboveTheArea) {
   host.press(ScanCode::Backspace);
   host.type("z");
   run();
-  const std::array<bool, 64> ink = text_tests::glyph_ink('z');
+  const std::array<bool, 64> ink = testing_support::glyph_ink('z');
   // Rows 83 to 89 lie above the area's top edge; the cursor bar, drawn there
   // before the z and then turned off, left the first two columns white.
   for (int row = 0; row < 7; ++row) {
@@ -223,7 +223,7 @@ TEST_F(Editor, CharacterAfterABackspaceAtTheStartGoesAboveTheArea) {
 
 struct ShiftCase {
   const char* name;
-  std::function<void(text_tests::TypistHost&)> play;
+  std::function<void(testing_support::TypistHost&)> play;
   const char* expected;
 };
 
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modifiers, ShiftState,
     ::testing::Values(
         ShiftCase{"LeftShift",
-                  [](text_tests::TypistHost& h) {
+                  [](testing_support::TypistHost& h) {
                     h.hold(ScanCode::LeftShift);
                     h.press(ScanCode::A);
                     h.release(ScanCode::LeftShift);
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "Aa"},
         ShiftCase{"RightShift",
-                  [](text_tests::TypistHost& h) {
+                  [](testing_support::TypistHost& h) {
                     h.hold(ScanCode::RightShift);
                     h.press(ScanCode::A);
                     h.press(ScanCode::Digit2);
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "A@a"},
         ShiftCase{"CapsLock",
-                  [](text_tests::TypistHost& h) {
+                  [](testing_support::TypistHost& h) {
                     h.caps_lock(true);
                     h.press(ScanCode::Digit1);
                     h.press(ScanCode::A);
@@ -269,14 +269,14 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "!Aa"},
         ShiftCase{"CapsLockWithShift",
-                  [](text_tests::TypistHost& h) {
+                  [](testing_support::TypistHost& h) {
                     h.caps_lock(true);
                     h.hold(ScanCode::LeftShift);
                     h.press(ScanCode::A);
                     h.release(ScanCode::LeftShift);
                   },
                   "A"},
-        ShiftCase{"NoModifier", [](text_tests::TypistHost& h) { h.type("2a"); }, "2a"}),
+        ShiftCase{"NoModifier", [](testing_support::TypistHost& h) { h.type("2a"); }, "2a"}),
     [](const ::testing::TestParamInfo<ShiftCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Editor, CursorBlinksIn320MillisecondHalvesAndAKeyEndsAWait) {
@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, SecondCall,
 
 // Sixty Enters take the line index to the page's last line and no further.
 // The case runs in a child process, which reports what it found.
-void type_past_the_last_line(text_tests::TypistHost& host, ppage* page) {
+void type_past_the_last_line(testing_support::TypistHost& host, ppage* page) {
   host.type("first");
   for (int i = 0; i < 60; ++i) host.press(ScanCode::Enter);
   host.type("last");

@@ -9,17 +9,17 @@
 #include "gfx/graphlib.h"
 #include "pc/machine.h"
 #include "pc/null_host.h"
-#include "tests/support/replay_run.h"
-#include "tests/text/glyphs.h"
-#include "tests/text/journey.h"
+#include "tests/app/journey.h"
+#include "tests/support/glyphs.h"
 #include "tests/support/graphics_mode.h"
+#include "tests/support/replay_run.h"
 
 namespace {
 
 using testing_support::ReplayResult;
 using testing_support::Screenshot;
-using text_tests::open_day_page;
-using text_tests::press_note_button;
+using app_tests::open_day_page;
+using app_tests::press_note_button;
 
 constexpr int kBlack = 0;
 constexpr int kGrey = 7;
@@ -51,7 +51,7 @@ class DayPageJourney : public ::testing::Test {
     if (!s.ok) return false;
     auto read = [&s](int px, int py) { return s.at(px, py); };
     for (std::size_t i = 0; i < text.size(); ++i) {
-      if (!text_tests::cell_shows(read, x + 8 * static_cast<int>(i), y, text[i], ink,
+      if (!testing_support::cell_shows(read, x + 8 * static_cast<int>(i), y, text[i], ink,
                                   background)) {
         return false;
       }
@@ -134,7 +134,7 @@ TEST_F(DayPageJourney, BackspaceAtTheVeryStartMovesAboveTheAreaAndTakesNothing) 
   EXPECT_EQ(r.out, std::string("z\nfuku\nshit man"));
   const Screenshot s = shot("page.png");
   ASSERT_TRUE(s.ok);
-  const std::array<bool, 64> ink = text_tests::glyph_ink('z');
+  const std::array<bool, 64> ink = testing_support::glyph_ink('z');
   // Rows 83 to 89 lie above the area's top edge; the cursor bar, drawn there
   // before the z and then turned off, left the first two columns white.
   for (int row = 0; row < 7; ++row) {
@@ -277,7 +277,7 @@ TEST_F(DayPageJourney, TheCursorBlinksIn320MillisecondHalves) {
   constexpr int kStepMs = 20;
   constexpr int kSpanMs = 1600;
   const ReplayResult r = run(open_day_page(0, 0) + "wait 100\n" +
-                             text_tests::shots_every(kStepMs, kSpanMs) +
+                             app_tests::shots_every(kStepMs, kSpanMs) +
                              "key esc\nclick right\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "\nfuku\nshit man") << "the cursor stood on line 0 with nothing typed";

@@ -1,8 +1,8 @@
-#include "tests/text/journey.h"
+#include "tests/app/journey.h"
 
 #include <sstream>
 
-namespace text_tests {
+namespace app_tests {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::string shots_every(int step_ms, int span_ms) {
   return script.str();
 }
 
-}  // namespace text_tests
+}  // namespace app_tests
