@@ -1,13 +1,12 @@
-// Whole journeys to a day page through veldrin-replay: the exact bytes the
-// program prints and the pixels of its screen.
+// Whole journeys to a day page through veldrin-replay: what the program
+// prints of a page, its heading, the page record of a date, the mouse while
+// the editor has the keyboard, and closing the window. What the editor does
+// with each key is the editor's own test (tests/text/charfunm_test.cpp).
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
-#include <vector>
 
-#include "gfx/graphlib.h"
-#include "pc/machine.h"
 #include "pc/null_host.h"
 #include "tests/app/journey.h"
 #include "tests/support/glyphs.h"
@@ -52,7 +51,7 @@ class DayPageJourney : public ::testing::Test {
     auto read = [&s](int px, int py) { return s.at(px, py); };
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (!testing_support::cell_shows(read, x + 8 * static_cast<int>(i), y, text[i], ink,
-                                  background)) {
+                                       background)) {
         return false;
       }
     }
@@ -74,92 +73,12 @@ class DayPageJourney : public ::testing::Test {
 
 pc::NullHost DayPageJourney::host;
 
-TEST_F(DayPageJourney, EscAtOncePrintsTheSeedLines) {
-  const ReplayResult r = run(open_day_page(0, 0) + "key esc\nshot page.png\nclick right\n");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, kSeeds);
-  const Screenshot s = shot("page.png");
-  EXPECT_TRUE(shows_text(s, 50, 70, "Thursday January 1, 1998", kBlack, kGrey));
-  EXPECT_EQ(s.at(30, 200), kWhite) << "the writing area's left edge";
-  EXPECT_EQ(s.at(300, 90), kBlack) << "its top edge";
-  EXPECT_EQ(s.at(609, 200), kBlack) << "its right edge";
-  EXPECT_EQ(s.at(300, 300), kWhite) << "its face";
-  EXPECT_TRUE(cell_is(s, 50, 95, kWhite)) << "the cursor bar is off when the editor ends";
-}
-
+// Lines 0 and 1 print what was typed on them, line 2 its seed.
 TEST_F(DayPageJourney, EachLinePrintsWhatWasTypedOnIt) {
-  const ReplayResult r = run(open_day_page(0, 0) +
-                             "type hello\nkey enter\ntype ab\nkey esc\nshot page.png\n"
-                             "click right\n");
+  const ReplayResult r =
+      run(open_day_page(0, 0) + "type hello\nkey enter\ntype ab\nkey esc\nclick right\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "hello\nab\nshit man");
-  const Screenshot s = shot("page.png");
-  EXPECT_TRUE(shows_text(s, 50, 95, "hello"));
-  EXPECT_TRUE(shows_text(s, 50, 107, "ab"));
-}
-
-TEST_F(DayPageJourney, EitherShiftAndCapsLockGiveTheShiftedCharacters) {
-  const ReplayResult r = run(open_day_page(0, 0) +
-                             "key lshift+a\nkey rshift+b\ncapslock on\nkey 1\nkey c\nkey lshift+d\n"
-                             "capslock off\nkey 2\nkey esc\nshot page.png\nclick right\n");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, std::string("AB!CD2\nfuku\nshit man"));
-  EXPECT_TRUE(shows_text(shot("page.png"), 50, 95, "AB!CD2"));
-}
-
-TEST_F(DayPageJourney, BackspaceInsideAWordTakesTheCharacterOff) {
-  const ReplayResult r = run(open_day_page(0, 0) +
-                             "type hex\nkey backspace\ntype llo\nkey esc\nshot page.png\n"
-                             "click right\n");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, std::string("hello\nfuku\nshit man"));
-  EXPECT_TRUE(shows_text(shot("page.png"), 50, 95, "hello"));
-}
-
-TEST_F(DayPageJourney, TheSeventiethCharacterWrapsToTheNextRow) {
-  const std::string row(69, 'q');
-  const ReplayResult r = run(open_day_page(0, 0) + "type " + row +
-                             "w\nkey esc\nshot page.png\nclick right\n");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, row + "w\nfuku\nshit man");
-  const Screenshot s = shot("page.png");
-  EXPECT_TRUE(shows_text(s, 50, 95, row));
-  EXPECT_TRUE(shows_text(s, 50, 107, "w"));
-}
-
-TEST_F(DayPageJourney, BackspaceAtTheVeryStartMovesAboveTheAreaAndTakesNothing) {
-  const ReplayResult r = run(open_day_page(0, 0) +
-                             "key backspace\ntype z\nkey esc\nshot page.png\nclick right\n");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, std::string("z\nfuku\nshit man"));
-  const Screenshot s = shot("page.png");
-  ASSERT_TRUE(s.ok);
-  const std::array<bool, 64> ink = testing_support::glyph_ink('z');
-  // Rows 83 to 89 lie above the area's top edge; the cursor bar, drawn there
-  // before the z and then turned off, left the first two columns white.
-  for (int row = 0; row < 7; ++row) {
-    for (int column = 0; column < 8; ++column) {
-      const int background = column < 2 ? kWhite : kGrey;
-      EXPECT_EQ(s.at(600 + column, 83 + row), ink[row * 8 + column] ? kBlack : background)
-          << column << ", " << row;
-    }
-  }
-}
-
-TEST_F(DayPageJourney, TabAndF1MoveTheCursorAndStoreNothing) {
-  // Tab leaves an empty cell: a Backspace over it takes nothing off, the
-  // next one takes the b.
-  const ReplayResult r = run(open_day_page(0, 0) +
-                             "type a\nkey tab\nkey f1\ntype b\nkey tab\nkey backspace\n"
-                             "key backspace\ntype c\nkey esc\nshot page.png\nclick right\n");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, std::string("ac\nfuku\nshit man"));
-  const Screenshot s = shot("page.png");
-  EXPECT_TRUE(shows_text(s, 50, 95, "a"));
-  EXPECT_TRUE(cell_is(s, 58, 95, kWhite));
-  EXPECT_TRUE(cell_is(s, 66, 95, kWhite));
-  EXPECT_TRUE(shows_text(s, 74, 95, "c"));
-  EXPECT_TRUE(cell_is(s, 82, 95, kWhite));
 }
 
 struct HeadingCase {
@@ -200,29 +119,6 @@ TEST_F(DayPageJourney, ALaterDateOnTheSameWeekdayGetsAFreshPage) {
   const Screenshot twelfth = shot("twelfth.png");
   EXPECT_TRUE(shows_text(twelfth, 50, 70, "Monday January 12, 1998", kBlack, kGrey));
   EXPECT_TRUE(cell_is(twelfth, 50, 95, kWhite)) << "the new page's writing area is empty";
-}
-
-TEST_F(DayPageJourney, ASecondPageStartsAtTheTopOfTheWritingArea) {
-  const ReplayResult r = run(open_day_page(0, 0) +
-                             "type hello\nkey enter\ntype ab\nkey esc\n" +
-                             press_note_button(0, 1) +
-                             "type cd\nkey esc\nshot second.png\nclick right\n");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, std::string("hello\nab\nshit man") + "cd\nfuku\nshit man");
-  const Screenshot s = shot("second.png");
-  EXPECT_TRUE(shows_text(s, 50, 70, "Friday January 2, 1998", kBlack, kGrey));
-  EXPECT_TRUE(shows_text(s, 50, 95, "cd"));
-  EXPECT_TRUE(cell_is(s, 66, 95, kWhite));
-  EXPECT_TRUE(cell_is(s, 50, 107, kWhite));
-}
-
-TEST_F(DayPageJourney, APageAfterOneFullOfLinesStillPrintsWhatIsTyped) {
-  std::string script = open_day_page(0, 0);
-  for (int i = 0; i < 49; ++i) script += "key enter\n";
-  script += "key esc\n" + press_note_button(0, 1) + "type kept\nkey esc\nclick right\n";
-  const ReplayResult r = run(script);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, std::string(kSeeds) + "kept\nfuku\nshit man");
 }
 
 // The mouse is not read while the editor runs: what the buttons did
@@ -272,47 +168,6 @@ INSTANTIATE_TEST_SUITE_P(Clicks, MouseDuringTheEditor, ::testing::ValuesIn(kMous
                          [](const ::testing::TestParamInfo<MouseCase>& info) {
                            return std::string(info.param.name);
                          });
-
-TEST_F(DayPageJourney, TheCursorBlinksIn320MillisecondHalves) {
-  constexpr int kStepMs = 20;
-  constexpr int kSpanMs = 1600;
-  const ReplayResult r = run(open_day_page(0, 0) + "wait 100\n" +
-                             app_tests::shots_every(kStepMs, kSpanMs) +
-                             "key esc\nclick right\n");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "\nfuku\nshit man") << "the cursor stood on line 0 with nothing typed";
-
-  std::vector<int> runs{1};
-  int previous = -1;
-  for (int i = 0; i * kStepMs < kSpanMs; ++i) {
-    const Screenshot s = shot("shot" + std::to_string(i) + ".png");
-    ASSERT_TRUE(s.ok);
-    const int bar = s.at(50, 95);
-    ASSERT_TRUE(bar == kBlack || bar == kWhite) << i;
-    ASSERT_EQ(s.at(51, 103), bar) << "the bar is drawn whole, " << i;
-    if (i > 0 && bar == previous) ++runs.back();
-    if (i > 0 && bar != previous) runs.push_back(1);
-    previous = bar;
-  }
-  ASSERT_GE(runs.size(), 4u);
-  for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
-    EXPECT_EQ(runs[i] * kStepMs, 320) << "half " << i;
-  }
-}
-
-TEST_F(DayPageJourney, A2500CharacterLineAndSixtyEntersStayInBounds) {
-  std::string typed;
-  for (int i = 0; i < 2500; ++i) typed += static_cast<char>('a' + i % 26);
-  std::string script = open_day_page(0, 0);
-  for (std::size_t i = 0; i < typed.size(); i += 100) script += "type " + typed.substr(i, 100) + "\n";
-  script += "key enter\ntype ab\n";
-  for (int i = 0; i < 60; ++i) script += "key enter\n";
-  script += "type last\nkey esc\nclick right\n";
-
-  const ReplayResult r = run(script);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, typed.substr(0, 1999) + "\nab\nshit man");
-}
 
 TEST_F(DayPageJourney, ClosingTheWindowEndsThePageAsEscAndTheProgramWithStatus0) {
   const ReplayResult r = run(open_day_page(0, 0) + "type hel\nclose\nwait 100\n");

@@ -87,7 +87,7 @@ class Editor : public ::testing::Test {
   ppage* page = nullptr;
 };
 
-TEST_F(Editor, DrawsTheWritingArea) {
+TEST_F(Editor, EscAtOnceLeavesAnEmptyWritingArea) {
   run();
   EXPECT_EQ(getpixel(30, 200), static_cast<unsigned>(kWhite)) << "white left edge";
   EXPECT_EQ(getpixel(300, 90), static_cast<unsigned>(kBlack)) << "black top edge";
@@ -97,6 +97,8 @@ TEST_F(Editor, DrawsTheWritingArea) {
   EXPECT_EQ(getpixel(300, 420), static_cast<unsigned>(kWhite)) << "white bottom edge";
   EXPECT_EQ(getpixel(300, 300), static_cast<unsigned>(kWhite)) << "white face";
   EXPECT_EQ(getpixel(29, 200), static_cast<unsigned>(kGrey)) << "nothing outside";
+  EXPECT_TRUE(cell_is_blank(50, 95)) << "the cursor bar is off when the editor ends";
+  EXPECT_TRUE(written().empty()) << "the pass that takes Esc stores nothing";
 }
 
 TEST_F(Editor, FirstKeyIsDrawnAndMovesTheCursorOneCell) {
@@ -117,12 +119,7 @@ TEST_F(Editor, EachLineKeepsWhatWasTypedOnIt) {
   host.press(ScanCode::Enter);
   host.type("ab");
   run();
-  const auto lines = written();
-  ASSERT_EQ(lines.size(), 2u);
-  const int first = lines.begin()->first;
-  EXPECT_EQ(lines.at(first), "hello");
-  ASSERT_EQ(lines.count(first + 1), 1u);
-  EXPECT_EQ(lines.at(first + 1), "ab");
+  EXPECT_EQ(written(), (std::map<int, std::string>{{0, "hello"}, {1, "ab"}}));
   EXPECT_EQ(x, 66);
   EXPECT_EQ(y, 107);
   const char* hello = "hello";
@@ -145,6 +142,29 @@ TEST_F(Editor, BackspaceTakesTheErasedCharacterOffTheLine) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(cell_shows(read, 50 + 8 * i, 95, hello[i], kBlack, kWhite)) << i;
   }
+}
+
+TEST_F(Editor, EntersBeforeAnyTextLeaveTheirLinesUntouched) {
+  host.press(ScanCode::Enter);
+  host.press(ScanCode::Enter);
+  host.type("ab");
+  run();
+  EXPECT_EQ(written(), (std::map<int, std::string>{{2, "ab"}}))
+      << "lines 0 and 1 keep what the page gave them";
+  EXPECT_EQ(x, 66);
+  EXPECT_EQ(y, 119);
+}
+
+// Only a cursor left of the first cell wraps to the row above.
+TEST_F(Editor, BackspaceOverARowsFirstCharacterStaysOnTheRow) {
+  host.type("a");
+  host.press(ScanCode::Backspace);
+  host.type("b");
+  run();
+  EXPECT_EQ(written(), (std::map<int, std::string>{{0, "b"}}));
+  EXPECT_TRUE(cell_shows(read, 50, 95, 'b', kBlack, kWhite));
+  EXPECT_EQ(x, 58);
+  EXPECT_EQ(y, 95);
 }
 
 TEST_F(Editor, BackspaceOverACellTabSkippedRemovesNothing) {
@@ -305,7 +325,8 @@ TEST_F(Editor, CursorBlinksIn320MillisecondHalvesAndAKeyEndsAWait) {
   EXPECT_EQ(samples.at(2000).bar_top_left, static_cast<unsigned>(kBlack));
   EXPECT_EQ(samples.at(2005).bar_top_left, static_cast<unsigned>(kWhite));
   EXPECT_TRUE(cell_is_blank(50, 95)) << "the bar is off at the end";
-  EXPECT_FALSE(written().empty()) << "a pass without a key writes the current line";
+  EXPECT_EQ(written(), (std::map<int, std::string>{{0, ""}}))
+      << "a pass without a key writes the current line, here empty";
 }
 
 TEST_F(Editor, FullBufferIgnoresFurtherCharactersEntirely) {
@@ -316,10 +337,9 @@ TEST_F(Editor, FullBufferIgnoresFurtherCharactersEntirely) {
   host.type("ab");
   run();
 
-  const auto lines = written();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines.begin()->second, typed.substr(0, kStringSize - 1));
-  EXPECT_EQ(std::next(lines.begin())->second, "ab") << "Enter starts the buffer again";
+  EXPECT_EQ(written(),
+            (std::map<int, std::string>{{0, typed.substr(0, kStringSize - 1)}, {1, "ab"}}))
+      << "Enter starts the buffer again";
   // The 1999th character went to row 28, cell 66; the ones behind it did not
   // move the cursor and were not drawn in the cell after it.
   for (int py = 431; py <= 438; ++py) {
@@ -356,6 +376,11 @@ TEST_P(SecondCall, StartsAtTheTopOnLineZeroWithAnEmptyBuffer) {
   EXPECT_EQ(y, 95);
   EXPECT_TRUE(cell_shows(read, 50, 95, 'c', kBlack, kWhite));
   EXPECT_TRUE(cell_shows(read, 58, 95, 'd', kBlack, kWhite));
+  for (int cy = 95; cy <= 407; cy += 12) {
+    for (int cx = cy == 95 ? 66 : 50; cx <= 594; cx += 8) {
+      ASSERT_TRUE(cell_is_blank(cx, cy)) << "nothing of the earlier page at " << cx << ", " << cy;
+    }
+  }
   EXPECT_EQ(written(), (std::map<int, std::string>{{0, "cd"}}));
   release(first_page);
 }
