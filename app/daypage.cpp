@@ -63,6 +63,11 @@ void day_page(int day_index) {
   std::strcat(date, "1998");
 
   hidemouse();
+  // The page is filed under its weekday's record, not its date's, as the
+  // old program files it: two dates of a month on the same weekday (the 5th
+  // and the 12th of January) share one record, and each opening replaces
+  // the page that record held. That is the old program's design, kept on
+  // purpose; the editor finds the page through the same curmonth and currday.
   ppage* page = new_page(calendar.month[curmonth].day[currday]);
   erase_appscreen();
   setcolor(0);

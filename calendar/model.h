@@ -1,4 +1,5 @@
-// The calendar model of the year 1998 (the globals live in app/appstate.h).
+// The calendar model of the year 1998 (its globals are declared in
+// calendar/appstate.h).
 #pragma once
 
 // Fills `calendar` with 1998: each month's weekday of the 1st and its number

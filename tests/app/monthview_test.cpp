@@ -8,7 +8,7 @@
 #include "calendar/model.h"
 #include "app/monthview.h"
 #include "gfx/gfxfunc1.h"
-#include "tests/toolkit/screen_test.h"
+#include "tests/gfx/screen_test.h"
 
 namespace {
 

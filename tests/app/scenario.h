@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/support/replay_run.h"
-#include "tests/toolkit/screen_test.h"
+#include "tests/gfx/screen_test.h"
 
 struct Replay {
   testing_support::ReplayResult result;

@@ -1,7 +1,10 @@
-// The calendar model of 1998 and its caption tables.
+// The calendar model of 1998 and its caption tables. The months are checked
+// against the Gregorian calendar's rules, not against a copy of the model's
+// own tables.
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "calendar/appstate.h"
@@ -9,31 +12,44 @@
 
 namespace {
 
-struct MonthCase {
-  int month;
-  int start;
-  int numdays;
-};
+constexpr int kYear = 1998;
+// Weekday indexes, 0 Monday to 6 Sunday.
+constexpr int kThursday = 3;
+constexpr int kFriday = 4;
+constexpr int kFirstOfJanuary1998 = kThursday;
+constexpr int kFirstOfJanuary1999 = kFriday;
 
-void PrintTo(const MonthCase& c, std::ostream* os) { *os << "month " << c.month; }
+bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-const MonthCase k1998[] = {
-    {0, 3, 31}, {1, 6, 28}, {2, 6, 31}, {3, 2, 30}, {4, 4, 31},  {5, 0, 30},
-    {6, 2, 31}, {7, 5, 31}, {8, 1, 30}, {9, 3, 31}, {10, 6, 30}, {11, 1, 31},
-};
+// Month 0 January to 11 December: thirty days have September, April, June
+// and November; February has 28, 29 in a leap year; all the rest have 31.
+int days_in_month(int month, int year) {
+  switch (month) {
+    case 1: return is_leap_year(year) ? 29 : 28;
+    case 3: case 5: case 8: case 10: return 30;
+    default: return 31;
+  }
+}
 
-class InitCalstructTest : public ::testing::TestWithParam<MonthCase> {};
+// Each month starts on the weekday after the last day of the month before.
+int weekday_of_first(int month) {
+  int start = kFirstOfJanuary1998;
+  for (int m = 0; m < month; m++) start = (start + days_in_month(m, kYear)) % 7;
+  return start;
+}
+
+class InitCalstructTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(InitCalstructTest, FillsTheMonthAndClearsAll31Records) {
-  const MonthCase& c = GetParam();
-  month_typ& month = calendar.month[c.month];
+  const int m = GetParam();
+  month_typ& month = calendar.month[m];
   for (daypg_typ& record : month.day) {
     record.active = 5;
     record.numpages = 9;
   }
   init_calstruct();
-  EXPECT_EQ(month.start, c.start);
-  EXPECT_EQ(month.numdays, c.numdays);
+  EXPECT_EQ(month.start, weekday_of_first(m));
+  EXPECT_EQ(month.numdays, days_in_month(m, kYear));
   for (int d = 0; d < 31; d++) {
     EXPECT_EQ(month.day[d].active, 0) << "record " << d;
     EXPECT_EQ(month.day[d].numpages, 0) << "record " << d;
@@ -43,8 +59,17 @@ TEST_P(InitCalstructTest, FillsTheMonthAndClearsAll31Records) {
   EXPECT_LE(month.start + month.numdays, 6 * 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Months, InitCalstructTest, ::testing::ValuesIn(k1998),
-                         [](const auto& info) { return std::string(caltext[info.param.month + 1]); });
+INSTANTIATE_TEST_SUITE_P(Months, InitCalstructTest, ::testing::Range(0, 12),
+                         [](const auto& info) { return std::string(caltext[info.param + 1]); });
+
+TEST(CalendarModel, TheYearHas365DaysAndEndsTheDayBeforeAFriday) {
+  init_calstruct();
+  int total = 0;
+  for (const month_typ& month : calendar.month) total += month.numdays;
+  EXPECT_EQ(total, 365) << kYear << " is a common year";
+  const month_typ& december = calendar.month[11];
+  EXPECT_EQ((december.start + december.numdays) % 7, kFirstOfJanuary1999);
+}
 
 TEST(CalendarModel, InitLeavesExistingPagesWhereTheyAre) {
   ppage page{};
@@ -77,12 +102,34 @@ TEST(CaptionTables, DayNumbersWithoutLeadingZero) {
   for (int d = 0; d < 31; d++) EXPECT_EQ(std::string(datenums[d]), std::to_string(d + 1));
 }
 
-TEST(CalendarModel, WeekdayOfADayFollowsTheMonthsStart) {
-  init_calstruct();
-  auto weekday = [](int m, int d) { return days[(calendar.month[m].start + d) % 7]; };
-  EXPECT_STREQ(weekday(11, 30), "Thursday");  // 31 December 1998
-  EXPECT_STREQ(weekday(5, 0), "Monday");      // 1 June 1998
-  EXPECT_STREQ(weekday(0, 0), weekday(0, 7)); // 1 and 8 January
+struct DateCase {
+  int month;
+  int day_index;
+  const char* weekday;
+};
+
+void PrintTo(const DateCase& c, std::ostream* os) {
+  *os << datenums[c.day_index] << ' ' << caltext[c.month + 1];
 }
+
+class WeekdayOfADay : public ::testing::TestWithParam<DateCase> {};
+
+// The weekday index of day index d is (start + d) mod 7, named by `days`.
+TEST_P(WeekdayOfADay, FollowsTheMonthsStart) {
+  const DateCase& c = GetParam();
+  init_calstruct();
+  EXPECT_STREQ(days[(calendar.month[c.month].start + c.day_index) % 7], c.weekday);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, WeekdayOfADay,
+                         ::testing::Values(DateCase{0, 0, "Thursday"}, DateCase{0, 7, "Thursday"},
+                                           DateCase{0, 11, "Monday"}, DateCase{1, 27, "Saturday"},
+                                           DateCase{5, 0, "Monday"}, DateCase{8, 0, "Teusday"},
+                                           DateCase{8, 29, "Wednesday"},
+                                           DateCase{11, 30, "Thursday"}),
+                         [](const ::testing::TestParamInfo<DateCase>& info) {
+                           return std::string(caltext[info.param.month + 1]) +
+                                  datenums[info.param.day_index];
+                         });
 
 }  // namespace

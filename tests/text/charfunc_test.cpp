@@ -9,7 +9,7 @@
 #include "gfx/graphlib.h"
 #include "pc/machine.h"
 #include "pc/null_host.h"
-#include "tests/text/glyphs.h"
+#include "tests/support/glyphs.h"
 #include "tests/support/graphics_mode.h"
 
 namespace {
@@ -112,8 +112,9 @@ TEST_P(CharacterTable, DrawsAndAppendsTheCharacterOfTheRow) {
   const std::string expected_text = c.expected != '\0' ? std::string("a") + c.expected : "a";
   EXPECT_EQ(std::string(string), expected_text);
   EXPECT_EQ(text_length(), static_cast<int>(expected_text.size()));
-  EXPECT_TRUE(text_tests::cell_shows(read, kX + 8, kY, c.expected != '\0' ? c.expected : ' ',
-                                     kInk, kBackground));
+  EXPECT_TRUE(testing_support::cell_shows(read, kX + 8, kY,
+                                          c.expected != '\0' ? c.expected : ' ', kInk,
+                                          kBackground));
   for (int py = 0; py < pc::VideoMemory::kHeight; ++py) {
     for (int px = 0; px < pc::VideoMemory::kWidth; ++px) {
       const bool in_cell = px >= kX + 8 && px < kX + 16 && py >= kY && py < kY + 8;

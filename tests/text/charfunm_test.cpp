@@ -15,15 +15,15 @@
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "tests/text/glyphs.h"
-#include "tests/text/typist_host.h"
-#include "text/charfunc.h"
+#include "tests/support/glyphs.h"
 #include "tests/support/graphics_mode.h"
+#include "tests/support/typist_host.h"
+#include "text/charfunc.h"
 
 namespace {
 
 using pc::ScanCode;
-using text_tests::cell_shows;
+using testing_support::cell_shows;
 
 constexpr int kWhite = 15;
 constexpr int kBlack = 0;
@@ -83,11 +83,11 @@ class Editor : public ::testing::Test {
     return true;
   }
 
-  text_tests::TypistHost host;
+  testing_support::TypistHost host;
   ppage* page = nullptr;
 };
 
-TEST_F(Editor, DrawsTheWritingArea) {
+TEST_F(Editor, EscAtOnceLeavesAnEmptyWritingArea) {
   run();
   EXPECT_EQ(getpixel(30, 200), static_cast<unsigned>(kWhite)) << "white left edge";
   EXPECT_EQ(getpixel(300, 90), static_cast<unsigned>(kBlack)) << "black top edge";
@@ -97,6 +97,8 @@ TEST_F(Editor, DrawsTheWritingArea) {
   EXPECT_EQ(getpixel(300, 420), static_cast<unsigned>(kWhite)) << "white bottom edge";
   EXPECT_EQ(getpixel(300, 300), static_cast<unsigned>(kWhite)) << "white face";
   EXPECT_EQ(getpixel(29, 200), static_cast<unsigned>(kGrey)) << "nothing outside";
+  EXPECT_TRUE(cell_is_blank(50, 95)) << "the cursor bar is off when the editor ends";
+  EXPECT_TRUE(written().empty()) << "the pass that takes Esc stores nothing";
 }
 
 TEST_F(Editor, FirstKeyIsDrawnAndMovesTheCursorOneCell) {
@@ -117,12 +119,7 @@ TEST_F(Editor, EachLineKeepsWhatWasTypedOnIt) {
   host.press(ScanCode::Enter);
   host.type("ab");
   run();
-  const auto lines = written();
-  ASSERT_EQ(lines.size(), 2u);
-  const int first = lines.begin()->first;
-  EXPECT_EQ(lines.at(first), "hello");
-  ASSERT_EQ(lines.count(first + 1), 1u);
-  EXPECT_EQ(lines.at(first + 1), "ab");
+  EXPECT_EQ(written(), (std::map<int, std::string>{{0, "hello"}, {1, "ab"}}));
   EXPECT_EQ(x, 66);
   EXPECT_EQ(y, 107);
   const char* hello = "hello";
@@ -145,6 +142,29 @@ TEST_F(Editor, BackspaceTakesTheErasedCharacterOffTheLine) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(cell_shows(read, 50 + 8 * i, 95, hello[i], kBlack, kWhite)) << i;
   }
+}
+
+TEST_F(Editor, EntersBeforeAnyTextLeaveTheirLinesUntouched) {
+  host.press(ScanCode::Enter);
+  host.press(ScanCode::Enter);
+  host.type("ab");
+  run();
+  EXPECT_EQ(written(), (std::map<int, std::string>{{2, "ab"}}))
+      << "lines 0 and 1 keep what the page gave them";
+  EXPECT_EQ(x, 66);
+  EXPECT_EQ(y, 119);
+}
+
+// Only a cursor left of the first cell wraps to the row above.
+TEST_F(Editor, BackspaceOverARowsFirstCharacterStaysOnTheRow) {
+  host.type("a");
+  host.press(ScanCode::Backspace);
+  host.type("b");
+  run();
+  EXPECT_EQ(written(), (std::map<int, std::string>{{0, "b"}}));
+  EXPECT_TRUE(cell_shows(read, 50, 95, 'b', kBlack, kWhite));
+  EXPECT_EQ(x, 58);
+  EXPECT_EQ(y, 95);
 }
 
 TEST_F(Editor, BackspaceOverACellTabSkippedRemovesNothing) {
@@ -204,7 +224,7 @@ TEST_F(Editor, CharacterAfterABackspaceAtTheStartGoesAboveTheArea) {
   host.press(ScanCode::Backspace);
   host.type("z");
   run();
-  const std::array<bool, 64> ink = text_tests::glyph_ink('z');
+  const std::array<bool, 64> ink = testing_support::glyph_ink('z');
   // Rows 83 to 89 lie above the area's top edge; the cursor bar, drawn there
   // before the z and then turned off, left the first two columns white.
   for (int row = 0; row < 7; ++row) {
@@ -223,7 +243,7 @@ TEST_F(Editor, CharacterAfterABackspaceAtTheStartGoesAboveTheArea) {
 
 struct ShiftCase {
   const char* name;
-  std::function<void(text_tests::TypistHost&)> play;
+  std::function<void(testing_support::TypistHost&)> play;
   const char* expected;
 };
 
@@ -243,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modifiers, ShiftState,
     ::testing::Values(
         ShiftCase{"LeftShift",
-                  [](text_tests::TypistHost& h) {
+                  [](testing_support::TypistHost& h) {
                     h.hold(ScanCode::LeftShift);
                     h.press(ScanCode::A);
                     h.release(ScanCode::LeftShift);
@@ -251,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "Aa"},
         ShiftCase{"RightShift",
-                  [](text_tests::TypistHost& h) {
+                  [](testing_support::TypistHost& h) {
                     h.hold(ScanCode::RightShift);
                     h.press(ScanCode::A);
                     h.press(ScanCode::Digit2);
@@ -260,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "A@a"},
         ShiftCase{"CapsLock",
-                  [](text_tests::TypistHost& h) {
+                  [](testing_support::TypistHost& h) {
                     h.caps_lock(true);
                     h.press(ScanCode::Digit1);
                     h.press(ScanCode::A);
@@ -269,14 +289,14 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "!Aa"},
         ShiftCase{"CapsLockWithShift",
-                  [](text_tests::TypistHost& h) {
+                  [](testing_support::TypistHost& h) {
                     h.caps_lock(true);
                     h.hold(ScanCode::LeftShift);
                     h.press(ScanCode::A);
                     h.release(ScanCode::LeftShift);
                   },
                   "A"},
-        ShiftCase{"NoModifier", [](text_tests::TypistHost& h) { h.type("2a"); }, "2a"}),
+        ShiftCase{"NoModifier", [](testing_support::TypistHost& h) { h.type("2a"); }, "2a"}),
     [](const ::testing::TestParamInfo<ShiftCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Editor, CursorBlinksIn320MillisecondHalvesAndAKeyEndsAWait) {
@@ -305,7 +325,8 @@ TEST_F(Editor, CursorBlinksIn320MillisecondHalvesAndAKeyEndsAWait) {
   EXPECT_EQ(samples.at(2000).bar_top_left, static_cast<unsigned>(kBlack));
   EXPECT_EQ(samples.at(2005).bar_top_left, static_cast<unsigned>(kWhite));
   EXPECT_TRUE(cell_is_blank(50, 95)) << "the bar is off at the end";
-  EXPECT_FALSE(written().empty()) << "a pass without a key writes the current line";
+  EXPECT_EQ(written(), (std::map<int, std::string>{{0, ""}}))
+      << "a pass without a key writes the current line, here empty";
 }
 
 TEST_F(Editor, FullBufferIgnoresFurtherCharactersEntirely) {
@@ -316,10 +337,9 @@ TEST_F(Editor, FullBufferIgnoresFurtherCharactersEntirely) {
   host.type("ab");
   run();
 
-  const auto lines = written();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines.begin()->second, typed.substr(0, kStringSize - 1));
-  EXPECT_EQ(std::next(lines.begin())->second, "ab") << "Enter starts the buffer again";
+  EXPECT_EQ(written(),
+            (std::map<int, std::string>{{0, typed.substr(0, kStringSize - 1)}, {1, "ab"}}))
+      << "Enter starts the buffer again";
   // The 1999th character went to row 28, cell 66; the ones behind it did not
   // move the cursor and were not drawn in the cell after it.
   for (int py = 431; py <= 438; ++py) {
@@ -356,6 +376,11 @@ TEST_P(SecondCall, StartsAtTheTopOnLineZeroWithAnEmptyBuffer) {
   EXPECT_EQ(y, 95);
   EXPECT_TRUE(cell_shows(read, 50, 95, 'c', kBlack, kWhite));
   EXPECT_TRUE(cell_shows(read, 58, 95, 'd', kBlack, kWhite));
+  for (int cy = 95; cy <= 407; cy += 12) {
+    for (int cx = cy == 95 ? 66 : 50; cx <= 594; cx += 8) {
+      ASSERT_TRUE(cell_is_blank(cx, cy)) << "nothing of the earlier page at " << cx << ", " << cy;
+    }
+  }
   EXPECT_EQ(written(), (std::map<int, std::string>{{0, "cd"}}));
   release(first_page);
 }
@@ -369,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, SecondCall,
 
 // Sixty Enters take the line index to the page's last line and no further.
 // The case runs in a child process, which reports what it found.
-void type_past_the_last_line(text_tests::TypistHost& host, ppage* page) {
+void type_past_the_last_line(testing_support::TypistHost& host, ppage* page) {
   host.type("first");
   for (int i = 0; i < 60; ++i) host.press(ScanCode::Enter);
   host.type("last");

@@ -1,8 +1,8 @@
-#include "tests/text/journey.h"
+#include "tests/app/journey.h"
 
 #include <sstream>
 
-namespace text_tests {
+namespace app_tests {
 
 namespace {
 
@@ -28,12 +28,4 @@ std::string open_day_page(int month, int day_index) {
   return script.str();
 }
 
-std::string shots_every(int step_ms, int span_ms) {
-  std::ostringstream script;
-  for (int i = 0; i * step_ms < span_ms; ++i) {
-    script << "shot shot" << i << ".png\nwait " << step_ms << '\n';
-  }
-  return script.str();
-}
-
-}  // namespace text_tests
+}  // namespace app_tests

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace text_tests {
+namespace app_tests {
 
 // Opens the month list, chooses month `month` (0 January) and presses the
 // note button of day index `day_index`: the day page is then open and
@@ -14,7 +14,4 @@ std::string open_day_page(int month, int day_index);
 // view is up (also under a day page, whose note buttons stay live).
 std::string press_note_button(int month, int day_index);
 
-// Takes a shot every `step_ms` for `span_ms`, named shot0.png, shot1.png...
-std::string shots_every(int step_ms, int span_ms);
-
-}  // namespace text_tests
+}  // namespace app_tests

@@ -12,8 +12,8 @@
 #include "gfx/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/machine.h"
-#include "tests/text/typist_host.h"
 #include "tests/support/graphics_mode.h"
+#include "tests/support/typist_host.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class DayPage : public ::testing::Test {
     activewindow = 2;
   }
 
-  text_tests::TypistHost host;
+  testing_support::TypistHost host;
 };
 
 // Runs day_page with standard output going to a file, and returns what the

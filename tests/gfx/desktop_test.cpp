@@ -1,7 +1,7 @@
 // fillscreen and drawbutton.
 
 #include "gfx/gfxfunc1.h"
-#include "tests/toolkit/screen_test.h"
+#include "tests/gfx/screen_test.h"
 
 namespace {
 

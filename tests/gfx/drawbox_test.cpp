@@ -2,7 +2,7 @@
 // a screen painted magenta first so that pixels the box leaves alone show.
 
 #include "gfx/gfxfunc1.h"
-#include "tests/toolkit/screen_test.h"
+#include "tests/gfx/screen_test.h"
 
 namespace {
 

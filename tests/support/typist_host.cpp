@@ -1,11 +1,11 @@
-#include "tests/text/typist_host.h"
+#include "tests/support/typist_host.h"
 
 #include <stdexcept>
 
 #include "pc/input.h"
 #include "pc/machine.h"
 
-namespace text_tests {
+namespace testing_support {
 
 void TypistHost::take_input() {
   const unsigned long clock_ms = pc::machine().clock_ms;
@@ -87,4 +87,4 @@ pc::ScanCode key_for(char c) {
   }
 }
 
-}  // namespace text_tests
+}  // namespace testing_support

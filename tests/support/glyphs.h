@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace text_tests {
+namespace testing_support {
 
 // ink[row * 8 + column] is true where the character has a pixel. Draws in a
 // scratch corner of the video memory and leaves it as it was.
@@ -24,4 +24,4 @@ bool cell_shows(const Reader& read, int x, int y, char c, int ink_colour, int ba
   return true;
 }
 
-}  // namespace text_tests
+}  // namespace testing_support

@@ -1,8 +1,8 @@
-#include "tests/text/glyphs.h"
+#include "tests/support/glyphs.h"
 
 #include "gfx/graphlib.h"
 
-namespace text_tests {
+namespace testing_support {
 
 std::array<bool, 64> glyph_ink(char c) {
   constexpr int kLeft = 0;
@@ -29,4 +29,4 @@ std::array<bool, 64> glyph_ink(char c) {
   return ink;
 }
 
-}  // namespace text_tests
+}  // namespace testing_support

@@ -10,7 +10,7 @@
 #include "pc/bios_keyboard.h"
 #include "pc/null_host.h"
 
-namespace text_tests {
+namespace testing_support {
 
 struct KeyAction {
   enum class Kind { Key, Hold, Release, CapsLock };
@@ -46,4 +46,4 @@ class TypistHost : public pc::NullHost {
 // The key that gives `c` unshifted on a US layout.
 pc::ScanCode key_for(char c);
 
-}  // namespace text_tests
+}  // namespace testing_support
