@@ -9,6 +9,10 @@
 #             runs them for a few seconds each
 # make web    builds the browser page into build-web/ with Emscripten
 # make web-run  builds the page and serves build-web/ on 127.0.0.1
+#
+# Each build is a preset of CMakePresets.json (plain, run, asan, fuzz, bench,
+# web); scripts/build.sh configures and builds one, keeping the compile
+# lines in the build folder's build-log.txt.
 
 JOBS ?= $(shell nproc)
 CTEST_FLAGS = --output-on-failure -j $(JOBS) --timeout 300
@@ -16,13 +20,13 @@ MAKEFLAGS += --no-print-directory
 
 FUZZ_SECONDS ?= 120
 
-.PHONY: run test bench fuzz deps deps-run configure configure-asan build build-asan build-bench clean web web-run browser-deps
+.PHONY: run test bench fuzz deps deps-run build build-asan build-bench clean web web-run browser-deps
 
 # Debian's Emscripten runs its JavaScript optimiser with Debian's node modules.
 export NODE_PATH := /usr/share/nodejs
 
-run: deps-run configure
-	@cmake --build build -j $(JOBS) --target veldrin
+run: deps-run
+	@scripts/build.sh run -j $(JOBS)
 	./build/tools/veldrin
 
 test: deps build build-asan web browser-deps
@@ -43,25 +47,17 @@ deps:
 deps-run:
 	@./scripts/install-deps.sh run
 
-configure:
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+build:
+	@scripts/build.sh plain -j $(JOBS)
 
-configure-asan:
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELDRIN_SANITIZE=ON >/dev/null
-
-build: configure
-	@cmake --build build -j $(JOBS)
-
-build-asan: configure-asan
-	@cmake --build build-asan -j $(JOBS)
+build-asan:
+	@scripts/build.sh asan -j $(JOBS)
 
 build-bench:
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELDRIN_BENCH=ON >/dev/null
-	@cmake --build build-bench -j $(JOBS)
+	@scripts/build.sh bench -j $(JOBS)
 
 web: deps
-	@emcmake cmake -S . -B build-web -DVELDRIN_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build build-web -j $(JOBS)
+	@scripts/build.sh web -j $(JOBS)
 
 # playwright-core for the browser tests, from its lock file.
 BROWSER_TEST_MODULES = tests/hosts/web/node_modules/.package-lock.json

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets in build-fuzz with clang-14 under the address
-# and undefined-behaviour sanitizers, then either
+# Builds the libFuzzer targets in build-fuzz (CMakePresets.json's fuzz build:
+# clang-14 under the address and undefined-behaviour sanitizers), then either
 #   scripts/fuzz.sh smoke      runs each over its seed corpus plus a few
 #                              seconds of new inputs, as CTest tests;
 #   scripts/fuzz.sh SECONDS    fuzzes each for SECONDS, keeping what it
@@ -19,10 +19,8 @@ if ! command -v clang++-14 >/dev/null ||
   exit 0
 fi
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
-  -DVELDRIN_SANITIZE=ON -DVELDRIN_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target "${fuzzers[@]/%/_fuzz}" >"$build/build-log.txt" 2>&1 ||
-  { tail -n 30 "$build/build-log.txt"; exit 1; }
+# The fuzz preset builds the fuzzers alone.
+scripts/build.sh fuzz -j "$jobs" || exit 1
 
 if [[ "$mode" == smoke ]]; then
   exec scripts/run-ctest.sh "$build" --output-on-failure -L fuzz

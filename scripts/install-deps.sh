@@ -9,11 +9,11 @@ set -euo pipefail
 #   scripts/install-deps.sh run    only what make run needs
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libx11-dev libxfixes-dev libxtst-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libx11-dev libpng-dev
 )
 if [[ "${1:-all}" != run ]]; then
   packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev libxtst-dev
     xvfb xfonts-base xauth xdotool
     emscripten node-acorn chromium
     clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs CTest in a build folder with its full output in BUILD/test-log.txt,
 # and shows only what a person needs: the failed tests with their output,
-# and CTest's closing summary.
+# the skipped ones with their reason, and CTest's closing summary.
 #   scripts/run-ctest.sh BUILD [CTEST ARGUMENTS...]
 set -uo pipefail
 build=$1
@@ -16,6 +16,9 @@ if [[ $status -ne 0 ]]; then
   grep -v -E '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed )' "$log" |
     sed -n '/^ *[0-9]*\/[0-9]* Test *#/,$p'
 fi
+# Each skipped test with the line it gave: what is missing, what to run.
+awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /^skipped: /{print "  " name " " $0}' \
+  "$build/Testing/Temporary/LastTest.log" 2>/dev/null
 echo "$build: full log in $log"
 grep -E '^[0-9]+% tests passed' "$log" || tail -n 5 "$log"
 exit $status
