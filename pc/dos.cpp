@@ -33,48 +33,69 @@ bool keystroke_waiting(uint16_t& key_word) {
   return machine().keyboard.peek(key_word);
 }
 
+// The registers after a service: `in` as it was, for the service to write
+// its results into. Copied only once the service's work is done, and not
+// as one block: the program has usually just zeroed the block and stored
+// the function number into AX, and a load that spans both stores cannot be
+// forwarded from them, which stalls once per turn of a polling loop. The
+// service reads its arguments from `in` one register at a time.
+REGS& results(const REGS& in, REGS& out) {
+  if (&out != &in) std::memcpy(&out, &in, sizeof(REGS));
+  return out;
+}
+
 // Interrupt 16h takes its function number in AH.
-void keyboard_interrupt(REGS& regs) {
+void keyboard_interrupt(const REGS& in, REGS& out) {
   uint16_t key_word = 0;
-  switch (regs.h.ah) {
-    case 0x00:
-      regs.x.ax = take_keystroke(key_word) ? key_word : 0;
+  switch (in.h.ah) {
+    case 0x00: {
+      const uint16_t ax = take_keystroke(key_word) ? key_word : 0;
+      results(in, out).x.ax = ax;
       break;
+    }
     case 0x01:
       if (keystroke_waiting(key_word)) {
+        REGS& regs = results(in, out);
         regs.x.ax = key_word;
         regs.x.flags &= static_cast<unsigned short>(~kZeroFlag);
       } else {
-        regs.x.flags |= kZeroFlag;
+        results(in, out).x.flags |= kZeroFlag;
       }
       break;
     case 0x02:
-      regs.h.al = machine().keyboard.shift_flags();
+      results(in, out).h.al = machine().keyboard.shift_flags();
       break;
     default:
+      results(in, out);
       break;
   }
 }
 
 // Interrupt 33h takes its function number in AX.
-void mouse_interrupt(REGS& regs) {
+void mouse_interrupt(const REGS& in, REGS& out) {
   pc::Machine& m = machine();
   pc::MouseDriver& mouse = m.mouse;
-  switch (regs.x.ax) {
-    case 0x00:
-      regs.x.bx = mouse.reset();
+  switch (in.x.ax) {
+    case 0x00: {
+      const uint16_t buttons = mouse.reset();
+      REGS& regs = results(in, out);
+      regs.x.bx = buttons;
       regs.x.ax = 0xFFFF;
       break;
+    }
     case 0x01:
       mouse.show();
+      results(in, out);
       break;
     case 0x02:
       mouse.hide();
+      results(in, out);
       break;
     case 0x03: {
       pc::check_printout();
       pc::on_mouse_read();
       const pc::MouseDriver::Status status = mouse.read_status(m.clock_ms);
+      REGS& regs = results(in, out);
       regs.x.bx = status.buttons;
       regs.x.cx = static_cast<unsigned short>(status.x);
       regs.x.dx = static_cast<unsigned short>(status.y);
@@ -84,26 +105,31 @@ void mouse_interrupt(REGS& regs) {
       int16_t horizontal = 0;
       int16_t vertical = 0;
       mouse.read_motion(horizontal, vertical);
+      REGS& regs = results(in, out);
       regs.x.cx = static_cast<unsigned short>(horizontal);
       regs.x.dx = static_cast<unsigned short>(vertical);
       break;
     }
     case 0x1A:
-      mouse.set_sensitivity(regs.x.bx, regs.x.cx, regs.x.dx);
+      mouse.set_sensitivity(in.x.bx, in.x.cx, in.x.dx);
+      results(in, out);
       break;
     default:
+      results(in, out);
       break;
   }
 }
 
 }  // namespace
 
-// The registers are served in `out` itself, which may be `in`; the
-// program's mouse read comes through here once per turn of its loop.
 int int86(int interrupt_number, REGS* in, REGS* out) {
-  if (out != in) std::memcpy(out, in, sizeof(REGS));
-  if (interrupt_number == kKeyboardInterrupt) keyboard_interrupt(*out);
-  if (interrupt_number == kMouseInterrupt) mouse_interrupt(*out);
+  if (interrupt_number == kKeyboardInterrupt) {
+    keyboard_interrupt(*in, *out);
+  } else if (interrupt_number == kMouseInterrupt) {
+    mouse_interrupt(*in, *out);
+  } else {
+    results(*in, *out);
+  }
   return static_cast<int16_t>(out->x.ax);
 }
 

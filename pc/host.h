@@ -7,6 +7,7 @@
 // only the machine calls it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "pc/video_memory.h"
@@ -60,6 +61,12 @@ class Host {
   // when the host cannot wait because its time and input move only with
   // the program's clock: the machine then goes on as if the wait had ended.
   virtual bool wait(double deadline_ms) = 0;
+
+  // For a host whose input falls due by the program's clock: the earliest
+  // reading at which it may have input. Before it the machine need not ask
+  // (an idle replay reads the mouse millions of times between events). 0,
+  // for a host whose input can come at any time.
+  virtual std::uint64_t input_due_ms() const { return 0; }
 
   // Whether a keystroke can still come, for a program waiting for one
   // (false for a script that holds no further key).

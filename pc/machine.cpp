@@ -53,6 +53,7 @@ void reset_machine() { the_machine = Machine{}; }
 void attach_host(Host& host) {
   the_machine.host = &host;
   the_machine.calls.host_cannot_wait = false;
+  the_machine.calls.input_due_ms = 0;
 }
 
 int run_program(Host& host, int (*program)()) {

@@ -55,6 +55,7 @@ struct Machine {
     // The host answered that it cannot wait (its time is the program's
     // clock), so an idle mouse read need not ask it again.
     bool host_cannot_wait = false;
+    std::uint64_t input_due_ms = 0;  // the host's Host::input_due_ms after its last take
   } calls;
   std::uint64_t inputs_taken = 0;  // notifications of input so far
   bool quit_asked = false;

@@ -27,15 +27,19 @@ void present(Machine& m) {
 
 // Looked at on every mouse read, so the common case of nothing to show is
 // a few comparisons.
-inline void present_if_stale() {
-  Machine& m = machine();
-  if (!m.display_open) return;
+inline bool picture_stale(const Machine& m) {
+  if (!m.display_open) return false;
   const PointerPlace& shown = m.calls.shown_pointer;
   const MouseDriver& mouse = m.mouse;
   const bool pointer_moved =
       mouse.pointer_visible() != shown.visible ||
       (shown.visible && (mouse.pointer_x() != shown.x || mouse.pointer_y() != shown.y));
-  if (m.video.changed() || pointer_moved) present(m);
+  return m.video.changed() || pointer_moved;
+}
+
+inline void present_if_stale() {
+  Machine& m = machine();
+  if (picture_stale(m)) present(m);
 }
 
 // A call of the program at the clock's present reading.
@@ -51,7 +55,9 @@ inline bool take_input() {
   Machine& m = machine();
   if (!m.calls.taking_input) return false;
   const std::uint64_t before = m.inputs_taken;
-  attached_host().take_input();
+  Host& host = attached_host();
+  host.take_input();
+  m.calls.input_due_ms = host.input_due_ms();
   return m.inputs_taken != before;
 }
 
@@ -71,6 +77,9 @@ bool wait_for_input(double deadline_ms) {
 void on_mouse_read() {
   Machine& m = machine();
   ++m.clock_ms;
+  // Nothing to show and no input due: what the program reads is what it
+  // read before, and the host need not be asked.
+  if (m.clock_ms < m.calls.input_due_ms && !picture_stale(m)) return;
   present_if_stale();
   begin_call();
   if (take_input() || m.mouse.input_pending() || m.calls.host_cannot_wait) return;

@@ -43,6 +43,7 @@ class ScriptHost : public pc::Host {
     if (pc::clock_ms() >= next_due_ms_) catch_up();
   }
   bool present(const pc::VideoMemory&, pc::PointerPlace) override { return true; }
+  std::uint64_t input_due_ms() const override { return next_due_ms_; }
   // The host's time is the program's clock, and nothing comes by waiting.
   double now_ms() override { return static_cast<double>(pc::clock_ms()); }
   bool wait(double) override { return false; }
