@@ -6,6 +6,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -42,7 +43,15 @@ class ScriptHost : public pc::Host {
   void take_input() override {
     if (pc::clock_ms() >= next_due_ms_) catch_up();
   }
-  bool present(const pc::VideoMemory&, pc::PointerPlace) override { return true; }
+  // Hands the picture to whoever watches it (an animation being written).
+  bool present(const pc::VideoMemory& video, pc::PointerPlace pointer) override {
+    if (on_present_) on_present_(video, pointer);
+    return true;
+  }
+  // From now on each picture the machine shows is handed to `on_present`.
+  void watch_pictures(std::function<void(const pc::VideoMemory&, pc::PointerPlace)> on_present) {
+    on_present_ = std::move(on_present);
+  }
   std::uint64_t input_due_ms() const override { return next_due_ms_; }
   // The host's time is the program's clock, and nothing comes by waiting.
   double now_ms() override { return static_cast<double>(pc::clock_ms()); }
@@ -70,6 +79,7 @@ class ScriptHost : public pc::Host {
   ScriptSummary summary_;
   std::function<void()> on_script_end_;
   std::function<void(const std::string&)> on_failure_;
+  std::function<void(const pc::VideoMemory&, pc::PointerPlace)> on_present_;
   ScriptEvent next_event_;
   bool has_next_event_ = false;
   std::uint64_t events_taken_ = 0;  // events delivered so far

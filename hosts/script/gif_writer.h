@@ -1,0 +1,57 @@
+// A replay as an animated GIF: each picture the replay shows becomes a
+// frame, with the program's arrow drawn where the driver shows it, and
+// each frame lasts as long as the program's clock kept it on the screen.
+// The 16-colour palette is the GIF's own, so the frames are exact.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/host.h"
+#include "pc/video_memory.h"
+
+struct GifFileType;  // giflib's
+
+namespace hosts::script {
+
+class GifWriter {
+ public:
+  // A picture kept longer than this (an idle stretch) lasts this long in
+  // the animation, so a replay that waits a minute is not a minute to watch.
+  static constexpr std::uint64_t kLongestFrameMs = 1000;
+  // Pictures closer together than this on the clock are one frame: viewers
+  // show frames of less than two hundredths of a second for a tenth.
+  static constexpr std::uint64_t kShortestFrameMs = 20;
+
+  GifWriter() = default;
+  ~GifWriter();
+  GifWriter(const GifWriter&) = delete;
+  GifWriter& operator=(const GifWriter&) = delete;
+
+  // Creates `path` (replacing it) for an animation that loops. Returns an
+  // empty string, or why it cannot.
+  std::string open(const std::string& path);
+  bool writing() const { return gif_ != nullptr; }
+
+  // The picture shown from `clock_ms` of the program's clock on.
+  void frame(const pc::VideoMemory& video, pc::PointerPlace pointer, std::uint64_t clock_ms);
+  // The replay ended at `clock_ms`: the last frame's time, and the file
+  // closed. Returns an empty string, or why the file is not whole.
+  std::string finish(std::uint64_t clock_ms);
+
+ private:
+  using Picture = std::vector<std::uint8_t>;  // 640×480 colour indexes
+  void write_pending(std::uint64_t until_ms);
+  void fail(const std::string& why);
+
+  GifFileType* gif_ = nullptr;
+  std::string path_;
+  std::string failure_;
+  Picture written_;  // the animation's picture after the frames written
+  Picture pending_;  // the frame not yet written, whose length is not known
+  bool has_pending_ = false;
+  std::uint64_t pending_ms_ = 0;
+};
+
+}  // namespace hosts::script
