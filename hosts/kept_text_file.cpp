@@ -47,6 +47,10 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
+std::string too_large(std::size_t limit) {
+  return "larger than " + std::to_string(limit >> 20) + " MiB";
+}
+
 // Reads the whole of a regular file of at most `limit` bytes.
 std::string read_all(int fd, std::size_t limit, std::string& text) {
   text.clear();
@@ -56,9 +60,7 @@ std::string read_all(int fd, std::size_t limit, std::string& text) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::strerror(errno);
     if (n == 0) return "";
-    if (text.size() + static_cast<std::size_t>(n) > limit) {
-      return "larger than " + std::to_string(limit >> 20) + " MiB";
-    }
+    if (text.size() + static_cast<std::size_t>(n) > limit) return too_large(limit);
     text.append(chunk, static_cast<std::size_t>(n));
   }
 }
@@ -91,6 +93,8 @@ std::string KeptTextFile::open(const std::string& path) {
       why = std::strerror(errno);
     } else if (!S_ISREG(opened.st_mode)) {
       why = "not a regular file";
+    } else if (static_cast<std::size_t>(opened.st_size) > kMaxBytes) {
+      why = too_large(kMaxBytes);
     } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       why = errno == EWOULDBLOCK ? "another calendar is using it" : std::strerror(errno);
     }
