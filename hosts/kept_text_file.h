@@ -24,7 +24,7 @@ class KeptTextFile final : public pc::KeptFile {
   // alone when there is none, locks it and reads it. Returns an empty
   // string when it is ready, else a plain reason: the file cannot be
   // created or read, is not a regular file, is too large, or another
-  // process holds its lock ("another calendar is using it").
+  // process holds its lock ("another calendar is using it"). Call it once.
   //
   // The lock is flock's exclusive lock on the open file, held until it is
   // closed; every save locks the new file before it takes the name, so the

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -76,7 +77,7 @@ class NotesBookJourney : public ScenarioTest {
 
   std::string folder_;
   std::string book_;
-  std::vector<Replay> runs_;
+  std::deque<Replay> runs_;  // a deque keeps the runs where run() said they are
 };
 
 TEST_F(NotesBookJourney, APageIsKeptByItsDateAndReopensAsItWasTyped) {
