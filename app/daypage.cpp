@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "app/keptpages.h"
 #include "calendar/appstate.h"
 #include "app/monthview.h"
 #include "gfx/gfxfunc1.h"
@@ -43,6 +45,19 @@ ppage* new_page(daypg_typ& record) {
   return page;
 }
 
+// The page's whole text as the editor left it: its lines up to the one the
+// editor ended on, joined by '\n'. A line the editor never wrote on (a seed
+// text, or none) is an empty line.
+std::string page_text(const ppage* page) {
+  std::string text;
+  for (int i = 0; i <= editor_line(); ++i) {
+    const char* line_text = page->line[i].ttext;
+    if (i > 0) text += '\n';
+    if (line_text != nullptr && !is_seed_text(line_text)) text += line_text;
+  }
+  return text;
+}
+
 }  // namespace
 
 void day_page(int day_index) {
@@ -75,7 +90,8 @@ void day_page(int day_index) {
   page->line[0].ttext = seedtext0;
   page->line[1].ttext = seedtext1;
   page->line[2].ttext = seedtext2;
-  text_editor(&calendar);
+  text_editor_from(&calendar, kept_page(curmonth, day_index));
+  keep_page(curmonth, day_index, page_text(page).c_str());
   showmouse();
   notes = 0;
 

@@ -2,6 +2,7 @@
 
 #include "calendar/appstate.h"
 #include "app/daypage.h"
+#include "app/keptpages.h"
 #include "calendar/model.h"
 #include "app/monthmenu.h"
 #include "gfx/gfxfunc1.h"
@@ -93,6 +94,7 @@ int veldrin_main() {
   int done = 0;
 
   init_calstruct();
+  if (open_kept_pages() != 0) return 2;
   setvideo16();
   paint_desktop();
   getmouse();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "pc/kept_file.h"
 #include "pc/null_host.h"
 #include "pc/standard_streams.h"
 
@@ -60,7 +61,7 @@ int run_program(Host& host, int (*program)()) {
   prepare_standard_streams();
   attach_host(host);
   const int status = program();
-  const bool failed = printout_failed() || host.run_failed();
+  const bool failed = printout_failed() || host.run_failed() || kept_file_save_failed();
   return status == 0 && failed ? 1 : status;
 }
 

@@ -83,8 +83,9 @@ void reset_machine();
 
 // Prepares the standard streams (prepare_standard_streams), attaches
 // `host` and runs `program` on the machine. Returns the program's result,
-// but 1 for a result of 0 when the printout could not be written or the
-// host failed the run (Host::run_failed).
+// but 1 for a result of 0 when the printout could not be written, the host
+// failed the run (Host::run_failed) or a save of the kept file failed
+// (pc/kept_file.h).
 int run_program(Host& host, int (*program)());
 
 // Attaches `host` without running anything (unit tests).

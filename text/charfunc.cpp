@@ -63,6 +63,17 @@ void reset_index(void) { mark = 0; }
 
 int is_text_key(int key) { return find_row(key) != nullptr; }
 
+int char_key(char ch, int* shift_status) {
+  for (const CharRow& row : kCharTable) {
+    if (row.unshifted == ch || row.shifted == ch) {
+      *shift_status = row.unshifted == ch ? 0 : 1;
+      return row.scan_code;
+    }
+  }
+  *shift_status = 0;
+  return 0;
+}
+
 int text_full(void) { return mark >= kStringSize - 1; }
 
 int text_length(void) { return mark; }

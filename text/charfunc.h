@@ -28,6 +28,12 @@ void reset_index(void);
 // 1 when `key` is a scan code of the character table, else 0.
 int is_text_key(int key);
 
+// The scan code of the row of the character table that gives `ch`, with
+// `*shift_status` set to 1 when `ch` is the row's shifted character and to
+// 0 when it is the unshifted one; 0 when no row gives it (`*shift_status`
+// is then 0 too).
+int char_key(char ch, int* shift_status);
+
 // 1 when the buffer holds all the characters it can, else 0.
 int text_full(void);
 

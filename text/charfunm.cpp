@@ -101,18 +101,8 @@ void enter_character(pcaltyp cal) {
   if (key != 0) x += kCellWidth;
 }
 
-void one_pass(pcaltyp cal) {
-  draw_cursor(0);
-  blink_wait();
-  draw_cursor(15);
-  blink_wait();
-
-  key = Get_Scan_Code();
-  shift_status1 = Get_Control_Keys(1);
-  shift_status2 = Get_Control_Keys(2);
-  shift_status3 = Get_Control_Keys(64);
-  if (shift_status1 != 0 || shift_status2 != 0 || shift_status3 != 0) ss = 1;
-
+// What a pass does with the key it took (`key`, with `ss` for the shift).
+void act_on_key(pcaltyp cal) {
   switch (key) {
     case kEsc:
       done = 1;
@@ -140,14 +130,58 @@ void one_pass(pcaltyp cal) {
   ss = 0;
 }
 
+void one_pass(pcaltyp cal) {
+  draw_cursor(0);
+  blink_wait();
+  draw_cursor(15);
+  blink_wait();
+
+  key = Get_Scan_Code();
+  shift_status1 = Get_Control_Keys(1);
+  shift_status2 = Get_Control_Keys(2);
+  shift_status3 = Get_Control_Keys(64);
+  if (shift_status1 != 0 || shift_status2 != 0 || shift_status3 != 0) ss = 1;
+  act_on_key(cal);
+}
+
+// One key taken as a pass takes it.
+void take_key(pcaltyp cal, int scan_code, int shift) {
+  key = scan_code;
+  ss = shift;
+  act_on_key(cal);
+}
+
+// Writes `text` as the passes would have written it, typed key by key
+// with a blink on every line: a keyless pass before each line's first key
+// gives the line the text buffer, so a line left empty has the empty text,
+// as on a page where the cursor stood for a blink.
+void write_on(pcaltyp cal, const char* text) {
+  take_key(cal, 0, 0);
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '\n') {
+      take_key(cal, kEnter, 0);
+      take_key(cal, 0, 0);
+    } else {
+      int shift = 0;
+      const int scan_code = char_key(*c, &shift);
+      take_key(cal, scan_code, shift);
+    }
+  }
+}
+
 }  // namespace
 
-void text_editor(pcaltyp calendar) {
+void text_editor(pcaltyp calendar) { text_editor_from(calendar, ""); }
+
+void text_editor_from(pcaltyp calendar, const char* text) {
   done = 0;
   x = kLeftLimit;
   y = kFirstRowY;
   curline = 0;
   clear_text();
   drawbox(30, 90, 609, 420, 15, 15, 0);
+  if (*text != '\0') write_on(calendar, text);
   while (done == 0) one_pass(calendar);
 }
+
+int editor_line(void) { return curline; }

@@ -6,7 +6,8 @@
 #include "calendar/types.h"
 
 // The editor's state. Every call starts with the cursor at the top left of
-// the writing area (50, 95), on page line 0, with an empty text buffer.
+// the writing area (50, 95), on page line 0, with an empty text buffer,
+// and text_editor_from then writes its text from there.
 extern int done;           // 1 once Esc has been read in this call
 extern int x;              // left edge of the cell the next character takes
 extern int y;              // top of the current text row
@@ -25,3 +26,17 @@ extern int shift_status3;  // Caps Lock: 64 while on
 // farfree). When the heap cannot give a copy, the program ends with exit
 // status 1.
 void text_editor(pcaltyp calendar);
+
+// Edits as text_editor does, after first writing `text` on the page
+// through the editor's own handling of each key, as if it had been typed
+// with a blink on every line: drawn where typing would draw it, kept in
+// the page's lines and the text buffer as typing would keep it, and the
+// cursor where typing would leave it, behind the last character. `text`
+// holds the page's lines separated by '\n', at most 50 lines, each of
+// characters of the character table (char_key) and shorter than the text
+// buffer; the empty text writes nothing, and the call is text_editor's.
+void text_editor_from(pcaltyp calendar, const char* text);
+
+// The page line the editor is on: once text_editor has returned, the last
+// line of the page that it reached.
+int editor_line(void);

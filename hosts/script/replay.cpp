@@ -11,8 +11,10 @@
 #include <string>
 #include <utility>
 
+#include "pc/kept_file.h"
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
+#include "hosts/kept_text_file.h"
 #include "hosts/quoted.h"
 #include "hosts/script/script.h"
 #include "hosts/script/host.h"
@@ -40,6 +42,8 @@ constexpr const char* kSummary =
     "  shot FILE                 the screen as an indexed PNG\n"
     "  close                     the user closes the window\n"
     "  nodisplay                 first command only: no display can be opened\n"
+    "\n"
+    "  --notes FILE              before SCRIPT: keep the day pages in the notes book FILE\n"
     "\n"
     "Exit status: the program's own; 3 when the script ends while the program\n"
     "still runs; 2 for a script that cannot be read or has a bad line.\n";
@@ -71,12 +75,25 @@ std::string open_script(const std::string& path, std::unique_ptr<std::ifstream>&
   return "";
 }
 
+// Takes "--notes FILE" off the front of the arguments and returns FILE;
+// null when they do not start with it. The runner's name moves along, so
+// the rest reads the arguments as if the option had not been there.
+const char* take_notes_option(int& argc, char**& argv) {
+  if (argc < 3 || std::strcmp(argv[1], "--notes") != 0) return nullptr;
+  const char* path = argv[2];
+  argv[2] = argv[0];
+  argv += 2;
+  argc -= 2;
+  return path;
+}
+
 }  // namespace
 
 int replay_main(int argc, char** argv, int (*program)()) {
   // Before the script is opened, which would otherwise take the number of
   // a closed standard stream.
   pc::prepare_standard_streams();
+  const char* notes_path = take_notes_option(argc, argv);
   const std::string name = program_name(argc, argv);
   const std::string usage = "usage: " + name + " SCRIPT\n";
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
@@ -104,6 +121,16 @@ int replay_main(int argc, char** argv, int (*program)()) {
     return kStatusBadScript;
   }
 
+  KeptTextFile notes_book;
+  if (notes_path != nullptr) {
+    const std::string why = notes_book.open(notes_path);
+    if (!why.empty()) {
+      std::fprintf(stderr, "%s: cannot keep notes in %s: %s\n", name.c_str(),
+                   notes_book.name().c_str(), why.c_str());
+      return kStatusBadScript;
+    }
+    pc::attach_kept_file(&notes_book);
+  }
   ScriptHost host(
       std::move(in), summary,
       [&] { stop(name, "the script ended while the program was still running", kStatusScriptEnded); },
@@ -111,6 +138,7 @@ int replay_main(int argc, char** argv, int (*program)()) {
         stop(name, shown_path + ": " + failure, kStatusBadScript);
       });
   const int status = pc::run_program(host, program);
+  pc::attach_kept_file(nullptr);
   std::fflush(stdout);
   return status;
 }

@@ -1,25 +1,56 @@
 #include "hosts/sdl/options.h"
 
-#include <cstring>
-
 #include "hosts/quoted.h"
 
 namespace hosts::sdl {
 
 namespace {
 
-constexpr const char* kRecord = "--record";
+// An option that takes a FILE, as "--name FILE" or "--name=FILE", once.
+struct FileOption {
+  const char* name;
+  std::string WindowOptions::*path;
+  const char* without_file;  // what the message says when FILE is missing
+};
+
+constexpr FileOption kFileOptions[] = {
+    {"--record", &WindowOptions::record_path, "--record needs a FILE to record to"},
+    {"--notes", &WindowOptions::notes_path, "--notes needs a FILE to keep the notes in"},
+};
+
+// The option of kFileOptions that `argument` is, taking its FILE from the
+// argument or the next one; null when it is none of them. `error` says
+// what is wrong with it, if anything.
+const FileOption* read_file_option(int argc, const char* const* argv, int& i,
+                                   std::string& file, std::string& error) {
+  const std::string argument = argv[i];
+  for (const FileOption& option : kFileOptions) {
+    const std::string name = option.name;
+    if (argument == name) {
+      if (i + 1 < argc) file = argv[++i];
+    } else if (argument.rfind(name + "=", 0) == 0) {
+      file = argument.substr(name.size() + 1);
+    } else {
+      continue;
+    }
+    if (file.empty()) error = option.without_file;
+    return &option;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
 const char* const kWindowHelp =
-    "usage: veldrin [--record FILE]\n"
+    "usage: veldrin [--record FILE] [--notes FILE]\n"
     "\n"
     "Runs the calendar in a window.\n"
     "\n"
     "  --record FILE   also write the session to FILE (replaced if it exists), as a\n"
     "                  script that veldrin-replay plays back with the same pictures\n"
     "                  and printout\n"
+    "  --notes FILE    keep the day pages in FILE, a text file (made if missing):\n"
+    "                  a page opens with what it held, and Esc saves it\n"
     "  --help          show this and end\n"
     "  --version       show the version and end\n"
     "\n"
@@ -32,14 +63,13 @@ const char* const kWindowHelp =
     "are printed.\n"
     "\n"
     "Exit status: 0 when the calendar ends; 1 when it cannot run (no display, no\n"
-    "memory); 2 for a bad command line or a FILE that cannot be created.\n";
+    "memory) or a page could not be saved; 2 for a bad command line, a FILE that\n"
+    "cannot be created, or a notes book that is in use or cannot be read.\n";
 
 std::string parse_window_options(int argc, const char* const* argv, WindowOptions& options) {
   options = WindowOptions{};
-  bool recording = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    std::string path;
     if (argument == "--help" || argument == "-h") {
       options.help = true;
       continue;
@@ -48,20 +78,19 @@ std::string parse_window_options(int argc, const char* const* argv, WindowOption
       options.version = true;
       continue;
     }
-    if (argument == kRecord) {
-      if (i + 1 == argc) return "--record needs a FILE to record to";
-      path = argv[++i];
-    } else if (argument.rfind(std::string(kRecord) + "=", 0) == 0) {
-      path = argument.substr(std::strlen(kRecord) + 1);
-    } else if (!argument.empty() && argument[0] == '-') {
+    std::string file;
+    std::string error;
+    const FileOption* option = read_file_option(argc, argv, i, file, error);
+    if (option == nullptr && !argument.empty() && argument[0] == '-') {
       return "unknown option " + quoted(argument);
-    } else {
+    }
+    if (option == nullptr) {
       return "unexpected argument " + quoted(argument) + " (the calendar takes no files)";
     }
-    if (path.empty()) return "--record needs a FILE to record to";
-    if (recording) return "--record may be given only once";
-    recording = true;
-    options.record_path = path;
+    if (!error.empty()) return error;
+    std::string& path = options.*(option->path);
+    if (!path.empty()) return std::string(option->name) + " may be given only once";
+    path = file;
   }
   return "";
 }

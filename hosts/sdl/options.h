@@ -1,4 +1,4 @@
-// veldrin's command line: --help, --version and --record FILE.
+// veldrin's command line: --help, --version, --record FILE and --notes FILE.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@ struct WindowOptions {
   bool help = false;
   bool version = false;
   std::string record_path;  // empty: no recording
+  std::string notes_path;   // empty: no notes book
 };
 
 // Reads the arguments after the program's name. Returns an empty string

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "hosts/kept_text_file.h"
 #include "hosts/quoted.h"
 #include "hosts/recorder.h"
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/options.h"
 #include "pc/input.h"
+#include "pc/kept_file.h"
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
 
@@ -37,6 +39,17 @@ int window_main(int argc, char** argv, int (*program)()) {
     std::printf("veldrin %s\n", VELDRIN_VERSION);
     return 0;
   }
+  // Before the recording, which a refused book then does not replace.
+  KeptTextFile notes_book;
+  if (!options.notes_path.empty()) {
+    const std::string why = notes_book.open(options.notes_path);
+    if (!why.empty()) {
+      std::fprintf(stderr, "veldrin: cannot keep notes in %s: %s\n", notes_book.name().c_str(),
+                   why.c_str());
+      return kStatusBadCommandLine;
+    }
+    pc::attach_kept_file(&notes_book);
+  }
   Recorder recorder;
   if (!options.record_path.empty()) {
     const std::string why = recorder.open(options.record_path);
@@ -54,6 +67,7 @@ int window_main(int argc, char** argv, int (*program)()) {
   const int status = pc::run_program(host, program);
   pc::observe_input(nullptr);
   recorder.finish();
+  pc::attach_kept_file(nullptr);
   return status;
 }
 

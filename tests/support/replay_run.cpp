@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <linux/capability.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,15 +21,6 @@ namespace testing_support {
 namespace {
 
 constexpr const char* kScriptName = "script.txt";
-
-std::string make_temp_folder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/veldrin-replay-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (mkdtemp(name.data()) == nullptr) return "";
-  return name.data();
-}
 
 std::string absolute_path(const std::string& path) {
   char resolved[PATH_MAX];
@@ -88,16 +81,18 @@ bool set_child_output(Output output, int out_fd) {
 
 // The child: standard input from /dev/null, standard output as `output`
 // asks, the error pipe as standard error, the script's folder as working
-// folder. Only calls that are safe between fork and exec.
-[[noreturn]] void run_child(const char* folder, const char* runner, Output output, int out_fd,
-                            int err_fd) {
+// folder. Only calls that are safe between fork and exec. Without the
+// capability in its bounding set, a root child does not regain it when it
+// executes the runner; anyone else never had it, and fails to drop it.
+[[noreturn]] void run_child(const char* folder, char* const* argv, Output output, int out_fd,
+                            int err_fd, bool heed_permissions) {
   const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (chdir(folder) != 0 || null_fd < 0 || dup2(null_fd, 0) < 0 || dup2(err_fd, 2) < 0 ||
       !set_child_output(output, out_fd)) {
     _exit(127);
   }
-  char* const argv[] = {const_cast<char*>(runner), const_cast<char*>(kScriptName), nullptr};
-  execv(runner, argv);
+  if (heed_permissions) prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+  execv(argv[0], argv);
   _exit(127);
 }
 
@@ -149,8 +144,17 @@ bool decode_png(FILE* file, Screenshot& shot) {
 
 }  // namespace
 
+std::string make_temp_folder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/veldrin-replay-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (mkdtemp(name.data()) == nullptr) return "";
+  return name.data();
+}
+
 ReplayResult run_script(const std::string& runner, const std::string& script,
-                        std::string* dir, Output output) {
+                        std::string* dir, Output output, const RunOptions& options) {
   const std::string folder = make_temp_folder();
   if (folder.empty()) return failure("cannot make a temporary folder");
   if (dir != nullptr) *dir = folder;
@@ -160,6 +164,13 @@ ReplayResult run_script(const std::string& runner, const std::string& script,
     if (!file.flush()) return failure("cannot write the script");
   }
   const std::string runner_path = absolute_path(runner);
+  // Built before the fork: the child may not allocate.
+  std::vector<std::string> arguments = {runner_path};
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+  arguments.push_back(kScriptName);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
 
   int out_pipe[2];
   int err_pipe[2];
@@ -177,7 +188,8 @@ ReplayResult run_script(const std::string& runner, const std::string& script,
   }
   const pid_t child = fork();
   if (child == 0) {
-    run_child(folder.c_str(), runner_path.c_str(), output, out_pipe[1], err_pipe[1]);
+    run_child(folder.c_str(), argv.data(), output, out_pipe[1], err_pipe[1],
+              options.heed_permissions);
   }
   close(out_pipe[1]);
   close(err_pipe[1]);

@@ -21,12 +21,25 @@ struct ReplayResult {
 // has already gone, or nowhere (the descriptor is closed).
 enum class Output { Captured, DevFull, ReaderGone, Closed };
 
+// More about how the runner is started.
+struct RunOptions {
+  std::vector<std::string> arguments;  // given before the script's name
+  // The child keeps to file permissions even when it runs as root, which
+  // may otherwise write into a folder that is not writable: it starts
+  // without the capability that overrides them.
+  bool heed_permissions = false;
+};
+
 // Writes `script` to a file in a fresh temporary folder, runs
 // `runner SCRIPTFILE` there (so `shot NAME.png` lands in that folder) and
 // waits for it. `dir` receives the folder, which the caller then owns (see
 // remove_folder); without `dir` the folder is removed after the run.
 ReplayResult run_script(const std::string& runner, const std::string& script,
-                        std::string* dir = nullptr, Output output = Output::Captured);
+                        std::string* dir = nullptr, Output output = Output::Captured,
+                        const RunOptions& options = {});
+
+// A fresh, empty temporary folder, or "" when none can be made.
+std::string make_temp_folder();
 
 // Removes a folder that run_script made, with the files in it.
 void remove_folder(const std::string& dir);

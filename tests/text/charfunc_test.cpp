@@ -206,4 +206,20 @@ TEST(CharacterTableRows, AreExactlyTheTablesScanCodes) {
   for (const TableRow& row : kTable) EXPECT_TRUE(is_text_key(row.scan_code)) << row.scan_code;
 }
 
+TEST(CharacterTableRows, ReadBackwardsGiveTheKeyAndShiftOfEachCharacter) {
+  int shift = -1;
+  for (const TableRow& row : kTable) {
+    EXPECT_EQ(char_key(row.unshifted, &shift), row.scan_code) << row.unshifted;
+    EXPECT_EQ(shift, 0) << row.unshifted;
+    if (row.shifted == row.unshifted) continue;
+    EXPECT_EQ(char_key(row.shifted, &shift), row.scan_code) << row.shifted;
+    EXPECT_EQ(shift, 1) << row.shifted;
+  }
+  for (char none : {'`', '~', '\t', '\n', '\0', '\x7f', '\xc3'}) {
+    shift = -1;
+    EXPECT_EQ(char_key(none, &shift), 0) << int(none);
+    EXPECT_EQ(shift, 0) << int(none);
+  }
+}
+
 }  // namespace

@@ -423,3 +423,58 @@ TEST_F(Editor, EnterOnTheLastLineIsIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor on a page that already has text: the text is written as
+// typing writes it, before the first blink, and typing goes on behind it.
+struct KeptTextCase {
+  const char* name;
+  std::string text;
+  const char* typed_after;  // unshifted keys typed once the editor runs
+  std::map<int, std::string> lines;
+  int x;
+  int y;
+  int last_line;
+};
+
+void PrintTo(const KeptTextCase& c, std::ostream* os) { *os << c.name; }
+
+class EditorOnKeptText : public Editor, public ::testing::WithParamInterface<KeptTextCase> {};
+
+TEST_P(EditorOnKeptText, WritesItAsTypedAndGoesOnBehindIt) {
+  const KeptTextCase& c = GetParam();
+  host.type(c.typed_after);
+  host.press(ScanCode::Esc);
+  text_editor_from(&calendar, c.text.c_str());
+  EXPECT_EQ(written(), c.lines);
+  EXPECT_EQ(x, c.x);
+  EXPECT_EQ(y, c.y);
+  EXPECT_EQ(editor_line(), c.last_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EditorOnKeptText,
+    ::testing::Values(
+        KeptTextCase{"ShiftedAndUnshiftedCharacters", "Hi, \"you\" {no}|\\", "",
+                     {{0, "Hi, \"you\" {no}|\\"}}, 50 + 8 * 16, 95, 0},
+        KeptTextCase{"TypingGoesOnBehindTheLastLine", "first\nsecond", " third",
+                     {{0, "first"}, {1, "second third"}}, 50 + 8 * 12, 107, 1},
+        KeptTextCase{"EmptyLinesBetweenAndAtTheEnd", "a\n\nb\n", "",
+                     {{0, "a"}, {1, ""}, {2, "b"}, {3, ""}}, 50, 95 + 36, 3},
+        KeptTextCase{"OnlyEmptyLines", "\n", "z", {{0, ""}, {1, "z"}}, 58, 107, 1},
+        KeptTextCase{"ALongLineWrapsAsTypingWraps", std::string(70, 'q'), "",
+                     {{0, std::string(70, 'q')}}, 58, 107, 0}),
+    [](const ::testing::TestParamInfo<KeptTextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Editor, KeptTextIsDrawnWhereTypingDrawsIt) {
+  host.press(ScanCode::Esc);
+  text_editor_from(&calendar, "Ab\ncd");
+  EXPECT_TRUE(cell_shows(read, 50, 95, 'A', kBlack, kWhite));
+  EXPECT_TRUE(cell_shows(read, 58, 95, 'b', kBlack, kWhite));
+  EXPECT_TRUE(cell_shows(read, 50, 107, 'c', kBlack, kWhite));
+  EXPECT_TRUE(cell_shows(read, 58, 107, 'd', kBlack, kWhite));
+  EXPECT_TRUE(cell_is_blank(66, 107)) << "the cursor bar is off when the editor ends";
+}
+
+}  // namespace

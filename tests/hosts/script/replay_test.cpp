@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "pc/dos.h"
+#include "pc/kept_file.h"
 #include "pc/machine.h"
 #include "hosts/script/replay.h"
 
@@ -21,6 +22,18 @@ int program_runs = 0;
 int program_ending_with_seven() {
   ++program_runs;
   delay(10);
+  return 7;
+}
+
+// What the program found as its kept file.
+bool kept_file_seen = false;
+std::string kept_text_seen;
+
+int program_reading_its_kept_file() {
+  ++program_runs;
+  std::string why;
+  kept_file_seen = pc::kept_file_attached();
+  if (kept_file_seen) pc::read_kept_file(kept_text_seen, why);
   return 7;
 }
 
@@ -51,14 +64,14 @@ class ReplayMainTest : public ::testing::Test {
   }
   void TearDown() override { pc::reset_machine(); }
 
-  int run(std::vector<std::string> arguments) {
+  int run(std::vector<std::string> arguments, int (*program)() = program_ending_with_seven) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int status = hosts::script::replay_main(static_cast<int>(arguments.size()), argv.data(),
-                                       program_ending_with_seven);
+    const int status =
+        hosts::script::replay_main(static_cast<int>(arguments.size()), argv.data(), program);
     err_ = ::testing::internal::GetCapturedStderr();
     out_ = ::testing::internal::GetCapturedStdout();
     return status;
@@ -90,7 +103,7 @@ TEST_F(ReplayMainTest, HelpGivesTheUsageAndTheCommandsOnStandardOutput) {
   EXPECT_EQ(out_.rfind("usage: runner SCRIPT\n", 0), 0u) << out_;
   for (const char* command : {"wait MS", "move X Y", "click BUTTON", "key NAME", "type TEXT",
                               "hold|release", "capslock on|off", "shot FILE", "close",
-                              "nodisplay", "Exit status"}) {
+                              "nodisplay", "\n  --notes FILE ", "Exit status"}) {
     EXPECT_NE(out_.find(command), std::string::npos) << command;
   }
   EXPECT_EQ(program_runs, 0);
@@ -164,6 +177,34 @@ TEST_F(ReplayMainTest, ALargeScriptIsReadInLittleMemory) {
   EXPECT_EQ(run({"runner", path}), 7);
   EXPECT_EQ(err_, "");
   EXPECT_LT(memory_kib("VmHWM:") - before_kib, 2 * 1024);
+}
+
+TEST_F(ReplayMainTest, NotesBeforeTheScriptGiveTheProgramTheBook) {
+  const std::string script = write_script("wait 100\n");
+  const std::string book = ::testing::TempDir() + "/replay_test_notes-" +
+                           std::to_string(getpid()) + ".txt";
+  std::ofstream(book) << "kept\n";
+  EXPECT_EQ(run({"runner", "--notes", book, script}, program_reading_its_kept_file), 7);
+  EXPECT_EQ(err_, "");
+  EXPECT_TRUE(kept_file_seen);
+  EXPECT_EQ(kept_text_seen, "kept\n");
+  EXPECT_FALSE(pc::kept_file_attached()) << "the book goes with the run";
+
+  EXPECT_EQ(run({"runner", script}, program_reading_its_kept_file), 7);
+  EXPECT_FALSE(kept_file_seen) << "no book without --notes";
+
+  // Refused before the program runs: a book that cannot be made, and a
+  // script that cannot be read, which is said first.
+  program_runs = 0;
+  EXPECT_EQ(run({"/bin/runner", "--notes", "/nonexistent-folder/notes.txt", script}), 2);
+  EXPECT_EQ(err_, "runner: cannot keep notes in \"/nonexistent-folder/notes.txt\": No such file "
+                  "or directory\n");
+  EXPECT_EQ(run({"runner", "--notes", book, "/nonexistent-folder/script.txt"}), 2);
+  EXPECT_EQ(err_, "runner: cannot read /nonexistent-folder/script.txt: No such file or directory\n");
+  EXPECT_EQ(run({"runner", "--notes", book}), 2);
+  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
+  EXPECT_EQ(program_runs, 0);
+  unlink(book.c_str());
 }
 
 TEST_F(ReplayMainTest, TheProgramsStatusIsPassedOn) {

@@ -280,8 +280,8 @@ TEST_P(CommandLine, GivesItsStatusAndMessages) {
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
     ::testing::Values(
-        CommandLineCase{{"--help"}, 0, "usage: veldrin [--record FILE]\n", ""},
-        CommandLineCase{{"-h"}, 0, "usage: veldrin [--record FILE]\n", ""},
+        CommandLineCase{{"--help"}, 0, "usage: veldrin [--record FILE] [--notes FILE]\n", ""},
+        CommandLineCase{{"-h"}, 0, "usage: veldrin [--record FILE] [--notes FILE]\n", ""},
         CommandLineCase{{"--record", "s.txt", "--help"}, 0, "usage: veldrin", ""},
         CommandLineCase{{"--version"}, 0, "veldrin " VELDRIN_VERSION "\n", ""},
         CommandLineCase{{"--bogus"}, 2, "", "veldrin: unknown option \"--bogus\"\n" + kTry},
@@ -295,13 +295,23 @@ INSTANTIATE_TEST_SUITE_P(
                         "veldrin: --record may be given only once\n" + kTry},
         CommandLineCase{{"--record", "no/such/folder/s.txt"}, 2, "",
                         "veldrin: cannot record to \"no/such/folder/s.txt\": No such file or "
+                        "directory\n"},
+        CommandLineCase{{"--notes"}, 2, "",
+                        "veldrin: --notes needs a FILE to keep the notes in\n" + kTry},
+        CommandLineCase{{"--notes="}, 2, "",
+                        "veldrin: --notes needs a FILE to keep the notes in\n" + kTry},
+        CommandLineCase{{"--notes=a.txt", "--record", "s.txt", "--notes", "b.txt"}, 2, "",
+                        "veldrin: --notes may be given only once\n" + kTry},
+        CommandLineCase{{"--notes", "n.txt", "--help"}, 0, "usage: veldrin", ""},
+        CommandLineCase{{"--notes", "no/such/folder/n.txt"}, 2, "",
+                        "veldrin: cannot keep notes in \"no/such/folder/n.txt\": No such file or "
                         "directory\n"}));
 
 TEST_F(NoDisplay, TheHelpNamesTheKeptKeysAndTheExitStatuses) {
   auto calendar = start(VELDRIN, Process::Input::DevNull, {}, {"--help"});
   EXPECT_EQ(calendar->wait_for_exit(), 0);
-  for (const char* part : {"--record FILE", "--version", "Alt+Enter", "Ctrl+F5", "Exit status",
-                           "veldrin-replay"}) {
+  for (const char* part : {"\n  --record FILE ", "\n  --notes FILE ", "--version", "Alt+Enter",
+                           "Ctrl+F5", "Exit status", "veldrin-replay"}) {
     EXPECT_NE(calendar->out().find(part), std::string::npos) << part;
   }
 }

@@ -245,6 +245,66 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"LoseDisplay", QuitPath::LoseDisplay, 1, true}),
     [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
 
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class KeptWhenQuitting : public CalendarWindow, public ::testing::WithParamInterface<QuitCase> {};
+
+// veldrin --notes: a page being written when the window is closed or the
+// calendar is told to end is saved in the book before the calendar ends.
+TEST_P(KeptWhenQuitting, ThePageIsInTheBook) {
+  open({}, {"--notes", "notes.txt"});
+  ASSERT_NO_FATAL_FAILURE(write_on_january_first({"a", "b", "c"}));
+  quit_by(GetParam().path);
+  EXPECT_EQ(calendar().process().wait_for_exit(), GetParam().status)
+      << calendar().process().err();
+  EXPECT_EQ(calendar().process().out(), "abc\nfuku\nshit man");
+  EXPECT_EQ(file_text(calendar().folder() + "/notes.txt"), "== 1998-01-01 Thursday ==\nabc\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, KeptWhenQuitting,
+    ::testing::Values(QuitCase{"CloseWindow", QuitPath::CloseWindow, 0, false},
+                      QuitCase{"Terminate", QuitPath::Terminate, 0, false}),
+    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+// While one calendar keeps its notes in a book, a second on the same book,
+// in a window or in the replay runner, says so and ends before it opens a
+// window; the first's saves go on, and its page opens with what it kept.
+TEST_F(CalendarWindow, ABookInUseIsRefusedToASecondCalendar) {
+  open({}, {"--notes", "notes.txt"});
+  const std::string book = calendar().folder() + "/notes.txt";
+  ASSERT_NO_FATAL_FAILURE(write_on_january_first({"x"}));
+  ASSERT_TRUE(calendar().keys({"Escape"}));
+  ASSERT_TRUE(calendar().output_holds("x\nfuku\nshit man"));
+
+  Process::Options options;
+  options.folder = calendar().folder() + "/second";
+  std::filesystem::create_directory(options.folder);
+  options.set_environment = {calendar().x().environment()};
+  Process second({VELDRIN, "--notes", book}, options);
+  EXPECT_EQ(second.wait_for_exit(), 2);
+  EXPECT_EQ(second.err(), "veldrin: cannot keep notes in \"" + book +
+                              "\": another calendar is using it\n");
+  const testing_support::ReplayResult replay = testing_support::run_script(
+      VELDRIN_REPLAY, "wait 10\n", nullptr, testing_support::Output::Captured,
+      testing_support::RunOptions{{"--notes", book}, false});
+  EXPECT_EQ(replay.status, 2);
+  EXPECT_EQ(replay.err, "veldrin-replay: cannot keep notes in \"" + book +
+                            "\": another calendar is using it\n");
+
+  open_day(kJanuaryStart, 0);
+  type_into({"y"}, cell(1, 0));
+  ASSERT_TRUE(calendar().keys({"Escape"}));
+  ASSERT_TRUE(calendar().output_holds("xy\nfuku\nshit man"));
+  EXPECT_EQ(file_text(book), "== 1998-01-01 Thursday ==\nxy\n");
+  end_with_right_click();
+}
+
 // With standard output or error closed at start, the display's connection
 // must not take its number: the printout, or the screenshot's message,
 // would be written into it and the window would block for good.

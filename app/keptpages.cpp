@@ -1,0 +1,100 @@
+#include "app/keptpages.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "calendar/appstate.h"
+#include "calendar/notesbook.h"
+#include "pc/kept_file.h"
+#include "text/charfunc.h"
+
+namespace {
+
+const int kPageLines = sizeof(pagetyp::line) / sizeof(pagetyp::line[0]);
+
+notesbook_typ book;
+int book_open = 0;
+
+// A character of the book as a message shows it: printable ASCII in
+// quotes, any other byte as its value.
+std::string shown(char ch) {
+  char text[sizeof "the byte \\xff"];
+  if (ch >= 0x20 && ch < 0x7f) {
+    std::snprintf(text, sizeof text, "\"%c\"", ch);
+  } else {
+    std::snprintf(text, sizeof text, "the byte \\x%02x", static_cast<unsigned char>(ch));
+  }
+  return text;
+}
+
+// Why one line of a page cannot be written by the editor; "" when it can.
+std::string line_fault(const std::string& line) {
+  if (line.size() > static_cast<std::size_t>(kStringSize - 1)) {
+    return "longer than a page line can hold (" + std::to_string(kStringSize - 1) +
+           " characters)";
+  }
+  for (char ch : line) {
+    int shift = 0;
+    if (char_key(ch, &shift) == 0) return shown(ch) + " is not a character a day page can hold";
+  }
+  return "";
+}
+
+// Why the page of a date cannot be written by the editor, naming the
+// book's line; "" when it can.
+std::string page_fault(int month, int day) {
+  const std::string& page = book.page[month][day];
+  if (page.empty()) return "";
+  int index = 0;
+  for (std::size_t at = 0; at <= page.size(); ++index) {
+    std::size_t end = page.find('\n', at);
+    if (end == std::string::npos) end = page.size();
+    std::string fault = line_fault(page.substr(at, end - at));
+    if (index == kPageLines) fault = "a page holds at most " + std::to_string(kPageLines) + " lines";
+    if (!fault.empty()) {
+      return "line " + std::to_string(book.heading_line[month][day] + 1 + index) + ": " + fault;
+    }
+    at = end + 1;
+  }
+  return "";
+}
+
+void refuse(const std::string& why) {
+  std::fprintf(stderr, "%s: %s: %s; the notes book is left as it is\n",
+               program_invocation_short_name, pc::kept_file_name().c_str(), why.c_str());
+}
+
+}  // namespace
+
+int open_kept_pages(void) {
+  book_open = 0;
+  clear_notes_book(&book);
+  if (!pc::kept_file_attached()) return 0;
+  std::string text;
+  std::string why;
+  if (!pc::read_kept_file(text, why) || !read_notes_book(text, &book, &why)) {
+    refuse(why);
+    return 2;
+  }
+  for (int month = 0; month < 12; ++month) {
+    for (int day = 0; day < 31; ++day) {
+      const std::string fault = page_fault(month, day);
+      if (!fault.empty()) {
+        refuse(fault);
+        clear_notes_book(&book);
+        return 2;
+      }
+    }
+  }
+  book_open = 1;
+  return 0;
+}
+
+const char* kept_page(int month, int day) { return book.page[month][day].c_str(); }
+
+void keep_page(int month, int day, const char* text) {
+  if (book_open == 0 || book.page[month][day] == text) return;
+  book.page[month][day] = text;
+  pc::write_kept_file(write_notes_book(&book));
+}

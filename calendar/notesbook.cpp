@@ -1,0 +1,198 @@
+#include "calendar/notesbook.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "calendar/appstate.h"
+
+namespace {
+
+const char kHeadingStart[] = "== ";
+const char kHeadingEnd[] = " ==";
+const int kYear = 1998;
+
+// The weekdays as the book spells them, from Monday. (The program's own
+// table of captions keeps the old program's spelling.)
+const char* const kWeekdays[7] = {
+    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday",
+};
+
+bool starts_with(const std::string& text, const char* start) {
+  return text.compare(0, std::char_traits<char>::length(start), start) == 0;
+}
+
+bool is_blank(const std::string& line) {
+  return line.find_first_not_of(' ') == std::string::npos;
+}
+
+std::string line_error(int number, const std::string& what) {
+  return "line " + std::to_string(number) + ": " + what;
+}
+
+std::string iso_date(int month, int day) {
+  char date[32];  // "1998-01-05", with room for any int the format could be given
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", kYear, month + 1, day + 1);
+  return date;
+}
+
+const char* weekday_of(int month, int day) {
+  return kWeekdays[(calendar.month[month].start + day) % 7];
+}
+
+// A number of exactly `digits` decimal digits at `at`; -1 when there is none.
+int number_at(const std::string& text, std::size_t at, std::size_t digits) {
+  if (at + digits > text.size()) return -1;
+  int value = 0;
+  for (std::size_t i = at; i < at + digits; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// Reads a line that starts with "==" as a heading: sets `month` and `day`
+// and returns "", or returns why it is not one.
+std::string read_heading(const std::string& line, int* month, int* day) {
+  const std::string form =
+      "a date heading reads \"== 1998-01-05 Monday ==\" (a page line that starts with "
+      "\"==\" is written \"\\==\")";
+  const std::size_t start = sizeof kHeadingStart - 1;
+  const std::size_t end = sizeof kHeadingEnd - 1;
+  const std::size_t date_length = sizeof "1998-01-05" - 1;
+  if (!starts_with(line, kHeadingStart) || line.size() < start + date_length + 1 + end ||
+      line.compare(line.size() - end, end, kHeadingEnd) != 0) {
+    return form;
+  }
+  const int year = number_at(line, start, 4);
+  const int month_number = number_at(line, start + 5, 2);
+  const int day_number = number_at(line, start + 8, 2);
+  if (year < 0 || month_number < 0 || day_number < 0 || line[start + 4] != '-' ||
+      line[start + 7] != '-' || line[start + date_length] != ' ') {
+    return form;
+  }
+  const std::string date = line.substr(start, date_length);
+  const std::string weekday =
+      line.substr(start + date_length + 1, line.size() - end - start - date_length - 1);
+  if (year != kYear) return "the calendar keeps 1998 only, not " + std::to_string(year);
+  if (month_number < 1 || month_number > 12 || day_number < 1 ||
+      day_number > calendar.month[month_number - 1].numdays) {
+    return date + " is not a date";
+  }
+  *month = month_number - 1;
+  *day = day_number - 1;
+  const char* right = weekday_of(*month, *day);
+  if (weekday != right) return date + " is a " + right + ", not \"" + weekday + "\"";
+  return "";
+}
+
+std::string unescaped(std::string line) {
+  if (!line.empty() && line.front() == '\\') line.erase(0, 1);
+  if (!line.empty() && line.back() == '\\') line.pop_back();
+  return line;
+}
+
+// One page line as the book writes it. `at_end`: no line after it on the
+// page holds text.
+std::string escaped(const std::string& line, bool at_end) {
+  if (line.empty()) return at_end ? "\\" : "";
+  std::string out;
+  if (line.front() == '\\' || starts_with(line, "==")) out += '\\';
+  out += line;
+  if (line.back() == ' ' || line.back() == '\\') out += '\\';
+  return out;
+}
+
+// The page of a section from its lines as written: the blank lines at its
+// end separate, the others are text.
+std::string page_of(std::vector<std::string> lines) {
+  while (!lines.empty() && is_blank(lines.back())) lines.pop_back();
+  std::string page;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) page += '\n';
+    page += unescaped(lines[i]);
+  }
+  return page;
+}
+
+}  // namespace
+
+void clear_notes_book(notesbook_typ* book) {
+  for (int month = 0; month < 12; ++month) {
+    for (int day = 0; day < 31; ++day) {
+      book->page[month][day].clear();
+      book->heading_line[month][day] = 0;
+    }
+  }
+}
+
+int read_notes_book(const std::string& text, notesbook_typ* book, std::string* error) {
+  clear_notes_book(book);
+  int month = -1;
+  int day = -1;
+  std::vector<std::string> section;
+  int number = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+
+    if (!starts_with(line, "==")) {
+      if (month >= 0) {
+        section.push_back(line);
+      } else if (!is_blank(line)) {
+        *error = line_error(number, "text before the first date heading");
+        clear_notes_book(book);
+        return 0;
+      }
+      continue;
+    }
+    if (month >= 0) book->page[month][day] = page_of(section);
+    section.clear();
+    std::string wrong = read_heading(line, &month, &day);
+    if (wrong.empty() && book->heading_line[month][day] != 0) {
+      wrong = iso_date(month, day) + " has a section already, at line " +
+              std::to_string(book->heading_line[month][day]);
+    }
+    if (!wrong.empty()) {
+      *error = line_error(number, wrong);
+      clear_notes_book(book);
+      return 0;
+    }
+    book->heading_line[month][day] = number;
+  }
+  if (month >= 0) book->page[month][day] = page_of(section);
+  return 1;
+}
+
+std::string write_notes_book(const notesbook_typ* book) {
+  std::string text;
+  for (int month = 0; month < 12; ++month) {
+    for (int day = 0; day < calendar.month[month].numdays; ++day) {
+      const std::string& page = book->page[month][day];
+      if (page.empty()) continue;
+      if (!text.empty()) text += '\n';
+      text += notes_heading(month, day) + '\n';
+      // The page's lines, and where the last one that holds text ends.
+      std::vector<std::string> lines;
+      std::size_t at = 0;
+      for (std::size_t end; (end = page.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.push_back(page.substr(at, end - at));
+      }
+      lines.push_back(page.substr(at));
+      std::size_t text_lines = lines.size();
+      while (text_lines > 0 && lines[text_lines - 1].empty()) --text_lines;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += escaped(lines[i], i >= text_lines) + '\n';
+      }
+    }
+  }
+  return text;
+}
+
+std::string notes_heading(int month, int day) {
+  return kHeadingStart + iso_date(month, day) + " " + weekday_of(month, day) + kHeadingEnd;
+}

@@ -1,0 +1,47 @@
+// The notes book: the text of each date's day page of 1998, as a plain
+// text file that a person can read, search and edit, and back.
+//
+// The file holds one section per date, in date order. A section starts
+// with a heading line that names the date and its weekday,
+//
+//     == 1998-01-05 Monday ==
+//
+// and the page's lines follow, one file line each, as they were typed.
+// Three escapes keep every page exact, also for lines that look like a
+// heading, empty lines at a page's end and blanks at a line's end: a
+// backslash at the very start and one at the very end of a text line are
+// not part of the text. The writer adds one in front of a line that begins
+// with a backslash or with "==", one behind a line that ends with a blank
+// or a backslash, and writes an empty line at the end of a page as a lone
+// backslash. Blank lines (empty or only blanks) at the end of a section,
+// and before the first heading, separate and are not text; a section
+// without text is a date without a page. Lines end in LF, or CR LF.
+#pragma once
+
+#include <string>
+
+// The book as the program holds it. A page's text is its lines joined by
+// '\n'; the empty text is a date without a page.
+struct notesbookstruct {
+  std::string page[12][31];  // by month index and day index
+  int heading_line[12][31];  // line of the date's heading in the text read, 0 for none
+};
+typedef notesbookstruct notesbook_typ;
+
+// Empties the book: no page for any date.
+void clear_notes_book(notesbook_typ* book);
+
+// Reads the text of a book into `book`. Returns 1 when it reads; else 0,
+// with `error` naming the first line that cannot be read and why
+// ("line 7: ..."), and `book` cleared. The model (init_calstruct) must be
+// filled: the dates are checked against it.
+int read_notes_book(const std::string& text, notesbook_typ* book, std::string* error);
+
+// The text of `book`: a section for every date whose page is not empty, in
+// date order, one blank line between sections, the last line ending in LF.
+// The empty book is the empty text. read_notes_book reads it back exactly.
+std::string write_notes_book(const notesbook_typ* book);
+
+// The heading of the section of day index `day` of month `month`:
+// "== 1998-01-05 Monday ==".
+std::string notes_heading(int month, int day);

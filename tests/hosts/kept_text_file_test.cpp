@@ -1,0 +1,195 @@
+// The kept text file on disk: created owner-only, locked against a second
+// user also across saves, replaced whole, and left as it was when a save
+// fails.
+#include "hosts/kept_text_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class KeptTextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "/kept-text-file-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    book_ = folder_ + "/notes.txt";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  void write_book(const std::string& text) { std::ofstream(book_, std::ios::binary) << text; }
+  std::string book_text() const {
+    std::ifstream in(book_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::vector<std::string> folder_entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+  static unsigned permissions(const std::string& path) {
+    struct stat status {};
+    stat(path.c_str(), &status);
+    return status.st_mode & 0777;
+  }
+
+  std::string folder_;
+  std::string book_;
+};
+
+TEST_F(KeptTextFileTest, AMissingFileIsCreatedEmptyForItsOwnerAlone) {
+  const mode_t old_mask = umask(0);
+  hosts::KeptTextFile file;
+  EXPECT_EQ(file.open(book_), "");
+  umask(old_mask);
+  EXPECT_EQ(permissions(book_), 0600u);
+  std::string text = "not read";
+  std::string why;
+  ASSERT_TRUE(file.read(text, why));
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(file.name(), "\"" + book_ + "\"");
+}
+
+TEST_F(KeptTextFileTest, ReadsTheWholeFileAndReplacesItWhole) {
+  const std::string long_text(200000, 'x');
+  write_book(long_text);
+  hosts::KeptTextFile file;
+  ASSERT_EQ(file.open(book_), "");
+  std::string text;
+  std::string why;
+  ASSERT_TRUE(file.read(text, why));
+  EXPECT_EQ(text, long_text);
+
+  ASSERT_TRUE(file.replace("short\n", why)) << why;
+  EXPECT_EQ(book_text(), "short\n");
+  ASSERT_TRUE(file.read(text, why));
+  EXPECT_EQ(text, "short\n");
+  EXPECT_EQ(folder_entries(), std::vector<std::string>{"notes.txt"}) << "nothing left beside it";
+}
+
+TEST_F(KeptTextFileTest, ASaveKeepsTheFilesPermissions) {
+  write_book("old");
+  chmod(book_.c_str(), 0640);
+  hosts::KeptTextFile file;
+  ASSERT_EQ(file.open(book_), "");
+  std::string why;
+  ASSERT_TRUE(file.replace("new", why)) << why;
+  EXPECT_EQ(permissions(book_), 0640u);
+}
+
+TEST_F(KeptTextFileTest, ASecondUserIsRefusedBeforeAndAfterSavesUntilTheFirstCloses) {
+  auto first = std::make_unique<hosts::KeptTextFile>();
+  ASSERT_EQ(first->open(book_), "");
+  const std::string link = folder_ + "/link.txt";
+  ASSERT_EQ(symlink(book_.c_str(), link.c_str()), 0);
+  for (int save = 0; save < 2; ++save) {
+    hosts::KeptTextFile second;
+    EXPECT_EQ(second.open(book_), "another calendar is using it") << "after " << save << " saves";
+    EXPECT_EQ(second.open(link), "another calendar is using it") << "through a link";
+    std::string why;
+    ASSERT_TRUE(first->replace("saved " + std::to_string(save), why)) << why;
+  }
+  first.reset();
+  hosts::KeptTextFile second;
+  EXPECT_EQ(second.open(book_), "");
+}
+
+TEST_F(KeptTextFileTest, ItsLockIsFlocksOnTheFileTheNameHolds) {
+  hosts::KeptTextFile file;
+  ASSERT_EQ(file.open(book_), "");
+  std::string why;
+  ASSERT_TRUE(file.replace("saved", why)) << why;
+  const int other = open(book_.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  close(other);
+}
+
+TEST_F(KeptTextFileTest, ThroughALinkSavesReplaceTheFileItPointsTo) {
+  write_book("old");
+  const std::string link = folder_ + "/link.txt";
+  ASSERT_EQ(symlink(book_.c_str(), link.c_str()), 0);
+  hosts::KeptTextFile file;
+  ASSERT_EQ(file.open(link), "");
+  std::string why;
+  ASSERT_TRUE(file.replace("new", why)) << why;
+  EXPECT_EQ(book_text(), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+TEST_F(KeptTextFileTest, AFailedSaveLeavesTheFileAsItWasAndNothingBesideIt) {
+  write_book("as it was");
+  hosts::KeptTextFile file;
+  ASSERT_EQ(file.open(book_), "");
+  // A file size limit makes the write of the new file fail, for root too.
+  struct rlimit old_limit {};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 4;
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string why;
+  const bool saved = file.replace("far more than four bytes", why);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(why, "File too large");
+  EXPECT_EQ(book_text(), "as it was");
+  EXPECT_EQ(folder_entries(), std::vector<std::string>{"notes.txt"});
+  std::string text;
+  ASSERT_TRUE(file.read(text, why));
+  EXPECT_EQ(text, "as it was");
+}
+
+struct RefusedCase {
+  const char* name;
+  std::string path;  // under the test's folder
+  std::string why;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedFile : public KeptTextFileTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedFile, SaysWhy) {
+  ASSERT_EQ(mkdir((folder_ + "/folder").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
+  const int large = open((folder_ + "/large").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(ftruncate(large, hosts::KeptTextFile::kMaxBytes + 1), 0);
+  close(large);
+  hosts::KeptTextFile file;
+  const std::string path = GetParam().path[0] == '/' ? GetParam().path
+                                                     : folder_ + "/" + GetParam().path;
+  EXPECT_EQ(file.open(path), GetParam().why);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFile,
+    ::testing::Values(RefusedCase{"Folder", "folder", "Is a directory"},
+                      RefusedCase{"Fifo", "fifo", "not a regular file"},
+                      RefusedCase{"Device", "/dev/null", "not a regular file"},
+                      RefusedCase{"NoSuchFolder", "no/such/notes.txt", "No such file or directory"},
+                      RefusedCase{"TooLarge", "large", "larger than 64 MiB"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
