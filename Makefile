@@ -37,7 +37,7 @@ run: deps-run
 
 test: deps build build-asan web browser-deps
 	@scripts/run-ctest.sh build $(CTEST_FLAGS)
-	@scripts/run-ctest.sh build-asan $(CTEST_FLAGS) -LE 'window|browser'
+	@scripts/run-ctest.sh build-asan $(CTEST_FLAGS) -LE 'window|browser|package'
 	@JOBS=$(JOBS) scripts/fuzz.sh smoke
 
 bench: deps build-bench web browser-deps
