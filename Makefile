@@ -1,4 +1,5 @@
-# make run    installs what is missing, builds the calendar and starts it in a window
+# make run    installs what is missing, builds the calendar and its replay runner
+#             and starts the calendar in a window
 # make test   installs what is missing, builds plainly, with the sanitizers and
 #             for the browser, and runs every test with CTest (window tests
 #             under their own Xvfb, browser tests in headless Chromium);
@@ -9,9 +10,14 @@
 #             runs them for a few seconds each
 # make web    builds the browser page into build-web/ with Emscripten
 # make web-run  builds the page and serves build-web/ on 127.0.0.1
+# make install  builds and installs the calendar under PREFIX (/usr/local),
+#             or under DESTDIR/PREFIX to stage it
+# make deb    builds dist/veldrin_VERSION_ARCH.deb (optimised and hardened,
+#             in build-deb/)
+# make dist-web packs the page into dist/veldrin-web-VERSION.tar.gz
 #
 # Each build is a preset of CMakePresets.json (plain, run, asan, fuzz, bench,
-# web); scripts/build.sh configures and builds one, keeping the compile
+# deb, web); scripts/build.sh configures and builds one, keeping the compile
 # lines in the build folder's build-log.txt.
 
 JOBS ?= $(shell nproc)
@@ -19,8 +25,9 @@ CTEST_FLAGS = --output-on-failure -j $(JOBS) --timeout 300
 MAKEFLAGS += --no-print-directory
 
 FUZZ_SECONDS ?= 120
+PREFIX ?= /usr/local
 
-.PHONY: run test bench fuzz deps deps-run build build-asan build-bench clean web web-run browser-deps
+.PHONY: run test bench fuzz deps deps-run deps-package build build-asan build-bench clean web web-run browser-deps install deb dist-web
 
 # Debian's Emscripten runs its JavaScript optimiser with Debian's node modules.
 export NODE_PATH := /usr/share/nodejs
@@ -31,7 +38,7 @@ run: deps-run
 
 test: deps build build-asan web browser-deps
 	@scripts/run-ctest.sh build $(CTEST_FLAGS)
-	@scripts/run-ctest.sh build-asan $(CTEST_FLAGS) -LE 'window|browser'
+	@scripts/run-ctest.sh build-asan $(CTEST_FLAGS) -LE 'window|browser|package'
 	@JOBS=$(JOBS) scripts/fuzz.sh smoke
 
 bench: deps build-bench web browser-deps
@@ -46,6 +53,9 @@ deps:
 
 deps-run:
 	@./scripts/install-deps.sh run
+
+deps-package:
+	@./scripts/install-deps.sh package
 
 build:
 	@scripts/build.sh plain -j $(JOBS)
@@ -68,5 +78,18 @@ $(BROWSER_TEST_MODULES): tests/hosts/web/package.json tests/hosts/web/package-lo
 web-run: web
 	node hosts/web/serve.js build-web
 
+# The plain build without its tests, everything it installs built.
+install: deps-package
+	@scripts/build.sh run -j $(JOBS) --target all
+	@DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip
+
+deb: deps-package
+	@scripts/build.sh deb -j $(JOBS)
+	@cpack --preset deb >build-deb/cpack-log.txt 2>&1 || { tail -n 20 build-deb/cpack-log.txt; exit 1; }
+	@ls dist/veldrin_*.deb
+
+dist-web: web
+	@scripts/dist-web.sh
+
 clean:
-	rm -rf build build-asan build-bench build-web build-fuzz
+	rm -rf build build-asan build-bench build-web build-fuzz build-deb dist

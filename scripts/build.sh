@@ -23,7 +23,7 @@ log="$build/build-log.txt"
 if ! cmake --build --preset "$preset" "$@" >"$log" 2>&1; then
   # From the first error on, which is what -j leaves least readable.
   first=$(grep -n -m 1 -E 'error|Error' "$log" | cut -d: -f1)
-  sed -n "${first:-1},+39p" "$log"
+  if [[ -n "$first" ]]; then sed -n "${first},+39p" "$log"; else tail -n 40 "$log"; fi
   echo "building the $preset build failed; full log in ${build#"$PWD"/}/build-log.txt"
   exit 1
 fi

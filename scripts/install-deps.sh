@@ -3,20 +3,29 @@
 # and nothing when they are all there already.
 set -euo pipefail
 
-# What building and running the calendar needs, then what the tests, the
-# benchmarks, the browser page and the fuzzers add to it.
-#   scripts/install-deps.sh        everything
-#   scripts/install-deps.sh run    only what make run needs
+# What building and running the calendar needs; then what installing it
+# and making its Debian package add (the man pages, the package's
+# dependencies); then what the tests, the benchmarks, the browser page and
+# the fuzzers add to that.
+#   scripts/install-deps.sh          everything
+#   scripts/install-deps.sh run      only what make run needs
+#   scripts/install-deps.sh package  what make install and make deb need
+mode=${1:-all}
+case "$mode" in run | package | all) ;; *) echo "usage: $0 [run|package]" >&2; exit 2 ;; esac
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libx11-dev libpng-dev
+  libsdl2-dev libx11-dev libpng-dev libgif-dev
 )
-if [[ "${1:-all}" != run ]]; then
+if [[ "$mode" != run ]]; then
+  packages+=(help2man dpkg-dev file)
+fi
+if [[ "$mode" == all ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev libxtst-dev
     xvfb xfonts-base xauth xdotool
     emscripten node-acorn chromium
     clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
+    desktop-file-utils appstream man-db lintian
   )
 fi
 

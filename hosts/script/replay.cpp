@@ -101,6 +101,10 @@ int replay_main(int argc, char** argv, int (*program)()) {
     std::fputs(kSummary, stdout);
     return 0;
   }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("veldrin-replay %s\n", VELDRIN_VERSION);
+    return 0;
+  }
   if (argc != 2 || (argv[1][0] == '-' && argv[1][1] != '\0')) {
     std::fputs(usage.c_str(), stderr);
     return kStatusBadScript;

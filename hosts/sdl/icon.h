@@ -1,5 +1,5 @@
-// The window's icon: a small calendar sheet in the picture's colours, so
-// that the task bar shows something better than the desktop's default.
+// The window's icon: the program's icon (hosts/icon.h), so that the task bar
+// shows something better than the desktop's default.
 #pragma once
 
 #include <SDL_video.h>

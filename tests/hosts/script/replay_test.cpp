@@ -109,8 +109,17 @@ TEST_F(ReplayMainTest, HelpGivesTheUsageAndTheCommandsOnStandardOutput) {
   EXPECT_EQ(program_runs, 0);
 }
 
-TEST_F(ReplayMainTest, AnOptionOtherThanHelpGivesTheUsage) {
-  for (const char* option : {"-h", "--version", "--help=1", "-"}) {
+TEST_F(ReplayMainTest, VersionGivesTheVersionOnStandardOutput) {
+  EXPECT_EQ(run({"/some/where/runner", "--version"}), 0);
+  EXPECT_EQ(out_, "veldrin-replay " VELDRIN_VERSION "\n");
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(run({"runner", "--version", "extra"}), 2);
+  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
+  EXPECT_EQ(program_runs, 0);
+}
+
+TEST_F(ReplayMainTest, AnOptionOtherThanHelpOrVersionGivesTheUsage) {
+  for (const char* option : {"-h", "--version=1", "--help=1", "-"}) {
     const int status = run({"runner", option});
     if (std::string(option) == "-") {
       // A lone dash names a file, as for most tools.
