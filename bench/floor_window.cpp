@@ -1,11 +1,12 @@
 // The floor the window benchmarks compare the calendar with: the least an
-// SDL2 program can do to answer input. A window of 1280×960 titled
-// "Calendar" (so that the benchmarks find and map it as the calendar's at
-// twice the screen's size), light blue all over; every pointer move paints
-// a square at its top left yellow when the pointer is in the window's left
-// half and white in its right half, and every key press paints it yellow
-// for the M key and white for any other, through the window's framebuffer
-// as the calendar's host draws.
+// SDL2 program can do to answer input. A window of the screen's 640×480
+// times SCALE (`floor-window [SCALE]`, 2 unless given) titled "Calendar",
+// so that the benchmarks find and map it as the calendar's at that scale,
+// light blue all over; every pointer move paints a square at its top left
+// yellow when the pointer is in the window's left half and white in its
+// right half, and every key press paints it yellow for the M key and white
+// for any other, through the window's framebuffer as the calendar's host
+// draws.
 // Between events it blocks on the X connection, as the calendar's host
 // does (SDL's own event wait answers keys later, sometimes by hundreds of
 // milliseconds, which would make a poor floor). It ends when the window is
@@ -16,24 +17,29 @@
 #include <poll.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 960;
-// The square covers screen pixels (0, 0) to (63, 63) at the window's scale
-// of 2.
-const SDL_Rect kSquare{0, 0, 128, 128};
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+// The square covers screen pixels (0, 0) to (63, 63) at any scale.
+constexpr int kSquareScreenPixels = 64;
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  const int scale = argc > 1 ? std::atoi(argv[1]) : 2;
+  if (scale < 1) return 2;
+  const int width = kScreenWidth * scale;
+  const int height = kScreenHeight * scale;
+  const SDL_Rect square{0, 0, kSquareScreenPixels * scale, kSquareScreenPixels * scale};
   // The framebuffer goes straight to the X server, as in the calendar's
   // host, not through a renderer that draws the whole window each time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("Calendar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kWidth, kHeight, 0);
+                                        width, height, 0);
   if (window == nullptr) return 1;
   // Keys come as key presses, as in the calendar's host.
   SDL_StopTextInput();
@@ -61,10 +67,10 @@ int main(int, char**) {
         SDL_UpdateWindowSurface(window);
       }
       if (event.type != SDL_MOUSEMOTION && event.type != SDL_KEYDOWN) continue;
-      const bool first = event.type == SDL_MOUSEMOTION ? event.motion.x < kWidth / 2
+      const bool first = event.type == SDL_MOUSEMOTION ? event.motion.x < width / 2
                                                        : event.key.keysym.scancode == SDL_SCANCODE_M;
-      SDL_FillRect(surface, &kSquare, first ? yellow : white);
-      SDL_UpdateWindowSurfaceRects(window, &kSquare, 1);
+      SDL_FillRect(surface, &square, first ? yellow : white);
+      SDL_UpdateWindowSurfaceRects(window, &square, 1);
     }
     if (running && XPending(display) == 0) {
       pollfd connection{ConnectionNumber(display), POLLIN, 0};

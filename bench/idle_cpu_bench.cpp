@@ -5,59 +5,30 @@
 //
 // Each case starts `veldrin` in a window of its own Xvfb, lets it settle,
 // then reads /proc/PID/task/*/schedstat of the program and of the X server
-// over five seconds of idling: the nanoseconds its threads ran and how many
-// times they were put on a processor, that is woke up. Counters:
+// over five seconds of idling (scheduled.h): the time its threads ran and
+// how many times they were put on a processor, that is woke up. Counters:
 // cpu_fraction (of one core) and wakeups_per_s for the program,
 // xserver_fraction for the work its presenting causes in the X server.
 #include <benchmark/benchmark.h>
-#include <dirent.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <string>
 #include <thread>
-#include <vector>
 
 #include "bench/calendar_steps.h"
+#include "bench/scheduled.h"
 #include "bench/three_runs.h"
 #include "tests/hosts/sdl/program_window.h"
 
 namespace {
 
+using bench::Scheduled;
+using bench::scheduled;
 using window_testing::ProgramWindow;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kSettle = std::chrono::milliseconds(700);
 constexpr auto kIdle = std::chrono::seconds(5);
-
-struct Scheduled {
-  double cpu_seconds = 0;
-  double runs = 0;  // times a thread was put on a processor
-};
-
-// The sum over the process's threads of /proc/PID/task/TID/schedstat: time
-// on a processor in nanoseconds, time waiting for one, and the number of
-// times it ran.
-Scheduled scheduled(pid_t pid) {
-  Scheduled total;
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  DIR* folder = opendir(tasks.c_str());
-  if (folder == nullptr) return total;
-  while (const dirent* entry = readdir(folder)) {
-    if (entry->d_name[0] == '.') continue;
-    std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
-    unsigned long long on_cpu_ns = 0, waiting_ns = 0, runs = 0;
-    if (stat >> on_cpu_ns >> waiting_ns >> runs) {
-      total.cpu_seconds += static_cast<double>(on_cpu_ns) / 1e9;
-      total.runs += static_cast<double>(runs);
-    }
-  }
-  closedir(folder);
-  return total;
-}
 
 void measure_idle(benchmark::State& state, bool on_day_page) {
   for (auto _ : state) {

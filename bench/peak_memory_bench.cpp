@@ -1,12 +1,13 @@
 // Peak resident memory of the calendar over a whole journey (the month
 // list, a month, a day page typed into and closed, the right click that
 // ends it): in the window, read from the process's VmHWM just before the
-// last click, and in the replay runner, from the kernel's account of the
-// finished child (ru_maxrss). Counters in megabytes.
+// last click, and in the replay runner, from its VmHWM as it exits.
+// Counters in megabytes.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,26 +56,50 @@ constexpr const char* kJourneyScript =
     "move 344 142\nclick left\nwait 500\ntype hello\nkey esc\nwait 800\n"
     "move 600 460\nclick right\nwait 200\n";
 
+// The replay runner's VmHWM in kilobytes, read while the kernel holds it
+// at its exit (ptrace's exit stop), or a negative number when it did not
+// end with status 0. The finished child's ru_maxrss would not do: it keeps
+// the resident size the child had before its exec, the copy of this
+// benchmark's own memory that fork made, which grows over a run of all
+// the benchmarks.
+double replay_peak_kilobytes(const std::string& script) {
+  const pid_t child = fork();
+  if (child == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, STDOUT_FILENO);
+    execl(VELDRIN_REPLAY, VELDRIN_REPLAY, script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (child < 0) return -1;
+  int status = 0;
+  // A traced child stops with SIGTRAP once its exec has succeeded.
+  if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return -1;
+  ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+  double kilobytes = -1;
+  int signal_to_pass = 0;
+  for (;;) {
+    ptrace(PTRACE_CONT, child, nullptr, signal_to_pass);
+    if (waitpid(child, &status, 0) != child) return -1;
+    if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+    const bool exiting = status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8));
+    if (exiting) kilobytes = peak_kilobytes(child);
+    signal_to_pass = exiting ? 0 : WSTOPSIG(status);
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kilobytes : -1;
+}
+
 void BM_PeakMemoryReplayJourney(benchmark::State& state) {
   const std::string folder = window_testing::make_temp_folder("veldrin-rss");
   const std::string script = folder + "/journey.txt";
   std::ofstream(script) << kJourneyScript;
   for (auto _ : state) {
-    const pid_t child = fork();
-    if (child == 0) {
-      const int null_fd = open("/dev/null", O_WRONLY);
-      dup2(null_fd, STDOUT_FILENO);
-      execl(VELDRIN_REPLAY, VELDRIN_REPLAY, script.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    const double kilobytes = replay_peak_kilobytes(script);
+    if (kilobytes < 0) {
       state.SkipWithError("the replay did not end with status 0");
       break;
     }
-    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    state.counters["peak_rss_mb"] = kilobytes / 1024;
   }
   std::filesystem::remove_all(folder);
 }

@@ -1,7 +1,8 @@
-// How the window benchmarks are run: one iteration at a time, three times
-// over, reporting the smallest and the largest run beside Google
-// Benchmark's own mean, median and standard deviation. Applied to a
-// registration: BENCHMARK(BM_X)->Apply(bench::three_runs_with_min_and_max).
+// How the repeated benchmarks are run: three repetitions, reporting the
+// smallest and the largest beside Google Benchmark's own mean, median and
+// standard deviation; the window benchmarks take one iteration a
+// repetition. Applied to a registration:
+// BENCHMARK(BM_X)->Apply(bench::three_runs_with_min_and_max).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -18,11 +19,12 @@ inline double largest(const std::vector<double>& runs) {
   return *std::max_element(runs.begin(), runs.end());
 }
 
+inline void three_repetitions_with_min_and_max(benchmark::internal::Benchmark* b) {
+  b->Repetitions(3)->ComputeStatistics("min", smallest)->ComputeStatistics("max", largest);
+}
+
 inline void three_runs_with_min_and_max(benchmark::internal::Benchmark* b) {
-  b->Iterations(1)
-      ->Repetitions(3)
-      ->ComputeStatistics("min", smallest)
-      ->ComputeStatistics("max", largest);
+  three_repetitions_with_min_and_max(b->Iterations(1));
 }
 
 }  // namespace bench

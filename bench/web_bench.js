@@ -1,7 +1,9 @@
 // The browser page's figures, printed by `make bench` (none of them is a
 // test): what a visitor downloads (index.wasm and index.js, as they are and
 // gzip-compressed), the time from navigation to the first picture on the
-// canvas, and the renderer's CPU use while the page idles at the month view
+// canvas beside the floor page's (floor_page/, a bare canvas page served
+// the same way, in a second tab of the same browser, the two reloaded in
+// turn), and the renderer's CPU use while the page idles at the month view
 // and on a day page with its blinking cursor (Chrome DevTools Protocol
 // Performance.getMetrics TaskDuration over 5 s, as a fraction of one core).
 //
@@ -11,6 +13,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const { serve } = require('../hosts/web/serve.js');
 const { CalendarPage, chooseJanuary, places, until } = require('../tests/hosts/web/support.js');
 
 const LOADS = 7;
@@ -31,20 +34,45 @@ function downloadSizes(folder) {
   return rows;
 }
 
-async function firstPictureMs(calendar) {
-  const cdp = await calendar.context.newCDPSession(calendar.page);
-  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-  const times = [];
-  for (let i = 0; i < LOADS; ++i) {
-    await calendar.page.reload();
-    await until(() => calendar.page.evaluate(() =>
-      performance.getEntriesByName('veldrin-first-picture').length > 0), 'the first picture');
-    times.push(await calendar.page.evaluate(() =>
-      performance.getEntriesByName('veldrin-first-picture')[0].startTime));
+// The milliseconds from navigation to a page's performance mark `mark`,
+// over one reload.
+async function reloadToMark(page, mark) {
+  await page.reload();
+  const marked = () => page.evaluate((name) => performance.getEntriesByName(name).length > 0, mark);
+  await until(marked, `the mark ${mark}`);
+  return page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark);
+}
+
+function spread(times) {
+  const sorted = [...times].sort((a, b) => a - b);
+  return { median: sorted[Math.floor(sorted.length / 2)], worst: sorted[sorted.length - 1] };
+}
+
+// The first picture of the calendar's page and of the floor page, each
+// reloaded LOADS times with the cache off, one after the other in turn so
+// that a change in the machine's load falls on both alike.
+async function firstPictures(calendar) {
+  const floorServer = await serve(path.join(__dirname, 'floor_page'));
+  const floorPage = await calendar.context.newPage();
+  const tabs = [[calendar.page, 'veldrin-first-picture', []], [floorPage, 'floor-first-picture', []]];
+  const sessions = [];
+  try {
+    await floorPage.goto(floorServer.url);
+    for (const [page] of tabs) {
+      const cdp = await calendar.context.newCDPSession(page);
+      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+      sessions.push(cdp);
+    }
+    for (let i = 0; i < LOADS; ++i) {
+      for (const [page, mark, times] of tabs) times.push(await reloadToMark(page, mark));
+    }
+  } finally {
+    for (const cdp of sessions) await cdp.detach();
+    await floorPage.close();
+    floorServer.server.closeAllConnections();
+    await new Promise((resolve) => floorServer.server.close(resolve));
   }
-  await cdp.detach();
-  times.sort((a, b) => a - b);
-  return { median: times[Math.floor(times.length / 2)], worst: times[times.length - 1] };
+  return { calendar: spread(tabs[0][2]), floor: spread(tabs[1][2]) };
 }
 
 async function idleFraction(calendar) {
@@ -71,9 +99,12 @@ async function main() {
   }
   const calendar = await CalendarPage.open({ width: 1000, height: 600 });
   try {
-    const first = await firstPictureMs(calendar);
-    console.log(`  navigation to first picture: median ${first.median.toFixed(1)} ms, ` +
-                `slowest ${first.worst.toFixed(1)} ms of ${LOADS} loads (cache off)`);
+    const first = await firstPictures(calendar);
+    console.log(`  navigation to first picture (${LOADS} loads each, cache off):`);
+    for (const [name, times] of [['calendar', first.calendar], ['floor page', first.floor]]) {
+      console.log(`    ${name.padEnd(10)} median ${times.median.toFixed(1)} ms, slowest ${times.worst.toFixed(1)} ms`);
+    }
+    console.log(`    first_picture_over_floor ${(first.calendar.median / first.floor.median).toFixed(2)} (medians)`);
     await calendar.load();
     await chooseJanuary(calendar);
     await calendar.moveTo([600, 460]);
