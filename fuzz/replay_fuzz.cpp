@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "app/veldrin.h"
+#include "hosts/script/grammar.h"
 #include "hosts/script/script.h"
 #include "hosts/script/host.h"
 #include "pc/machine.h"
@@ -40,9 +41,9 @@ std::string as_run(const std::string& text) {
   std::string out;
   std::string line;
   while (std::getline(in, line)) {
-    std::optional<pc::ScriptCommand> command;
-    pc::parse_line(line, command);
-    if (command && command->kind == pc::ScriptCommand::Kind::Shot) {
+    std::optional<hosts::script::ScriptCommand> command;
+    hosts::script::parse_line(line, command);
+    if (command && command->kind == hosts::script::ScriptCommand::Kind::Shot) {
       out += "shot " + scratch_shot_path + "\n";
     } else {
       out += line + "\n";
@@ -64,20 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   {
     std::istringstream in(text);
-    pc::ScriptSummary summary;
+    hosts::script::ScriptSummary summary;
     std::string error;
-    if (!pc::check_script(in, summary, error) || summary.no_display ||
+    if (!hosts::script::check_script(in, summary, error) || summary.no_display ||
         summary.end_ms > kLongestRunMs) {
       return 0;
     }
   }
 
   auto script = std::make_unique<std::istringstream>(as_run(text));
-  pc::ScriptSummary summary;
+  hosts::script::ScriptSummary summary;
   std::string error;
-  if (!pc::check_script(*script, summary, error)) __builtin_trap();
+  if (!hosts::script::check_script(*script, summary, error)) __builtin_trap();
   pc::reset_machine();
-  pc::ScriptHost host(
+  hosts::script::ScriptHost host(
       std::move(script), summary, [] { throw ProgramKeptRunning{}; },
       [](const std::string& failure) {
         std::fprintf(stderr, "%s\n", failure.c_str());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "hosts/script/script.h"
+#include "hosts/script_format.h"
 
 namespace {
 
@@ -34,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
 
   std::istringstream checked_in(text);
-  pc::ScriptSummary summary;
+  hosts::script::ScriptSummary summary;
   std::string check_error;
-  const bool good = pc::check_script(checked_in, summary, check_error);
+  const bool good = hosts::script::check_script(checked_in, summary, check_error);
 
   std::istringstream in(text);
-  pc::ScriptReader reader(in);
-  pc::ScriptEvent event;
+  hosts::script::ScriptReader reader(in);
+  hosts::script::ScriptEvent event;
   std::uint64_t events = 0;
   std::uint64_t last_time_ms = 0;
   std::uint64_t last_line = 0;
@@ -48,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   while (reader.next(event)) {
     ++events;
     require(event.time_ms >= last_time_ms && event.line >= last_line && event.line > 0);
-    require(event.time_ms <= pc::kLongestScriptMs);
+    require(event.time_ms <= hosts::kLongestScriptMs);
     last_time_ms = event.time_ms;
     last_line = event.line;
-    if (pc::brings_keystroke(event)) last_keystroke = events;
+    if (hosts::script::brings_keystroke(event)) last_keystroke = events;
   }
   require(reader.error() == check_error);
   if (good) {
@@ -59,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     require(summary.events_to_last_keystroke == last_keystroke);
     require(summary.no_display == reader.no_display());
     // Rewound: the checked stream gives the same first event again.
-    pc::ScriptReader again(checked_in);
-    pc::ScriptEvent first;
+    hosts::script::ScriptReader again(checked_in);
+    hosts::script::ScriptEvent first;
     require(again.next(first) == (events > 0));
   } else {
     require(safe_message(check_error));

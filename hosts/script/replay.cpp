@@ -14,6 +14,7 @@
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
 #include "hosts/quoted.h"
+#include "hosts/script/grammar.h"
 #include "hosts/script/script.h"
 #include "hosts/script/host.h"
 
@@ -24,22 +25,13 @@ namespace {
 constexpr int kStatusBadScript = 2;
 constexpr int kStatusScriptEnded = 3;
 
-constexpr const char* kSummary =
+constexpr const char* kDescription =
     "Runs the program headless on a virtual clock, with the input that SCRIPT\n"
     "gives at the script's times. The clock advances 1 ms on every mouse read and\n"
     "by the asked time on every delay. One command a line; # starts a comment.\n"
-    "\n"
-    "  wait MS                   let MS milliseconds of the clock pass (at most a day)\n"
-    "  move X Y                  the pointer to screen pixel (X, Y)\n"
-    "  down|up|click BUTTON      left, right or middle; click is down, wait 30, up, wait 30\n"
-    "  key NAME                  one key, then wait 50; shift+NAME, lshift+NAME, rshift+NAME\n"
-    "  type TEXT                 the rest of the line, key by key on a US layout\n"
-    "  hold|release lshift|rshift\n"
-    "  press|release NAME        one key down (again: a repeat while held) or up, no wait\n"
-    "  capslock on|off\n"
-    "  shot FILE                 the screen as an indexed PNG\n"
-    "  close                     the user closes the window\n"
-    "  nodisplay                 first command only: no display can be opened\n"
+    "\n";
+
+constexpr const char* kExitStatus =
     "\n"
     "Exit status: the program's own; 3 when the script ends while the program\n"
     "still runs; 2 for a script that cannot be read or has a bad line.\n";
@@ -81,7 +73,9 @@ int replay_main(int argc, char** argv, int (*program)()) {
   const std::string usage = "usage: " + name + " SCRIPT\n";
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(usage.c_str(), stdout);
-    std::fputs(kSummary, stdout);
+    std::fputs(kDescription, stdout);
+    std::fputs(commands_help().c_str(), stdout);
+    std::fputs(kExitStatus, stdout);
     return 0;
   }
   if (argc != 2 || (argv[1][0] == '-' && argv[1][1] != '\0')) {

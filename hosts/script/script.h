@@ -1,6 +1,6 @@
-// The replay script: text, one command a line, read a line at a time and
-// turned into input events on the virtual clock as they are needed, so
-// that memory stays small whatever the script's length.
+// The replay script's events: its commands (hosts/script/grammar.h) read a
+// line at a time and turned into input events on the virtual clock as they
+// are needed, so that memory stays small whatever the script's length.
 #pragma once
 
 #include <array>
@@ -11,39 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/script/grammar.h"
 #include "pc/bios_keyboard.h"
 #include "pc/mouse_driver.h"
 
 namespace hosts::script {
-
-// A longer line is a bad line.
-constexpr std::size_t kLongestLineBytes = 64 * 1024;
-// A single wait longer than a day of the clock is taken for a typing slip.
-constexpr unsigned long kLongestWaitMs = 86400000;
-// The clock of a whole script may not run past 1000 days (about half an
-// hour of the runner's time), so that it never wraps around.
-constexpr std::uint64_t kLongestScriptMs = 1000ull * kLongestWaitMs;
-
-// One line's command as written.
-struct ScriptCommand {
-  enum class Kind {
-    Wait, Move, Button, Click, Key, KeyChange, Type, Shift, CapsLock, Shot, Close, NoDisplay
-  };
-  Kind kind = Kind::Wait;
-  unsigned long ms = 0;                    // Wait
-  int x = 0, y = 0;                        // Move
-  pc::MouseButton button = pc::MouseButton::Left;  // Button, Click
-  pc::ScanCode code = pc::ScanCode::Esc;           // Key, KeyChange, Shift (which Shift)
-  std::optional<pc::ScanCode> shift;           // Key: the Shift held around it
-  bool down = false;                       // Button, KeyChange, Shift, CapsLock
-  std::string_view text;                   // Type: what to type; Shot: the file
-};
-
-// Turns one line, without its line end, into its command: none for a blank
-// line or a comment. The command's text points into `line`. Returns an
-// empty string when the line is good, else what is wrong with it (without
-// the line number).
-std::string parse_line(const std::string& line, std::optional<ScriptCommand>& command);
 
 struct ScriptEvent {
   enum class Kind { Move, Button, Key, Shift, CapsLock, Shot, Close };

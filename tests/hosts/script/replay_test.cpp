@@ -88,9 +88,11 @@ TEST_F(ReplayMainTest, HelpGivesTheUsageAndTheCommandsOnStandardOutput) {
   EXPECT_EQ(run({"runner", "--help"}), 0);
   EXPECT_EQ(err_, "");
   EXPECT_EQ(out_.rfind("usage: runner SCRIPT\n", 0), 0u) << out_;
-  for (const char* command : {"wait MS", "move X Y", "click BUTTON", "key NAME", "type TEXT",
-                              "hold|release", "capslock on|off", "shot FILE", "close",
-                              "nodisplay", "Exit status"}) {
+  for (const char* command :
+       {"  wait MS ", "  move X Y ", "  down left|right|middle ", "  up left|right|middle ",
+        "  click left|right|middle ", "  key NAME ", "  type TEXT ", "  hold lshift|rshift ",
+        "  press NAME ", "  release NAME ", "  capslock on|off ", "  shot FILE ", "  close ",
+        "  nodisplay ", "Exit status"}) {
     EXPECT_NE(out_.find(command), std::string::npos) << command;
   }
   EXPECT_EQ(program_runs, 0);

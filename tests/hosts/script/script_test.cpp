@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/script/script.h"
+#include "hosts/script_format.h"
 
 namespace {
 
@@ -191,6 +192,8 @@ struct BadCase {
   std::string error;  // the message, which starts with the line's number
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.script); }
+
 class BadScriptTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadScriptTest, IsRefusedNamingTheLine) {
@@ -215,9 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"move 640 0", "line 1: \"640 0\" is not a point of the 640x480 screen"},
         BadCase{"move 0 480", "line 1: \"0 480\" is not a point of the 640x480 screen"},
         BadCase{"move x 3", "line 1: \"x 3\" is not a point of the 640x480 screen"},
-        BadCase{"down", "line 1: usage: down|up|click left|right|middle"},
+        BadCase{"down", "line 1: usage: down left|right|middle"},
         BadCase{"up centre", "line 1: \"centre\" is not a button (left, right, middle)"},
-        BadCase{"click left right", "line 1: usage: down|up|click left|right|middle"},
+        BadCase{"click left right", "line 1: usage: click left|right|middle"},
         BadCase{"key", "line 1: usage: key NAME"},
         BadCase{"key A", "line 1: \"A\" is not a key name"},
         BadCase{"key !", "line 1: \"!\" is not a key name"},
@@ -238,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"release f13", "line 1: \"f13\" is not a key name"},
         BadCase{"capslock", "line 1: usage: capslock on|off"},
         BadCase{"capslock yes", "line 1: usage: capslock on|off"},
-        BadCase{"shot", "line 1: usage: shot FILE (a file name without blanks)"},
-        BadCase{"shot a.png b.png", "line 1: usage: shot FILE (a file name without blanks)"},
+        BadCase{"shot", "line 1: usage: shot FILE"},
+        BadCase{"shot a.png b.png", "line 1: usage: shot FILE"},
         BadCase{"shot a#b.png", "line 1: a file name cannot hold \"#\", which starts a comment"},
         BadCase{"shot a.png#note", "line 1: a file name cannot hold \"#\", which starts a comment"},
         BadCase{"close now", "line 1: usage: close"},
@@ -283,13 +286,13 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, ScriptLimitTest,
     ::testing::Values(
         LimitCase{"LineOfTheLongestLength",
-                  "wait 1\ntype " + std::string(hosts::script::kLongestLineBytes - 5, 'a') + "\n", ""},
+                  "wait 1\ntype " + std::string(hosts::kLongestLineBytes - 5, 'a') + "\n", ""},
         LimitCase{"LineOneByteTooLong",
-                  "wait 1\ntype " + std::string(hosts::script::kLongestLineBytes - 4, 'a') + "\n",
+                  "wait 1\ntype " + std::string(hosts::kLongestLineBytes - 4, 'a') + "\n",
                   "line 2: longer than 65536 bytes"},
-        LimitCase{"CommentTooLong", "#" + std::string(hosts::script::kLongestLineBytes, ' '),
+        LimitCase{"CommentTooLong", "#" + std::string(hosts::kLongestLineBytes, ' '),
                   "line 1: longer than 65536 bytes"},
-        LimitCase{"NoLineEndAtAll", std::string(hosts::script::kLongestLineBytes + 1, '\0'),
+        LimitCase{"NoLineEndAtAll", std::string(hosts::kLongestLineBytes + 1, '\0'),
                   "line 1: longer than 65536 bytes"},
         LimitCase{"ClockToItsLongest", repeated("wait 86400000\n", 1000), ""},
         LimitCase{"ClockPastItsLongest", repeated("wait 86400000\n", 1000) + "wait 1\n",

@@ -1,4 +1,4 @@
-#include "hosts/key_names.h"
+#include "hosts/script_format.h"
 
 namespace hosts {
 namespace {
@@ -68,6 +68,26 @@ std::optional<std::string> key_name_for_scan_code(pc::ScanCode code) {
     if (key.code == code) return std::string(key.name);
   }
   return std::nullopt;
+}
+
+std::optional<pc::MouseButton> button_for_name(std::string_view name) {
+  for (const pc::MouseButton button :
+       {pc::MouseButton::Left, pc::MouseButton::Right, pc::MouseButton::Middle}) {
+    if (name == button_name(button)) return button;
+  }
+  return std::nullopt;
+}
+
+const char* button_name(pc::MouseButton button) {
+  switch (button) {
+    case pc::MouseButton::Left:
+      return "left";
+    case pc::MouseButton::Right:
+      return "right";
+    case pc::MouseButton::Middle:
+      return "middle";
+  }
+  return "left";
 }
 
 }  // namespace hosts

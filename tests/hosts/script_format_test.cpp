@@ -1,6 +1,6 @@
-// Keys by name: the window's recorder names every key a host can send, and
-// the replay script's reader takes each name back to the same key.
-#include "hosts/key_names.h"
+// The script's words: the window's recorder names every key a host can send
+// and every button, and the replay script's reader takes each name back.
+#include "hosts/script_format.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,17 @@ TEST(KeyNames, NamesOfNoKeyAreRefused) {
   }
   EXPECT_EQ(key_name_for_scan_code(static_cast<ScanCode>(0)), std::nullopt);
   EXPECT_EQ(key_name_for_scan_code(static_cast<ScanCode>(100)), std::nullopt);
+}
+
+TEST(ButtonNames, EachButtonsNameReadsBackAsThatButton) {
+  for (const pc::MouseButton button :
+       {pc::MouseButton::Left, pc::MouseButton::Right, pc::MouseButton::Middle}) {
+    EXPECT_EQ(button_for_name(button_name(button)), button) << button_name(button);
+  }
+  EXPECT_EQ(std::string(button_name(pc::MouseButton::Middle)), "middle");
+  for (const char* name : {"", "Left", "centre", "left "}) {
+    EXPECT_EQ(button_for_name(name), std::nullopt) << '"' << name << '"';
+  }
 }
 
 }  // namespace

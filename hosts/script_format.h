@@ -1,0 +1,39 @@
+// The replay script's words and limits, shared by the script's reader and
+// the window's recorder, so that whatever the recorder writes the reader
+// takes back: the names of keys and buttons, the longest line, the longest
+// wait and the longest clock of a whole script.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pc/bios_keyboard.h"
+#include "pc/mouse_driver.h"
+
+namespace hosts {
+
+// A longer line is a bad line.
+constexpr std::size_t kLongestLineBytes = 64 * 1024;
+// A single wait longer than a day of the clock is taken for a typing slip;
+// a longer stretch is written as several waits.
+constexpr std::uint64_t kLongestWaitMs = 86400000;
+// The clock of a whole script may not run past 1000 days (about half an
+// hour of the runner's time), so that it never wraps around.
+constexpr std::uint64_t kLongestScriptMs = 1000 * kLongestWaitMs;
+
+// A key by name: a character key by its unshifted character on a US layout
+// ("a", "1", "/"), every other key by a word ("enter", "f5", "lshift",
+// "keypad5").
+std::optional<pc::ScanCode> scan_code_for_key_name(std::string_view name);
+// Every scan code a host sends has a name; none for a number that is no
+// key of the PC keyboard.
+std::optional<std::string> key_name_for_scan_code(pc::ScanCode code);
+
+// "left", "right", "middle".
+std::optional<pc::MouseButton> button_for_name(std::string_view name);
+const char* button_name(pc::MouseButton button);
+
+}  // namespace hosts
