@@ -167,10 +167,19 @@ std::string parse_caps_lock(const CommandForm& form, const Arguments& arguments,
   return "";
 }
 
+// A shot is written in the folder the replay runs in and nowhere else: its
+// name is a plain file name, neither hidden nor one a tool takes for an
+// option.
 std::string parse_shot(const CommandForm&, const Arguments& arguments, ScriptCommand& command) {
   if (arguments.comment_in_word) return "a file name cannot hold \"#\", which starts a comment";
+  const std::string_view name = arguments.words[0];
+  if (name.find('/') != std::string_view::npos || name.front() == '.' || name.front() == '-') {
+    return quoted(name) +
+           " is not a plain file name in the current folder (no \"/\", and not starting with "
+           "\".\" or \"-\")";
+  }
   command.kind = Kind::Shot;
-  command.text = arguments.words[0];
+  command.text = name;
   return "";
 }
 

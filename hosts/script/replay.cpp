@@ -14,6 +14,7 @@
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
 #include "hosts/quoted.h"
+#include "hosts/screenshot.h"
 #include "hosts/script/grammar.h"
 #include "hosts/script/script.h"
 #include "hosts/script/host.h"
@@ -53,8 +54,8 @@ std::string program_name(int argc, char** argv) {
 // Opens the script for reading, or says why it cannot be read. Only a
 // regular file will do: the script is read twice, once to check it and
 // once as the clock runs, and a FIFO or a device would block or never end.
-std::string open_script(const std::string& path, std::unique_ptr<std::ifstream>& in) {
-  struct stat status {};
+std::string open_script(const std::string& path, std::unique_ptr<std::ifstream>& in,
+                        struct stat& status) {
   if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
   if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
   if (!S_ISREG(status.st_mode)) return "not a regular file";
@@ -85,7 +86,8 @@ int replay_main(int argc, char** argv, int (*program)()) {
   const std::string script_path = argv[1];
   const std::string shown_path = escaped(script_path);
   std::unique_ptr<std::ifstream> in;
-  const std::string unreadable = open_script(script_path, in);
+  struct stat script_status {};
+  const std::string unreadable = open_script(script_path, in, script_status);
   if (!unreadable.empty()) {
     std::fprintf(stderr, "%s: cannot read %s: %s\n", name.c_str(), shown_path.c_str(),
                  unreadable.c_str());
@@ -93,7 +95,17 @@ int replay_main(int argc, char** argv, int (*program)()) {
   }
   ScriptSummary summary;
   std::string error;
-  if (!check_script(*in, summary, error)) {
+  // Every shot is checked before the program starts, so that a script
+  // whose shot would be refused runs nothing at all.
+  const auto check_shot = [&](const std::string& name) -> std::string {
+    struct stat status {};
+    if (lstat(name.c_str(), &status) == 0 && status.st_dev == script_status.st_dev &&
+        status.st_ino == script_status.st_ino) {
+      return "cannot write " + quoted(name) + ": it is the script being replayed";
+    }
+    return screenshot_refusal(name);
+  };
+  if (!check_script(*in, summary, error, check_shot)) {
     std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_path.c_str(), error.c_str());
     return kStatusBadScript;
   }

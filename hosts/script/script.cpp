@@ -177,7 +177,8 @@ bool& ScriptReader::held(pc::ScanCode shift) {
   return shift == pc::ScanCode::LeftShift ? left_shift_held_ : right_shift_held_;
 }
 
-bool check_script(std::istream& in, ScriptSummary& summary, std::string& error) {
+bool check_script(std::istream& in, ScriptSummary& summary, std::string& error,
+                  const ShotCheck& check_shot) {
   summary = ScriptSummary{};
   ScriptReader reader(in);
   ScriptEvent event;
@@ -185,6 +186,13 @@ bool check_script(std::istream& in, ScriptSummary& summary, std::string& error) 
   while (reader.next(event)) {
     ++events;
     if (brings_keystroke(event)) summary.events_to_last_keystroke = events;
+    if (event.kind == ScriptEvent::Kind::Shot && check_shot) {
+      const std::string refusal = check_shot(event.path);
+      if (!refusal.empty()) {
+        error = "line " + std::to_string(event.line) + ": " + refusal;
+        return false;
+      }
+    }
   }
   error = reader.error();
   if (!error.empty()) return false;

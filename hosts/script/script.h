@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -93,9 +94,15 @@ struct ScriptSummary {
   std::uint64_t events_to_last_keystroke = 0;
 };
 
+// Asked of every `shot` file name while the script is checked: an empty
+// string when the file may be written, else why not.
+using ShotCheck = std::function<std::string(const std::string& name)>;
+
 // Reads a whole script once, keeping only its summary, then rewinds the
-// stream so that its events can be read again. On a bad line returns false
-// with a message that names the line.
-bool check_script(std::istream& in, ScriptSummary& summary, std::string& error);
+// stream so that its events can be read again. On a bad line, or a shot
+// that `check_shot` refuses, returns false with a message that names the
+// line.
+bool check_script(std::istream& in, ScriptSummary& summary, std::string& error,
+                  const ShotCheck& check_shot = {});
 
 }  // namespace hosts::script

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "tests/support/replay_run.h"
@@ -17,6 +19,28 @@ using testing_support::Screenshot;
 
 ReplayResult run(const std::string& script, std::string* dir = nullptr) {
   return testing_support::run_script(DEMO_REPLAY, script, dir);
+}
+
+// Runs the shell lines `setup` in a fresh folder, then the demo there on
+// `script`, written as replay.txt.
+ReplayResult run_after(const std::string& setup, const std::string& script,
+                       std::string* dir = nullptr) {
+  return testing_support::run_script(
+      "/bin/sh",
+      "cat > replay.txt <<'END_OF_SCRIPT'\n" + script + "END_OF_SCRIPT\n" + setup +
+          "exec '" DEMO_REPLAY "' replay.txt\n",
+      dir);
+}
+
+// The names in a folder, sorted, between blanks.
+std::string files_in(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
+  return list;
 }
 
 // The demo's mark round (x, y): an outline at distance 2 in yellow, the
@@ -134,24 +158,24 @@ TEST(DemoJourney, ABadLineIsRefusedWithItsNumberBeforeTheProgramRuns) {
   EXPECT_EQ(result.err, "demo-replay: script.txt: line 4: unknown command \"jump\"\n");
 }
 
-TEST(DemoJourney, AShotThatCannotBeWrittenEndsTheRunWithTwo) {
-  const ReplayResult result = run("wait 5\nshot /nonexistent-folder/x.png\nwait 10\n");
+// A file size limit of nothing, with the signal for it ignored, makes the
+// shot's write fail part way: the run ends with 2 and leaves no file.
+TEST(DemoJourney, AShotThatCannotBeWrittenEndsTheRunWithTwoAndLeavesNoFile) {
+  std::string dir;
+  const ReplayResult result =
+      run_after("trap '' XFSZ\nulimit -f 0\n", "wait 5\nshot x.png\nwait 10\n", &dir);
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err,
-            "demo-replay: script.txt: line 2: cannot write \"/nonexistent-folder/x.png\": "
-            "No such file or directory\n");
+  EXPECT_EQ(result.err, "demo-replay: replay.txt: line 2: cannot write \"x.png\": File too large\n");
+  EXPECT_EQ(files_in(dir), "replay.txt script.txt");
+  testing_support::remove_folder(dir);
 }
 
-TEST(DemoJourney, AShotIntoAFifoIsRefusedInsteadOfBlocking) {
-  std::string dir;
-  const ReplayResult made = testing_support::run_script("/bin/sh", "mkfifo pipe.png\n", &dir);
-  ASSERT_EQ(made.status, 0) << made.err;
-  const ReplayResult result =
-      testing_support::run_script(DEMO_REPLAY, "wait 5\nshot " + dir + "/pipe.png\nwait 10\n");
-  testing_support::remove_folder(dir);
+TEST(DemoJourney, AShotAtAFifoIsRefusedBeforeTheProgramRunsInsteadOfBlocking) {
+  const ReplayResult result = run_after("mkfifo pipe.png\n", "wait 5\nshot pipe.png\nwait 10\n");
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, "demo-replay: script.txt: line 2: cannot write \"" + dir +
-                            "/pipe.png\": not a regular file\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "demo-replay: replay.txt: line 2: cannot write \"pipe.png\": not a regular file\n");
 }
 
 TEST(DemoJourney, ABadLineQuotesNoControlBytes) {

@@ -3,7 +3,10 @@
 // child process are in demo_scenario_test.cpp.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,8 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "hosts/script/replay.h"
+#include "tests/hosts/script/fresh_folder.h"
+#include "tests/support/replay_run.h"
 
 namespace {
 
@@ -70,6 +75,13 @@ class ReplayMainTest : public ::testing::Test {
         ::testing::TempDir() + "/replay_test_script-" + std::to_string(getpid()) + ".txt";
     std::ofstream(path) << text;
     return path;
+  }
+
+  static std::string file_text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
 
   std::string out_;
@@ -166,6 +178,71 @@ TEST_F(ReplayMainTest, ALargeScriptIsReadInLittleMemory) {
   EXPECT_EQ(run({"runner", path}), 7);
   EXPECT_EQ(err_, "");
   EXPECT_LT(memory_kib("VmHWM:") - before_kib, 2 * 1024);
+}
+
+// What a script can write is a new file in the current folder: any other
+// shot is refused before the program runs, and touches nothing.
+struct RefusedShotCase {
+  const char* name;
+  const char* shell;  // run first, in the folder the replay runs in
+  const char* shot;
+  std::string error;  // after "runner: script.txt: line 2: "
+};
+
+void PrintTo(const RefusedShotCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedShotTest : public ReplayMainTest,
+                        public ::testing::WithParamInterface<RefusedShotCase> {};
+
+const std::string kNotPlain =
+    " is not a plain file name in the current folder (no \"/\", and not starting with \".\" "
+    "or \"-\")";
+
+TEST_P(RefusedShotTest, BeforeTheProgramRuns) {
+  FreshFolder folder;
+  const std::string script = "wait 5\nshot " + std::string(GetParam().shot) + "\nwait 5\n";
+  std::ofstream("script.txt") << script;
+  std::ofstream("victim.txt") << "keep me\n";
+  ASSERT_EQ(std::system(GetParam().shell), 0);
+  const std::set<std::string> names_before = FreshFolder::names();
+
+  EXPECT_EQ(run({"runner", "script.txt"}), 2);
+  EXPECT_EQ(err_, "runner: script.txt: line 2: " + GetParam().error + "\n");
+  EXPECT_EQ(program_runs, 0);
+  EXPECT_EQ(FreshFolder::names(), names_before);
+  EXPECT_EQ(file_text("script.txt"), script);
+  EXPECT_EQ(file_text("victim.txt"), "keep me\n");
+  EXPECT_NE(access("../x.png", F_OK), 0);
+  EXPECT_NE(access("/abs.png", F_OK), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shots, RefusedShotTest,
+    ::testing::Values(
+        RefusedShotCase{"Parent", "true", "../x.png", "\"../x.png\"" + kNotPlain},
+        RefusedShotCase{"Absolute", "true", "/abs.png", "\"/abs.png\"" + kNotPlain},
+        RefusedShotCase{"Option", "true", "-x.png", "\"-x.png\"" + kNotPlain},
+        RefusedShotCase{"Link", "ln -s victim.txt link.png", "link.png",
+                        "cannot write \"link.png\": a symbolic link is there"},
+        RefusedShotCase{"TheScript", "true", "script.txt",
+                        "cannot write \"script.txt\": it is the script being replayed"},
+        RefusedShotCase{"HardLinkToTheScript", "ln script.txt also.png", "also.png",
+                        "cannot write \"also.png\": it is the script being replayed"},
+        RefusedShotCase{"Fifo", "mkfifo pipe.png", "pipe.png",
+                        "cannot write \"pipe.png\": not a regular file"},
+        RefusedShotCase{"Folder", "mkdir month.png", "month.png",
+                        "cannot write \"month.png\": Is a directory"},
+        RefusedShotCase{"ExistingFile", "true", "victim.txt",
+                        "cannot write \"victim.txt\": it exists already"}),
+    [](const ::testing::TestParamInfo<RefusedShotCase>& info) { return info.param.name; });
+
+TEST_F(ReplayMainTest, AShotWritesANewFileInTheCurrentFolder) {
+  FreshFolder folder;
+  std::ofstream("script.txt") << "shot first.png\nwait 5\nshot first.png\nwait 100\n";
+  EXPECT_EQ(run({"runner", "script.txt"}), 7);
+  EXPECT_EQ(err_, "");
+  EXPECT_TRUE(testing_support::read_screenshot("first.png").ok);
+  EXPECT_EQ(FreshFolder::names(), (std::set<std::string>{"first.png", "script.txt"}));
 }
 
 TEST_F(ReplayMainTest, TheProgramsStatusIsPassedOn) {

@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"wait 9\nshot first.png", "9 shot first.png\nend 9"},
         // A # after a blank starts a comment, and leaves the file name whole.
         GoodCase{"shot a.png # the month\nshot\tb.png\t#\n", "0 shot a.png\n0 shot b.png\nend 0"},
+        GoodCase{"shot a..b-1.png\nshot x.", "0 shot a..b-1.png\n0 shot x.\nend 0"},
         GoodCase{"close", "0 close\nend 0"},
         GoodCase{"nodisplay\nwait 4", "end 4 nodisplay"},
         GoodCase{"# comments may come first\nnodisplay", "end 0 nodisplay"},
@@ -192,6 +193,10 @@ struct BadCase {
   std::string error;  // the message, which starts with the line's number
 };
 
+const std::string kNotPlain =
+    " is not a plain file name in the current folder (no \"/\", and not starting with \".\" "
+    "or \"-\")";
+
 void PrintTo(const BadCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.script); }
 
 class BadScriptTest : public ::testing::TestWithParam<BadCase> {};
@@ -245,6 +250,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"shot a.png b.png", "line 1: usage: shot FILE"},
         BadCase{"shot a#b.png", "line 1: a file name cannot hold \"#\", which starts a comment"},
         BadCase{"shot a.png#note", "line 1: a file name cannot hold \"#\", which starts a comment"},
+        // A shot is a file of the folder the replay runs in, and no other.
+        BadCase{"shot ../x.png", "line 1: \"../x.png\"" + kNotPlain},
+        BadCase{"shot /abs.png", "line 1: \"/abs.png\"" + kNotPlain},
+        BadCase{"shot out/m.png", "line 1: \"out/m.png\"" + kNotPlain},
+        BadCase{"shot -x.png", "line 1: \"-x.png\"" + kNotPlain},
+        BadCase{"shot ..", "line 1: \"..\"" + kNotPlain},
+        BadCase{"shot .", "line 1: \".\"" + kNotPlain},
+        BadCase{"wait 1\nshot .profile", "line 2: \".profile\"" + kNotPlain},
         BadCase{"close now", "line 1: usage: close"},
         BadCase{"wait 1\nnodisplay", "line 2: nodisplay must be the first command"},
         BadCase{"nodisplay\nnodisplay", "line 2: nodisplay must be the first command"},
