@@ -17,12 +17,16 @@ namespace hosts {
 
 // A longer line is a bad line.
 constexpr std::size_t kLongestLineBytes = 64 * 1024;
+constexpr std::uint64_t kDayMs = 86400000;
 // A single wait longer than a day of the clock is taken for a typing slip;
 // a longer stretch is written as several waits.
-constexpr std::uint64_t kLongestWaitMs = 86400000;
-// The clock of a whole script may not run past 1000 days (about half an
-// hour of the runner's time), so that it never wraps around.
-constexpr std::uint64_t kLongestScriptMs = 1000 * kLongestWaitMs;
+constexpr std::uint64_t kLongestWaitMs = kDayMs;
+// The clock of a whole script may not run past a week. The runner's time
+// grows with the clock (about 2 s of a core for a day of it while the
+// calendar idles), so this bounds what any script costs, however short; a
+// recording's clock grows only while the program runs through delays (a
+// day page's blinking cursor), so a week of it is a long session.
+constexpr std::uint64_t kLongestScriptMs = 7 * kDayMs;
 
 // A key by name: a character key by its unshifted character on a US layout
 // ("a", "1", "/"), every other key by a word ("enter", "f5", "lshift",

@@ -109,6 +109,15 @@ int replay_main(int argc, char** argv, int (*program)()) {
     std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_path.c_str(), error.c_str());
     return kStatusBadScript;
   }
+  // The recorder writes whole lines only, so the last one lacks its line
+  // end only when the file lost its tail: its last command may be another.
+  if (summary.cut_line != 0) {
+    std::fprintf(stderr,
+                 "%s: %s: line %llu has no line end, so the file was cut short; "
+                 "replaying what it holds\n",
+                 name.c_str(), shown_path.c_str(),
+                 static_cast<unsigned long long>(summary.cut_line));
+  }
 
   ScriptHost host(
       std::move(in), summary,

@@ -52,6 +52,7 @@ bool ScriptReader::read_line(std::string& text) {
     text += Traits::to_char_type(c);
     c = buffer->sbumpc();
   }
+  if (Traits::eq_int_type(c, Traits::eof())) cut_line_ = line_number_;
   return true;
 }
 
@@ -137,7 +138,7 @@ bool ScriptReader::run(const ScriptCommand& command) {
 bool ScriptReader::pass_time(std::uint64_t ms) {
   if (ms > kLongestScriptMs - clock_ms_) {
     return fail("the script's clock would run past " + std::to_string(kLongestScriptMs) +
-                " ms (1000 days)");
+                " ms (" + std::to_string(kLongestScriptMs / kDayMs) + " days)");
   }
   clock_ms_ += ms;
   return true;
@@ -198,6 +199,7 @@ bool check_script(std::istream& in, ScriptSummary& summary, std::string& error,
   if (!error.empty()) return false;
   summary.end_ms = reader.clock_ms();
   summary.no_display = reader.no_display();
+  summary.cut_line = reader.cut_line();
   in.clear();
   if (!in.seekg(0)) {
     error = "the script cannot be read again from its start";

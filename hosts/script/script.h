@@ -53,6 +53,9 @@ class ScriptReader {
   std::uint64_t clock_ms() const { return clock_ms_; }
   // Whether the first command was `nodisplay`.
   bool no_display() const { return no_display_; }
+  // The number of the last line read when it had no line end, which only a
+  // file that was cut short ends with; else 0.
+  std::uint64_t cut_line() const { return cut_line_; }
 
  private:
   bool read_line(std::string& text);
@@ -77,6 +80,7 @@ class ScriptReader {
   // line is read only once it is empty.
   std::string_view typing_;
   std::uint64_t line_number_ = 0;
+  std::uint64_t cut_line_ = 0;
   std::uint64_t clock_ms_ = 0;
   std::string error_;
   bool had_command_ = false;
@@ -89,6 +93,8 @@ class ScriptReader {
 struct ScriptSummary {
   std::uint64_t end_ms = 0;  // the clock when the last command is over
   bool no_display = false;
+  // The last line's number when it has no line end (the file was cut), else 0.
+  std::uint64_t cut_line = 0;
   // How many events there are up to the last that brings a keystroke
   // (counting from 1); 0 when none does.
   std::uint64_t events_to_last_keystroke = 0;

@@ -137,6 +137,16 @@ TEST(DemoJourney, CloseEndsTheProgramAsTheRightButtonWould) {
   EXPECT_EQ(result.out, "bye\n");
 }
 
+TEST(DemoJourney, AFileCutShortIsSaidToBeAndReplayedAsItStands) {
+  const ReplayResult result = run("move 10 10\nclick left\nmove 60 5");
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.out, "left 10 10\n");
+  EXPECT_EQ(result.err,
+            "demo-replay: script.txt: line 3 has no line end, so the file was cut short; "
+            "replaying what it holds\n"
+            "demo-replay: the script ended while the program was still running\n");
+}
+
 TEST(DemoJourney, AProgramThatCallsExitEndsTheRunWithItsStatus) {
   const ReplayResult result = run("click middle\nwait 100\n");
   EXPECT_EQ(result.status, 1) << result.err;

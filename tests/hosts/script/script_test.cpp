@@ -285,6 +285,8 @@ std::string repeated(const std::string& text, std::size_t times) {
   return out;
 }
 
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
 class ScriptLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(ScriptLimitTest, HoldsAtTheLimit) {
@@ -307,14 +309,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 1: longer than 65536 bytes"},
         LimitCase{"NoLineEndAtAll", std::string(hosts::kLongestLineBytes + 1, '\0'),
                   "line 1: longer than 65536 bytes"},
-        LimitCase{"ClockToItsLongest", repeated("wait 86400000\n", 1000), ""},
-        LimitCase{"ClockPastItsLongest", repeated("wait 86400000\n", 1000) + "wait 1\n",
-                  "line 1001: the script's clock would run past 86400000000 ms (1000 days)"},
-        LimitCase{"KeyPastTheLongestClock", repeated("wait 86400000\n", 1000) + "key a\n",
-                  "line 1001: the script's clock would run past 86400000000 ms (1000 days)"},
+        LimitCase{"ClockToItsLongest", repeated("wait 86400000\n", 7), ""},
+        LimitCase{"ClockPastItsLongest", repeated("wait 86400000\n", 7) + "wait 1\n",
+                  "line 8: the script's clock would run past 604800000 ms (7 days)"},
+        // 17 KB of the longest waits cost no more than the week allows.
+        LimitCase{"AThousandDaysOfWaits", repeated("wait 86400000\n", 1000),
+                  "line 8: the script's clock would run past 604800000 ms (7 days)"},
+        LimitCase{"KeyPastTheLongestClock", repeated("wait 86400000\n", 7) + "key a\n",
+                  "line 8: the script's clock would run past 604800000 ms (7 days)"},
         LimitCase{"TypePastTheLongestClock",
-                  repeated("wait 86400000\n", 999) + "wait 86399950\ntype ab\n",
-                  "line 1001: the script's clock would run past 86400000000 ms (1000 days)"}),
+                  repeated("wait 86400000\n", 6) + "wait 86399950\ntype ab\n",
+                  "line 8: the script's clock would run past 604800000 ms (7 days)"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
 TEST(TypeCommand, ALongTypeGivesItsEventsOneKeystrokeAtATime) {
@@ -345,6 +350,30 @@ TEST(CheckScript, StartsFromAnEmptySummaryAndRewindsTheStream) {
   ASSERT_TRUE(read_script(in, script, error)) << error;
   EXPECT_EQ(describe(script), "2 move 1 1\nend 2");
 }
+
+struct CutCase {
+  const char* script;
+  std::uint64_t cut_line;  // 0: the file ends with a whole line
+};
+
+class CutFileTest : public ::testing::TestWithParam<CutCase> {};
+
+// The recorder writes whole lines; a last line without its line end is
+// what is left of a file that lost its tail.
+TEST_P(CutFileTest, TheLastLineWithoutALineEndIsFound) {
+  std::istringstream in(GetParam().script);
+  hosts::script::ScriptSummary summary;
+  std::string error;
+  ASSERT_TRUE(hosts::script::check_script(in, summary, error)) << error;
+  EXPECT_EQ(summary.cut_line, GetParam().cut_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, CutFileTest,
+    ::testing::Values(CutCase{"", 0}, CutCase{"\n\n", 0}, CutCase{"move 60 50\n", 0},
+                      CutCase{"wait 1\r\n", 0}, CutCase{"move 60 5", 1},
+                      CutCase{"wait 1\n\nmove 60 5", 3}, CutCase{"wait 1\n# a comm", 2},
+                      CutCase{"wait 1\n ", 2}, CutCase{"wait 1\r", 1}));
 
 struct SummaryCase {
   const char* script;
