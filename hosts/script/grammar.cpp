@@ -73,11 +73,27 @@ std::optional<unsigned long> number(std::string_view text) {
 
 std::string quoted(std::string_view text) { return hosts::quoted(std::string(text)); }
 
+bool all_digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
+}
+
+std::string not_a_key_name(std::string_view word) {
+  std::string message = quoted(word) + " is not a key name";
+  const std::optional<std::string> closest = closest_key_name(word);
+  if (closest) message += "; did you mean " + quoted(*closest) + "?";
+  return message;
+}
+
 std::string parse_wait(const CommandForm&, const Arguments& arguments, ScriptCommand& command) {
-  const std::optional<unsigned long> ms = number(arguments.words[0]);
-  if (!ms || *ms > kLongestWaitMs) {
-    return quoted(arguments.words[0]) + " is not a number of milliseconds";
+  const std::string_view text = arguments.words[0];
+  const std::optional<unsigned long> ms = number(text);
+  if (all_digits(text) && (!ms || *ms > kLongestWaitMs)) {
+    return quoted(text) + " ms is over the longest wait, " + std::to_string(kLongestWaitMs) +
+           " ms (a day)";
   }
+  if (!ms) return quoted(text) + " is not a number of milliseconds";
   command.kind = Kind::Wait;
   command.ms = *ms;
   return "";
@@ -116,7 +132,7 @@ std::string parse_key(const CommandForm&, const Arguments& arguments, ScriptComm
     key_name = key_name.substr(plus + 1);
   }
   const std::optional<pc::ScanCode> code = scan_code_for_key_name(key_name);
-  if (!code) return quoted(key_name) + " is not a key name";
+  if (!code) return not_a_key_name(key_name);
   command.kind = Kind::Key;
   command.code = *code;
   return "";
@@ -151,7 +167,7 @@ std::string parse_hold(const CommandForm&, const Arguments& arguments, ScriptCom
 // repeats it) or up, with no wait of its own; a Shift as `hold` holds it.
 std::string parse_key_change(bool down, const Arguments& arguments, ScriptCommand& command) {
   const std::optional<pc::ScanCode> code = scan_code_for_key_name(arguments.words[0]);
-  if (!code) return quoted(arguments.words[0]) + " is not a key name";
+  if (!code) return not_a_key_name(arguments.words[0]);
   command.kind = is_shift(*code) ? Kind::Shift : Kind::KeyChange;
   command.code = *code;
   command.down = down;
@@ -223,7 +239,10 @@ constexpr CommandForm kCommands[] = {
        return parse_key_change(false, arguments, command);
      }},
     {"capslock", "on|off", 1, "the Caps Lock state", parse_caps_lock},
-    {"shot", "FILE", 1, "the screen as an indexed PNG", parse_shot},
+    {"shot", "FILE", 1,
+     "the screen as an indexed PNG, FILE a new file\n"
+     "in the current folder",
+     parse_shot},
     {"close", "", 0, "the user closes the window", parse_close},
     {"nodisplay", "", 0, "first command only: no display can be opened", parse_no_display},
 };
@@ -264,11 +283,10 @@ std::optional<Keystroke> keystroke_for_character(char c) {
   return std::nullopt;
 }
 
-std::string parse_line(const std::string& line, std::optional<ScriptCommand>& command) {
+std::string parse_line(std::string_view line, std::optional<ScriptCommand>& command) {
   command.reset();
   const std::string_view text =
-      std::string_view(line).substr(0, !line.empty() && line.back() == '\r' ? line.size() - 1
-                                                                            : line.size());
+      line.substr(0, !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size());
   const std::size_t start = text.find_first_not_of(" \t");
   if (start == std::string_view::npos || text[start] == '#') return "";
   const std::size_t name_end = std::min(text.find_first_of(" \t", start), text.size());

@@ -31,7 +31,7 @@ struct ScriptCommand {
 // line or a comment. The command's text points into `line`. Returns an
 // empty string when the line is good, else what is wrong with it (without
 // the line number).
-std::string parse_line(const std::string& line, std::optional<ScriptCommand>& command);
+std::string parse_line(std::string_view line, std::optional<ScriptCommand>& command);
 
 // One key on the US layout, and whether Shift is needed for it.
 struct Keystroke {

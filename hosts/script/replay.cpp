@@ -2,14 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <vector>
 
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
@@ -18,6 +16,8 @@
 #include "hosts/script/grammar.h"
 #include "hosts/script/script.h"
 #include "hosts/script/host.h"
+#include "hosts/script/script_source.h"
+#include "hosts/script_format.h"
 
 namespace hosts::script {
 
@@ -28,14 +28,74 @@ constexpr int kStatusScriptEnded = 3;
 
 constexpr const char* kDescription =
     "Runs the program headless on a virtual clock, with the input that SCRIPT\n"
-    "gives at the script's times. The clock advances 1 ms on every mouse read and\n"
-    "by the asked time on every delay. One command a line; # starts a comment.\n"
-    "\n";
+    "gives at the script's times (SCRIPT - reads standard input). The clock\n"
+    "advances 1 ms on every mouse read and by the asked time on every delay.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help                show this and end\n"
+    "  --version                 show the version and end\n"
+    "\n"
+    "Commands, one a line (# starts a comment):\n";
 
 constexpr const char* kExitStatus =
     "\n"
     "Exit status: the program's own; 3 when the script ends while the program\n"
-    "still runs; 2 for a script that cannot be read or has a bad line.\n";
+    "still runs; 2 for a bad command line, or a script that cannot be read or\n"
+    "has a bad line.\n";
+
+// Words as lines of help, indented, wrapped before the 79th column.
+std::string wrapped(const std::vector<std::string_view>& words) {
+  constexpr std::size_t kWidth = 78;
+  std::string text;
+  std::string line = " ";
+  for (const std::string_view word : words) {
+    if (line.size() + 1 + word.size() > kWidth) {
+      text += line + "\n";
+      line = " ";
+    }
+    line += " " + std::string(word);
+  }
+  return text + line + "\n";
+}
+
+// The key names as lines of help: the character keys in the keyboard's
+// order, then the others.
+std::string key_names_help() {
+  std::vector<std::string_view> characters;
+  std::vector<std::string_view> words;
+  for (const std::string_view name : key_names()) {
+    (name.size() == 1 ? characters : words).push_back(name);
+  }
+  return "  each character key by its unshifted character:\n" + wrapped(characters) +
+         "  and by name:\n" + wrapped(words);
+}
+
+struct ReplayOptions {
+  bool help = false;
+  bool version = false;
+  std::string script;  // empty: none given
+};
+
+// Reads the arguments after the program's name. Returns an empty string
+// when they are good, else what is wrong, as a sentence for the user.
+std::string parse_options(int argc, char** argv, ReplayOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return "unknown option " + quoted(argument);
+    } else if (!options.script.empty() || argument.empty()) {
+      return "unexpected argument " + quoted(argument) + " (one SCRIPT at a time)";
+    } else {
+      options.script = argument;
+    }
+  }
+  if (options.script.empty() && !options.help && !options.version) return "no SCRIPT to replay";
+  return "";
+}
 
 std::string program_name(int argc, char** argv) {
   if (argc < 1 || argv[0] == nullptr) return "replay";
@@ -51,19 +111,6 @@ std::string program_name(int argc, char** argv) {
   std::exit(status);
 }
 
-// Opens the script for reading, or says why it cannot be read. Only a
-// regular file will do: the script is read twice, once to check it and
-// once as the clock runs, and a FIFO or a device would block or never end.
-std::string open_script(const std::string& path, std::unique_ptr<std::ifstream>& in,
-                        struct stat& status) {
-  if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
-  if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
-  if (!S_ISREG(status.st_mode)) return "not a regular file";
-  in = std::make_unique<std::ifstream>(path, std::ios::binary);
-  if (!*in) return std::strerror(errno);
-  return "";
-}
-
 }  // namespace
 
 int replay_main(int argc, char** argv, int (*program)()) {
@@ -71,25 +118,29 @@ int replay_main(int argc, char** argv, int (*program)()) {
   // a closed standard stream.
   pc::prepare_standard_streams();
   const std::string name = program_name(argc, argv);
-  const std::string usage = "usage: " + name + " SCRIPT\n";
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(usage.c_str(), stdout);
-    std::fputs(kDescription, stdout);
-    std::fputs(commands_help().c_str(), stdout);
-    std::fputs(kExitStatus, stdout);
-    return 0;
-  }
-  if (argc != 2 || (argv[1][0] == '-' && argv[1][1] != '\0')) {
-    std::fputs(usage.c_str(), stderr);
+  ReplayOptions options;
+  const std::string wrong = parse_options(argc, argv, options);
+  if (!wrong.empty()) {
+    std::fprintf(stderr, "%s: %s\nTry \"%s --help\" for more.\n", name.c_str(), wrong.c_str(),
+                 name.c_str());
     return kStatusBadScript;
   }
-  const std::string script_path = argv[1];
-  const std::string shown_path = escaped(script_path);
-  std::unique_ptr<std::ifstream> in;
-  struct stat script_status {};
-  const std::string unreadable = open_script(script_path, in, script_status);
+  if (options.help) {
+    std::printf("usage: %s [OPTION]... SCRIPT\n\n%s%s\nKey names, for key, press and release:\n%s%s",
+                name.c_str(), kDescription, commands_help().c_str(), key_names_help().c_str(),
+                kExitStatus);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("veldrin-replay %s\n", VELDRIN_VERSION);
+    return 0;
+  }
+
+  ScriptSource source;
+  const std::string unreadable = source.open(options.script);
+  const std::string& shown_name = source.shown_name();
   if (!unreadable.empty()) {
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", name.c_str(), shown_path.c_str(),
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", name.c_str(), shown_name.c_str(),
                  unreadable.c_str());
     return kStatusBadScript;
   }
@@ -97,16 +148,22 @@ int replay_main(int argc, char** argv, int (*program)()) {
   std::string error;
   // Every shot is checked before the program starts, so that a script
   // whose shot would be refused runs nothing at all.
-  const auto check_shot = [&](const std::string& name) -> std::string {
+  const auto check_shot = [&](const std::string& shot) -> std::string {
     struct stat status {};
-    if (lstat(name.c_str(), &status) == 0 && status.st_dev == script_status.st_dev &&
-        status.st_ino == script_status.st_ino) {
-      return "cannot write " + quoted(name) + ": it is the script being replayed";
+    if (lstat(shot.c_str(), &status) == 0 && source.is_script(status)) {
+      return "cannot write " + quoted(shot) + ": it is the script being replayed";
     }
-    return screenshot_refusal(name);
+    return screenshot_refusal(shot);
   };
-  if (!check_script(*in, summary, error, check_shot)) {
-    std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_path.c_str(), error.c_str());
+  const bool good = check_script(source.stream(), summary, error, check_shot);
+  // A read that failed ended the check early, whatever it found.
+  if (!source.failure().empty()) {
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", name.c_str(), shown_name.c_str(),
+                 source.failure().c_str());
+    return kStatusBadScript;
+  }
+  if (!good) {
+    std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_name.c_str(), error.c_str());
     return kStatusBadScript;
   }
   // The recorder writes whole lines only, so the last one lacks its line
@@ -115,15 +172,15 @@ int replay_main(int argc, char** argv, int (*program)()) {
     std::fprintf(stderr,
                  "%s: %s: line %llu has no line end, so the file was cut short; "
                  "replaying what it holds\n",
-                 name.c_str(), shown_path.c_str(),
+                 name.c_str(), shown_name.c_str(),
                  static_cast<unsigned long long>(summary.cut_line));
   }
 
   ScriptHost host(
-      std::move(in), summary,
+      source.take_stream(), summary,
       [&] { stop(name, "the script ended while the program was still running", kStatusScriptEnded); },
       [&](const std::string& failure) {
-        stop(name, shown_path + ": " + failure, kStatusBadScript);
+        stop(name, shown_name + ": " + failure, kStatusBadScript);
       });
   const int status = pc::run_program(host, program);
   std::fflush(stdout);

@@ -1,6 +1,5 @@
 #include "hosts/script/script.h"
 
-#include "hosts/script_format.h"
 
 namespace hosts::script {
 
@@ -36,32 +35,36 @@ bool ScriptReader::next(ScriptEvent& event) {
   return true;
 }
 
-// Reads one line without its line end; false at the end of the stream or
-// when the line is too long (then with the error set).
-bool ScriptReader::read_line(std::string& text) {
-  text.clear();
-  std::streambuf* buffer = in_.rdbuf();
-  using Traits = std::streambuf::traits_type;
-  Traits::int_type c = buffer->sbumpc();
-  if (Traits::eq_int_type(c, Traits::eof())) return false;
+// Reads one line, without its line end, into `line_`; false at the end of
+// the stream or when the line, or the script up to its end, is too long
+// (then with the error set).
+bool ScriptReader::read_line() {
+  in_.getline(line_buffer_.data(), static_cast<std::streamsize>(line_buffer_.size()));
+  const std::size_t taken = static_cast<std::size_t>(in_.gcount());
+  if (taken == 0 && in_.eof()) return false;
   ++line_number_;
-  while (!Traits::eq_int_type(c, Traits::eof()) && Traits::to_char_type(c) != '\n') {
-    if (text.size() == kLongestLineBytes) {
-      return fail("longer than " + std::to_string(kLongestLineBytes) + " bytes");
-    }
-    text += Traits::to_char_type(c);
-    c = buffer->sbumpc();
+  // Without the end of the stream, only a line end or a line that fills the
+  // buffer stops the reading; the line end is taken but not stored.
+  if (in_.fail() && !in_.eof()) {
+    return fail("longer than " + std::to_string(kLongestLineBytes) + " bytes");
   }
-  if (Traits::eq_int_type(c, Traits::eof())) cut_line_ = line_number_;
+  const bool cut = in_.eof();
+  if (cut) cut_line_ = line_number_;
+  line_ = std::string_view(line_buffer_.data(), cut ? taken : taken - 1);
+  script_bytes_ += taken;
+  if (script_bytes_ > kLongestScriptBytes) {
+    return fail("the script is longer than " + std::to_string(kLongestScriptBytes) +
+                " bytes (1 GiB)");
+  }
   return true;
 }
 
 // Reads the next line and runs its command; false at the end of the script
 // or at a bad line.
 bool ScriptReader::take_line() {
-  if (!read_line(line_text_)) return false;
+  if (!read_line()) return false;
   std::optional<ScriptCommand> command;
-  const std::string message = parse_line(line_text_, command);
+  const std::string message = parse_line(line_, command);
   if (!message.empty()) return fail(message);
   if (!command) return true;
   const bool first = !had_command_;

@@ -11,8 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hosts/script/grammar.h"
+#include "hosts/script_format.h"
 #include "pc/bios_keyboard.h"
 #include "pc/mouse_driver.h"
 
@@ -41,7 +43,7 @@ bool brings_keystroke(const ScriptEvent& event);
 // events of one command, and allocates nothing more as it goes.
 class ScriptReader {
  public:
-  explicit ScriptReader(std::istream& in) : in_(in) {}
+  explicit ScriptReader(std::istream& in) : in_(in), line_buffer_(kLongestLineBytes + 1) {}
 
   // The next event; false at the end of the script, or at a bad line, which
   // `error()` then names.
@@ -58,7 +60,7 @@ class ScriptReader {
   std::uint64_t cut_line() const { return cut_line_; }
 
  private:
-  bool read_line(std::string& text);
+  bool read_line();
   bool take_line();
   bool fail(const std::string& message);
   bool run(const ScriptCommand& command);
@@ -71,7 +73,10 @@ class ScriptReader {
   static constexpr std::size_t kMostEventsOfACommand = 4;
 
   std::istream& in_;
-  std::string line_text_;
+  // The line being read: at most kLongestLineBytes, and room to find one
+  // more.
+  std::vector<char> line_buffer_;
+  std::string_view line_;
   // The events of the last command not yet given, from the first.
   std::array<ScriptEvent, kMostEventsOfACommand> pending_;
   std::size_t pending_first_ = 0;
@@ -81,6 +86,7 @@ class ScriptReader {
   std::string_view typing_;
   std::uint64_t line_number_ = 0;
   std::uint64_t cut_line_ = 0;
+  std::uint64_t script_bytes_ = 0;  // read so far, line ends included
   std::uint64_t clock_ms_ = 0;
   std::string error_;
   bool had_command_ = false;

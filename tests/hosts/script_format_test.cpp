@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "hosts/keys.h"
 
@@ -34,6 +36,39 @@ TEST(KeyNames, NamesOfNoKeyAreRefused) {
   }
   EXPECT_EQ(key_name_for_scan_code(static_cast<ScanCode>(0)), std::nullopt);
   EXPECT_EQ(key_name_for_scan_code(static_cast<ScanCode>(100)), std::nullopt);
+}
+
+struct ClosestCase {
+  const char* word;
+  const char* closest;  // nullptr: none is close
+};
+
+// The grammar's messages show more of these; here the edges.
+TEST(KeyNames, TheClosestNameIsTheOneMeantOrNone) {
+  const ClosestCase cases[] = {
+      {"F5", "f5"},         {"Caps_Lock", "capslock"}, {"escape", "esc"},   {"ins", "insert"},
+      {"rigth", "right"},   {"leftt", "left"},         {"zork", nullptr},   {"", nullptr},
+      {"_", nullptr},       {"!", nullptr},            {"xy", nullptr},
+      {"escapeescapeescapeescape!", nullptr},
+  };
+  for (const ClosestCase& c : cases) {
+    const std::optional<std::string> closest = closest_key_name(c.word);
+    if (c.closest == nullptr) {
+      EXPECT_EQ(closest, std::nullopt) << c.word;
+    } else {
+      EXPECT_EQ(closest, std::optional<std::string>(c.closest)) << c.word;
+    }
+  }
+}
+
+TEST(KeyNames, TheListHoldsEveryNameOnce) {
+  const std::vector<std::string_view> names = key_names();
+  for (const std::string_view name : names) {
+    EXPECT_TRUE(scan_code_for_key_name(name).has_value()) << name;
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+  }
+  EXPECT_EQ(names.front(), "`");
+  EXPECT_EQ(names.back(), "keypad5");
 }
 
 TEST(ButtonNames, EachButtonsNameReadsBackAsThatButton) {

@@ -147,6 +147,64 @@ TEST(DemoJourney, AFileCutShortIsSaidToBeAndReplayedAsItStands) {
             "demo-replay: the script ended while the program was still running\n");
 }
 
+// A script from standard input or a pipe by name: read once, kept in a
+// temporary copy that leaves nothing behind (the folder for temporary
+// files is checked empty afterwards), and bounded as a file is.
+struct PipedCase {
+  const char* name;
+  const char* shell;  // REPLAY stands for the demo
+  int status;
+  std::string out;
+  std::string err;
+};
+
+void PrintTo(const PipedCase& c, std::ostream* os) { *os << c.name; }
+
+class PipedScript : public ::testing::TestWithParam<PipedCase> {};
+
+TEST_P(PipedScript, IsReadOnceWithTheLimitsOfAFile) {
+  std::string shell = GetParam().shell;
+  shell.replace(shell.find("REPLAY"), 6, "'" DEMO_REPLAY "'");
+  const ReplayResult result = testing_support::run_script(
+      "/bin/sh", "mkdir tmp\nexport TMPDIR=\"$PWD/tmp\"\n" + shell +
+                     "\nstatus=$?\n[ -z \"$(ls -A tmp)\" ] || echo 'a copy was left' >&2\n"
+                     "exit $status\n");
+  EXPECT_EQ(result.status, GetParam().status);
+  EXPECT_EQ(result.out, GetParam().out);
+  EXPECT_EQ(result.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PipedScript,
+    ::testing::Values(
+        PipedCase{"Dash", "printf 'move 100 50\\nclick left\\nclick right\\n' | REPLAY -", 0,
+                  "left 100 50\nbye\n", ""},
+        PipedCase{"DevStdin", "printf 'move 100 50\\nclick left\\nclick right\\n' | REPLAY /dev/stdin",
+                  0, "left 100 50\nbye\n", ""},
+        PipedCase{"RedirectedFile",
+                  "printf 'move 100 50\\nclick left\\nclick right\\n' > s.txt\nREPLAY - < s.txt", 0,
+                  "left 100 50\nbye\n", ""},
+        PipedCase{"BadLine", "printf 'wait 5\\njump\\n' | REPLAY -", 2, "",
+                  "demo-replay: standard input: line 2: unknown command \"jump\"\n"},
+        PipedCase{"EndlessZeros", "REPLAY - < /dev/zero", 2, "",
+                  "demo-replay: standard input: line 1: longer than 65536 bytes\n"},
+        PipedCase{"EndlessLines", "yes | REPLAY -", 2, "",
+                  "demo-replay: standard input: line 1: unknown command \"y\"\n"},
+        PipedCase{"CutShort", "printf 'move 10 10\\nclick left\\nmove 60 5' | REPLAY -", 3,
+                  "left 10 10\n",
+                  "demo-replay: standard input: line 3 has no line end, so the file was cut "
+                  "short; replaying what it holds\n"
+                  "demo-replay: the script ended while the program was still running\n"},
+        PipedCase{"ShotAtAFifo", "mkfifo pipe.png\nprintf 'wait 5\\nshot pipe.png\\n' | REPLAY -",
+                  2, "",
+                  "demo-replay: standard input: line 2: cannot write \"pipe.png\": not a "
+                  "regular file\n"},
+        PipedCase{"NoTemporaryFolder", "rmdir tmp\nprintf 'wait 5\\n' | REPLAY -\ns=$?\nmkdir tmp\n(exit $s)", 2,
+                  "",
+                  "demo-replay: cannot read standard input: cannot make a temporary copy: No "
+                  "such file or directory\n"}),
+    [](const ::testing::TestParamInfo<PipedCase>& info) { return std::string(info.param.name); });
+
 TEST(DemoJourney, AProgramThatCallsExitEndsTheRunWithItsStatus) {
   const ReplayResult result = run("click middle\nwait 100\n");
   EXPECT_EQ(result.status, 1) << result.err;

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "hosts/script/replay.h"
+#include "hosts/script_format.h"
 #include "tests/hosts/script/fresh_folder.h"
 #include "tests/support/replay_run.h"
 
@@ -88,55 +90,95 @@ class ReplayMainTest : public ::testing::Test {
   std::string err_;
 };
 
-TEST_F(ReplayMainTest, WrongArgumentsGiveTheUsage) {
-  EXPECT_EQ(run({"/some/where/runner"}), 2);
-  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
-  EXPECT_EQ(run({"runner", "a", "b"}), 2);
-  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
+struct CommandLineCase {
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+  for (const std::string& argument : c.arguments) *os << '"' << argument << "\" ";
+}
+
+class CommandLineTest : public ReplayMainTest,
+                        public ::testing::WithParamInterface<CommandLineCase> {};
+
+// As veldrin answers: a bad command line says what is wrong and where to
+// look, and ends with 2 before anything runs.
+TEST_P(CommandLineTest, IsAnsweredSo) {
+  EXPECT_EQ(run(GetParam().arguments), GetParam().status);
+  EXPECT_EQ(out_, GetParam().out);
+  EXPECT_EQ(err_, GetParam().err);
   EXPECT_EQ(program_runs, 0);
 }
 
-TEST_F(ReplayMainTest, HelpGivesTheUsageAndTheCommandsOnStandardOutput) {
+const std::string kTryHelp = "Try \"runner --help\" for more.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineTest,
+    ::testing::Values(
+        CommandLineCase{{"/some/where/runner"}, 2, "", "runner: no SCRIPT to replay\n" + kTryHelp},
+        CommandLineCase{{"runner", "a", "b"}, 2, "",
+                        "runner: unexpected argument \"b\" (one SCRIPT at a time)\n" + kTryHelp},
+        CommandLineCase{{"runner", ""}, 2, "",
+                        "runner: unexpected argument \"\" (one SCRIPT at a time)\n" + kTryHelp},
+        CommandLineCase{{"runner", "-x"}, 2, "", "runner: unknown option \"-x\"\n" + kTryHelp},
+        CommandLineCase{{"runner", "--help=1", "a"}, 2, "",
+                        "runner: unknown option \"--help=1\"\n" + kTryHelp},
+        CommandLineCase{{"runner", "--versions"}, 2, "",
+                        "runner: unknown option \"--versions\"\n" + kTryHelp},
+        CommandLineCase{{"runner", "--version"}, 0, "veldrin-replay " VELDRIN_VERSION "\n", ""},
+        CommandLineCase{{"runner", "a", "--version"}, 0, "veldrin-replay " VELDRIN_VERSION "\n",
+                        ""}));
+
+TEST_F(ReplayMainTest, HelpGivesTheUsageOptionsCommandsAndKeyNamesOnStandardOutput) {
   EXPECT_EQ(run({"runner", "--help"}), 0);
   EXPECT_EQ(err_, "");
-  EXPECT_EQ(out_.rfind("usage: runner SCRIPT\n", 0), 0u) << out_;
-  for (const char* command :
-       {"  wait MS ", "  move X Y ", "  down left|right|middle ", "  up left|right|middle ",
-        "  click left|right|middle ", "  key NAME ", "  type TEXT ", "  hold lshift|rshift ",
-        "  press NAME ", "  release NAME ", "  capslock on|off ", "  shot FILE ", "  close ",
-        "  nodisplay ", "Exit status"}) {
-    EXPECT_NE(out_.find(command), std::string::npos) << command;
+  const std::string help = out_;
+  EXPECT_EQ(help.rfind("usage: runner [OPTION]... SCRIPT\n", 0), 0u) << help;
+  for (const char* part :
+       {"\n  -h, --help ", "\n  --version ", "\n  wait MS ", "\n  move X Y ",
+        "\n  down left|right|middle ", "\n  up left|right|middle ", "\n  click left|right|middle ",
+        "\n  key NAME ", "\n  type TEXT ", "\n  hold lshift|rshift ", "\n  press NAME ",
+        "\n  release NAME ", "\n  capslock on|off ", "\n  shot FILE ", "\n  close ",
+        "\n  nodisplay ", "\nExit status"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
   }
+  // Every key name, as a word of its own, where the key names are listed.
+  const std::size_t names_at = help.find("\nKey names");
+  ASSERT_NE(names_at, std::string::npos);
+  std::istringstream names_part(help.substr(names_at, help.find("\nExit status") - names_at));
+  std::set<std::string> words;
+  for (std::string word; names_part >> word;) words.insert(word);
+  for (const std::string_view name : hosts::key_names()) {
+    EXPECT_EQ(words.count(std::string(name)), 1u) << name;
+  }
+  // What help2man reads as options are the lines that begin with two
+  // spaces and a dash; every line fits a terminal.
+  std::istringstream lines(help);
+  std::vector<std::string> option_lines;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 79u) << line;
+    if (line.rfind("  -", 0) == 0) option_lines.push_back(line);
+  }
+  EXPECT_EQ(option_lines.size(), 2u);
+  EXPECT_EQ(run({"runner", "-h"}), 0);
+  EXPECT_EQ(out_, help);
   EXPECT_EQ(program_runs, 0);
 }
 
-TEST_F(ReplayMainTest, AnOptionOtherThanHelpGivesTheUsage) {
-  for (const char* option : {"-h", "--version", "--help=1", "-"}) {
-    const int status = run({"runner", option});
-    if (std::string(option) == "-") {
-      // A lone dash names a file, as for most tools.
-      EXPECT_EQ(err_, "runner: cannot read -: No such file or directory\n");
-    } else {
-      EXPECT_EQ(err_, "usage: runner SCRIPT\n") << option;
-    }
-    EXPECT_EQ(status, 2) << option;
-    EXPECT_EQ(out_, "") << option;
-  }
-  EXPECT_EQ(run({"runner", "--help", "extra"}), 2);
-  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
-  EXPECT_EQ(program_runs, 0);
-}
-
-TEST_F(ReplayMainTest, OnlyARegularFileIsAScript) {
-  // Neither blocks: a FIFO without a writer, a device that never ends.
+TEST_F(ReplayMainTest, OnlyAFileOrAPipeIsAScript) {
+  // Neither blocks: a named FIFO without a writer, a device that never ends.
   const std::string fifo =
       ::testing::TempDir() + "/replay_test_fifo-" + std::to_string(getpid());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(run({"runner", fifo}), 2);
-  EXPECT_EQ(err_, "runner: cannot read " + fifo + ": not a regular file\n");
+  EXPECT_EQ(err_, "runner: cannot read " + fifo +
+                      ": a named FIFO (give it as standard input, with -)\n");
   unlink(fifo.c_str());
   EXPECT_EQ(run({"runner", "/dev/zero"}), 2);
-  EXPECT_EQ(err_, "runner: cannot read /dev/zero: not a regular file\n");
+  EXPECT_EQ(err_, "runner: cannot read /dev/zero: not a regular file or a pipe\n");
   EXPECT_EQ(program_runs, 0);
 }
 

@@ -2,8 +2,10 @@
 // reported with their numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -218,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"wait 1 2", "line 1: usage: wait MS"},
         BadCase{"wait -5", "line 1: \"-5\" is not a number of milliseconds"},
         BadCase{"wait 1.5", "line 1: \"1.5\" is not a number of milliseconds"},
-        BadCase{"wait 99999999999", "line 1: \"99999999999\" is not a number of milliseconds"},
+        BadCase{"wait 86400001", "line 1: \"86400001\" ms is over the longest wait, 86400000 ms (a day)"},
+        BadCase{"wait 99999999999",
+                "line 1: \"99999999999\" ms is over the longest wait, 86400000 ms (a day)"},
         BadCase{"move 10", "line 1: usage: move X Y"},
         BadCase{"move 640 0", "line 1: \"640 0\" is not a point of the 640x480 screen"},
         BadCase{"move 0 480", "line 1: \"0 480\" is not a point of the 640x480 screen"},
@@ -227,11 +231,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"up centre", "line 1: \"centre\" is not a button (left, right, middle)"},
         BadCase{"click left right", "line 1: usage: click left|right|middle"},
         BadCase{"key", "line 1: usage: key NAME"},
-        BadCase{"key A", "line 1: \"A\" is not a key name"},
+        // An unknown key name's message names the one most likely meant.
+        BadCase{"key A", "line 1: \"A\" is not a key name; did you mean \"a\"?"},
+        BadCase{"key escape", "line 1: \"escape\" is not a key name; did you mean \"esc\"?"},
+        BadCase{"key shift+Escape",
+                "line 1: \"Escape\" is not a key name; did you mean \"esc\"?"},
+        BadCase{"press Page_Up", "line 1: \"Page_Up\" is not a key name; did you mean \"pageup\"?"},
+        BadCase{"release del", "line 1: \"del\" is not a key name; did you mean \"delete\"?"},
+        BadCase{"press shift", "line 1: \"shift\" is not a key name; did you mean \"lshift\"?"},
+        BadCase{"key pgup", "line 1: \"pgup\" is not a key name; did you mean \"pageup\"?"},
+        BadCase{"key spacebar", "line 1: \"spacebar\" is not a key name; did you mean \"space\"?"},
+        BadCase{"key return", "line 1: \"return\" is not a key name"},
         BadCase{"key !", "line 1: \"!\" is not a key name"},
-        BadCase{"key f13", "line 1: \"f13\" is not a key name"},
+        BadCase{"key f13", "line 1: \"f13\" is not a key name; did you mean \"f1\"?"},
         BadCase{"key ctrl+a", "line 1: \"ctrl\" is not a Shift key (shift, lshift, rshift)"},
-        BadCase{"key shift+", "line 1: \"shift+\" is not a key name"},
+        BadCase{"key shift+", "line 1: \"shift+\" is not a key name; did you mean \"lshift\"?"},
         BadCase{"key a b", "line 1: usage: key NAME"},
         BadCase{"type", "line 1: usage: type TEXT"},
         BadCase{"type ", "line 1: usage: type TEXT"},
@@ -241,9 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"hold", "line 1: usage: hold lshift|rshift"},
         BadCase{"press", "line 1: usage: press NAME"},
         BadCase{"press a b", "line 1: usage: press NAME"},
-        BadCase{"press A", "line 1: \"A\" is not a key name"},
+        BadCase{"press A", "line 1: \"A\" is not a key name; did you mean \"a\"?"},
         BadCase{"release shift+a", "line 1: \"shift+a\" is not a key name"},
-        BadCase{"release f13", "line 1: \"f13\" is not a key name"},
+        BadCase{"release f13", "line 1: \"f13\" is not a key name; did you mean \"f1\"?"},
         BadCase{"capslock", "line 1: usage: capslock on|off"},
         BadCase{"capslock yes", "line 1: usage: capslock on|off"},
         BadCase{"shot", "line 1: usage: shot FILE"},
@@ -321,6 +335,45 @@ INSTANTIATE_TEST_SUITE_P(
                   repeated("wait 86400000\n", 6) + "wait 86399950\ntype ab\n",
                   "line 8: the script's clock would run past 604800000 ms (7 days)"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
+// `bytes` of comment lines of the longest length, made as they are read.
+class CommentLines : public std::streambuf {
+ public:
+  explicit CommentLines(std::uint64_t bytes) : left_(bytes), line_(hosts::kLongestLineBytes, ' ') {
+    line_.front() = '#';
+    line_.back() = '\n';
+  }
+
+ protected:
+  int_type underflow() override {
+    if (left_ == 0) return traits_type::eof();
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(left_, line_.size()));
+    left_ -= size;
+    setg(line_.data(), line_.data(), line_.data() + size);
+    return traits_type::to_int_type(line_[0]);
+  }
+
+ private:
+  std::uint64_t left_;
+  std::string line_;
+};
+
+TEST(ScriptLength, AGigabyteIsTheLongestAScriptMayBe) {
+  for (const std::uint64_t bytes : {hosts::kLongestScriptBytes, hosts::kLongestScriptBytes + 1}) {
+    CommentLines lines(bytes);
+    std::istream in(&lines);
+    hosts::script::ScriptReader reader(in);
+    ScriptEvent event;
+    EXPECT_FALSE(reader.next(event));
+    const std::uint64_t last_line = (bytes + hosts::kLongestLineBytes - 1) / hosts::kLongestLineBytes;
+    EXPECT_EQ(reader.error(),
+              bytes > hosts::kLongestScriptBytes
+                  ? "line " + std::to_string(last_line) +
+                        ": the script is longer than 1073741824 bytes (1 GiB)"
+                  : "")
+        << bytes;
+  }
+}
 
 TEST(TypeCommand, ALongTypeGivesItsEventsOneKeystrokeAtATime) {
   // A reader that expanded a whole line ahead would hold every keystroke
