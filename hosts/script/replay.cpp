@@ -23,6 +23,7 @@ namespace hosts::script {
 
 namespace {
 
+constexpr int kStatusBadCommandLine = 2;
 constexpr int kStatusBadScript = 2;
 constexpr int kStatusScriptEnded = 3;
 
@@ -123,7 +124,7 @@ int replay_main(int argc, char** argv, int (*program)()) {
   if (!wrong.empty()) {
     std::fprintf(stderr, "%s: %s\nTry \"%s --help\" for more.\n", name.c_str(), wrong.c_str(),
                  name.c_str());
-    return kStatusBadScript;
+    return kStatusBadCommandLine;
   }
   if (options.help) {
     std::printf("usage: %s [OPTION]... SCRIPT\n\n%s%s\nKey names, for key, press and release:\n%s%s",

@@ -1,6 +1,5 @@
 #include "hosts/script/script.h"
 
-
 namespace hosts::script {
 
 namespace {

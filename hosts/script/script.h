@@ -44,6 +44,9 @@ bool brings_keystroke(const ScriptEvent& event);
 class ScriptReader {
  public:
   explicit ScriptReader(std::istream& in) : in_(in), line_buffer_(kLongestLineBytes + 1) {}
+  // The views of the line being read point into the reader's own buffer.
+  ScriptReader(const ScriptReader&) = delete;
+  ScriptReader& operator=(const ScriptReader&) = delete;
 
   // The next event; false at the end of the script, or at a bad line, which
   // `error()` then names.
