@@ -1,9 +1,9 @@
 // Whole replays of the calendar in this process: any bytes that make a good
 // script run the program on the script host. `close` follows the script's
 // last line, so that every run ends as a user's would, and every `shot`
-// writes one scratch file. Skipped: bad scripts, `nodisplay` (the program
-// then ends the process) and scripts whose clock passes a minute, to keep
-// each run short.
+// writes one scratch file in the current folder, removed after the run.
+// Skipped: bad scripts, `nodisplay` (the program then ends the process)
+// and scripts whose clock passes a minute, to keep each run short.
 //
 // The program's own variables live for the whole process, so each run
 // starts where the one before ended, as if its entry were called again; a
@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "app/veldrin.h"
+#include "hosts/script/grammar.h"
 #include "hosts/script/script.h"
 #include "hosts/script/host.h"
 #include "pc/machine.h"
@@ -31,7 +32,7 @@ constexpr std::uint64_t kLongestRunMs = 60000;
 // not end when the user closed its window.
 struct ProgramKeptRunning {};
 
-std::string scratch_shot_path;
+std::string scratch_shot_name;
 
 // The script with every `shot` writing the scratch file, and `close` after
 // its last line.
@@ -43,7 +44,7 @@ std::string as_run(const std::string& text) {
     std::optional<hosts::script::ScriptCommand> command;
     hosts::script::parse_line(line, command);
     if (command && command->kind == hosts::script::ScriptCommand::Kind::Shot) {
-      out += "shot " + scratch_shot_path + "\n";
+      out += "shot " + scratch_shot_name + "\n";
     } else {
       out += line + "\n";
     }
@@ -54,7 +55,9 @@ std::string as_run(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  scratch_shot_path = "/tmp/veldrin-replay-fuzz-" + std::to_string(getpid()) + ".png";
+  // A shot is a plain name in the current folder; one of its own for each
+  // fuzzing process.
+  scratch_shot_name = "veldrin-replay-fuzz-" + std::to_string(getpid()) + ".png";
   // What the program prints is of no interest here.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   return 0;
@@ -90,6 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     __builtin_trap();
   }
   pc::reset_machine();
-  unlink(scratch_shot_path.c_str());
+  unlink(scratch_shot_name.c_str());
   return 0;
 }

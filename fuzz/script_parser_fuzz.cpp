@@ -9,6 +9,7 @@
 #include <string>
 
 #include "hosts/script/script.h"
+#include "hosts/script_format.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   while (reader.next(event)) {
     ++events;
     require(event.time_ms >= last_time_ms && event.line >= last_line && event.line > 0);
-    require(event.time_ms <= hosts::script::kLongestScriptMs);
+    require(event.time_ms <= hosts::kLongestScriptMs);
     last_time_ms = event.time_ms;
     last_line = event.line;
     if (hosts::script::brings_keystroke(event)) last_keystroke = events;

@@ -9,28 +9,13 @@
 #include <cstring>
 #include <ctime>
 
-#include "hosts/key_names.h"
+#include "hosts/script_format.h"
 #include "pc/machine.h"
 #include "pc/video_memory.h"
 
 namespace hosts {
 
 namespace {
-
-// The longest wait one script line may ask for: a day.
-constexpr std::uint64_t kLongestWaitLineMs = 86400000;
-
-const char* button_name(pc::MouseButton button) {
-  switch (button) {
-    case pc::MouseButton::Left:
-      return "left";
-    case pc::MouseButton::Right:
-      return "right";
-    case pc::MouseButton::Middle:
-      return "middle";
-  }
-  return "left";
-}
 
 std::string utc_now() {
   const std::time_t now = std::time(nullptr);
@@ -92,7 +77,7 @@ void Recorder::command(const std::string& text) {
   if (fd_ < 0) return;
   const std::uint64_t now_ms = pc::clock_ms();
   while (written_ms_ < now_ms) {
-    const std::uint64_t wait_ms = std::min(now_ms - written_ms_, kLongestWaitLineMs);
+    const std::uint64_t wait_ms = std::min(now_ms - written_ms_, kLongestWaitMs);
     if (!write_line("wait " + std::to_string(wait_ms))) return;
     written_ms_ += wait_ms;
   }

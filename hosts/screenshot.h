@@ -9,11 +9,17 @@
 
 namespace hosts {
 
-// Writes a new file or over a regular one; anything else (a folder, a FIFO,
-// a device) is refused without being opened for writing. Returns an empty
+// Writes a new file at `path`, or over one that this process wrote there
+// itself; anything else at the name (a file of someone else's, a symbolic
+// link, a folder, a FIFO, a device) is refused and never opened. The PNG is
+// written under a temporary name in the same folder and then put in place,
+// so that a write that fails leaves nothing at `path`. Returns an empty
 // string on success, else one line that says why: `cannot write "PATH":
-// REASON`, with REASON from the system where it has one. A file that could
-// not be written in full is removed.
+// REASON`, with REASON from the system where it has one.
 std::string write_screenshot(const pc::VideoMemory& video, const std::string& path);
+
+// What write_screenshot would refuse at `path` before writing, in the same
+// words; empty when nothing, or a screenshot of this process, is there.
+std::string screenshot_refusal(const std::string& path);
 
 }  // namespace hosts

@@ -95,6 +95,11 @@ void attach_host(Host& host);
 inline std::uint64_t clock_ms() { return the_machine.clock_ms; }
 // The picture as it is now, for screenshots.
 inline const VideoMemory& video_memory() { return the_machine.video; }
+// Where a host draws the pointer now.
+inline PointerPlace pointer_place() {
+  const MouseDriver& mouse = the_machine.mouse;
+  return PointerPlace{mouse.pointer_visible(), mouse.pointer_x(), mouse.pointer_y()};
+}
 
 // Opens and closes the host's display: entering and leaving graphics mode.
 // Returns an empty string on success, else the host's reason.

@@ -13,11 +13,6 @@ bool keystroke_waiting() {
   return machine().keyboard.peek(key_word);
 }
 
-PointerPlace pointer_place() {
-  const MouseDriver& mouse = machine().mouse;
-  return PointerPlace{mouse.pointer_visible(), mouse.pointer_x(), mouse.pointer_y()};
-}
-
 void present(Machine& m) {
   const PointerPlace pointer = pointer_place();
   if (!attached_host().present(m.video, pointer)) return;

@@ -2,51 +2,138 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <vector>
 
 #include "pc/kept_file.h"
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
 #include "hosts/kept_text_file.h"
 #include "hosts/quoted.h"
+#include "hosts/screenshot.h"
+#include "hosts/script/gif_writer.h"
+#include "hosts/script/grammar.h"
 #include "hosts/script/script.h"
 #include "hosts/script/host.h"
+#include "hosts/script/script_source.h"
+#include "hosts/script_format.h"
 
 namespace hosts::script {
 
 namespace {
 
+constexpr int kStatusBadCommandLine = 2;
 constexpr int kStatusBadScript = 2;
 constexpr int kStatusScriptEnded = 3;
 
-constexpr const char* kSummary =
+constexpr const char* kDescription =
     "Runs the program headless on a virtual clock, with the input that SCRIPT\n"
-    "gives at the script's times. The clock advances 1 ms on every mouse read and\n"
-    "by the asked time on every delay. One command a line; # starts a comment.\n"
+    "gives at the script's times (SCRIPT - reads standard input). The clock\n"
+    "advances 1 ms on every mouse read and by the asked time on every delay.\n"
     "\n"
-    "  wait MS                   let MS milliseconds of the clock pass (at most a day)\n"
-    "  move X Y                  the pointer to screen pixel (X, Y)\n"
-    "  down|up|click BUTTON      left, right or middle; click is down, wait 30, up, wait 30\n"
-    "  key NAME                  one key, then wait 50; shift+NAME, lshift+NAME, rshift+NAME\n"
-    "  type TEXT                 the rest of the line, key by key on a US layout\n"
-    "  hold|release lshift|rshift\n"
-    "  press|release NAME        one key down (again: a repeat while held) or up, no wait\n"
-    "  capslock on|off\n"
-    "  shot FILE                 the screen as an indexed PNG\n"
-    "  close                     the user closes the window\n"
-    "  nodisplay                 first command only: no display can be opened\n"
+    "Options:\n"
+    "  --notes FILE              keep the day pages in the notes book FILE\n"
+    "  --gif FILE                also write the replay to FILE (replaced if it\n"
+    "                            exists) as an animated GIF; idle stretches last 1 s\n"
+    "  -h, --help                show this and end\n"
+    "  --version                 show the version and end\n"
     "\n"
-    "  --notes FILE              before SCRIPT: keep the day pages in the notes book FILE\n"
+    "Commands, one a line (# starts a comment):\n";
+
+constexpr const char* kExitStatus =
     "\n"
     "Exit status: the program's own; 3 when the script ends while the program\n"
-    "still runs; 2 for a script that cannot be read or has a bad line.\n";
+    "still runs; 2 for a bad command line, or a script that cannot be read or\n"
+    "has a bad line.\n";
+
+// Words as lines of help, indented, wrapped before the 79th column.
+std::string wrapped(const std::vector<std::string_view>& words) {
+  constexpr std::size_t kWidth = 78;
+  std::string text;
+  std::string line = " ";
+  for (const std::string_view word : words) {
+    if (line.size() + 1 + word.size() > kWidth) {
+      text += line + "\n";
+      line = " ";
+    }
+    line += " " + std::string(word);
+  }
+  return text + line + "\n";
+}
+
+// The key names as lines of help: the character keys in the keyboard's
+// order, then the others.
+std::string key_names_help() {
+  std::vector<std::string_view> characters;
+  std::vector<std::string_view> words;
+  for (const std::string_view name : key_names()) {
+    (name.size() == 1 ? characters : words).push_back(name);
+  }
+  return "  each character key by its unshifted character:\n" + wrapped(characters) +
+         "  and by name:\n" + wrapped(words);
+}
+
+struct ReplayOptions {
+  bool help = false;
+  bool version = false;
+  std::string notes;   // empty: no notes book
+  std::string gif;     // empty: no animation
+  std::string script;  // empty: none given
+};
+
+// "--NAME FILE" or "--NAME=FILE" at argv[i] (moving i past FILE): true, with
+// `value` set or `wrong` saying what is missing. False when argv[i] is not
+// the option.
+bool file_option(const char* option, int argc, char** argv, int& i, std::string& value,
+                 std::string& wrong) {
+  const std::string argument = argv[i];
+  const std::string with_value = std::string(option) + "=";
+  std::string given;
+  if (argument == option) {
+    if (i + 1 < argc) given = argv[++i];
+  } else if (argument.rfind(with_value, 0) == 0) {
+    given = argument.substr(with_value.size());
+  } else {
+    return false;
+  }
+  if (given.empty()) {
+    wrong = std::string(option) + " needs a FILE";
+  } else if (!value.empty()) {
+    wrong = std::string(option) + " may be given only once";
+  } else {
+    value = given;
+  }
+  return true;
+}
+
+// Reads the arguments after the program's name. Returns an empty string
+// when they are good, else what is wrong, as a sentence for the user.
+std::string parse_options(int argc, char** argv, ReplayOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    std::string wrong;
+    if (file_option("--notes", argc, argv, i, options.notes, wrong) ||
+        file_option("--gif", argc, argv, i, options.gif, wrong)) {
+      if (!wrong.empty()) return wrong;
+    } else if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return "unknown option " + quoted(argument);
+    } else if (!options.script.empty() || argument.empty()) {
+      return "unexpected argument " + quoted(argument) + " (one SCRIPT at a time)";
+    } else {
+      options.script = argument;
+    }
+  }
+  if (options.script.empty() && !options.help && !options.version) return "no SCRIPT to replay";
+  return "";
+}
 
 std::string program_name(int argc, char** argv) {
   if (argc < 1 || argv[0] == nullptr) return "replay";
@@ -62,72 +149,74 @@ std::string program_name(int argc, char** argv) {
   std::exit(status);
 }
 
-// Opens the script for reading, or says why it cannot be read. Only a
-// regular file will do: the script is read twice, once to check it and
-// once as the clock runs, and a FIFO or a device would block or never end.
-std::string open_script(const std::string& path, std::unique_ptr<std::ifstream>& in) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
-  if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
-  if (!S_ISREG(status.st_mode)) return "not a regular file";
-  in = std::make_unique<std::ifstream>(path, std::ios::binary);
-  if (!*in) return std::strerror(errno);
-  return "";
-}
-
-// Takes "--notes FILE" off the front of the arguments and returns FILE;
-// null when they do not start with it. The runner's name moves along, so
-// the rest reads the arguments as if the option had not been there.
-const char* take_notes_option(int& argc, char**& argv) {
-  if (argc < 3 || std::strcmp(argv[1], "--notes") != 0) return nullptr;
-  const char* path = argv[2];
-  argv[2] = argv[0];
-  argv += 2;
-  argc -= 2;
-  return path;
-}
-
 }  // namespace
 
 int replay_main(int argc, char** argv, int (*program)()) {
   // Before the script is opened, which would otherwise take the number of
   // a closed standard stream.
   pc::prepare_standard_streams();
-  const char* notes_path = take_notes_option(argc, argv);
   const std::string name = program_name(argc, argv);
-  const std::string usage = "usage: " + name + " SCRIPT\n";
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(usage.c_str(), stdout);
-    std::fputs(kSummary, stdout);
+  ReplayOptions options;
+  const std::string wrong = parse_options(argc, argv, options);
+  if (!wrong.empty()) {
+    std::fprintf(stderr, "%s: %s\nTry \"%s --help\" for more.\n", name.c_str(), wrong.c_str(),
+                 name.c_str());
+    return kStatusBadCommandLine;
+  }
+  if (options.help) {
+    std::printf("Usage: %s [OPTION]... SCRIPT\n\n%s%s\nKey names, for key, press and release:\n%s%s",
+                name.c_str(), kDescription, commands_help().c_str(), key_names_help().c_str(),
+                kExitStatus);
     return 0;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+  if (options.version) {
     std::printf("veldrin-replay %s\n", VELDRIN_VERSION);
     return 0;
   }
-  if (argc != 2 || (argv[1][0] == '-' && argv[1][1] != '\0')) {
-    std::fputs(usage.c_str(), stderr);
-    return kStatusBadScript;
-  }
-  const std::string script_path = argv[1];
-  const std::string shown_path = escaped(script_path);
-  std::unique_ptr<std::ifstream> in;
-  const std::string unreadable = open_script(script_path, in);
+
+  ScriptSource source;
+  const std::string unreadable = source.open(options.script);
+  const std::string& shown_name = source.shown_name();
   if (!unreadable.empty()) {
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", name.c_str(), shown_path.c_str(),
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", name.c_str(), shown_name.c_str(),
                  unreadable.c_str());
     return kStatusBadScript;
   }
   ScriptSummary summary;
   std::string error;
-  if (!check_script(*in, summary, error)) {
-    std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_path.c_str(), error.c_str());
+  // Every shot is checked before the program starts, so that a script
+  // whose shot would be refused runs nothing at all.
+  const auto check_shot = [&](const std::string& shot) -> std::string {
+    struct stat status {};
+    if (lstat(shot.c_str(), &status) == 0 && source.is_script(status)) {
+      return "cannot write " + quoted(shot) + ": it is the script being replayed";
+    }
+    return screenshot_refusal(shot);
+  };
+  const bool good = check_script(source.stream(), summary, error, check_shot);
+  // A read that failed ended the check early, whatever it found.
+  if (!source.failure().empty()) {
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", name.c_str(), shown_name.c_str(),
+                 source.failure().c_str());
     return kStatusBadScript;
+  }
+  if (!good) {
+    std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_name.c_str(), error.c_str());
+    return kStatusBadScript;
+  }
+  // The recorder writes whole lines only, so the last one lacks its line
+  // end only when the file lost its tail: its last command may be another.
+  if (summary.cut_line != 0) {
+    std::fprintf(stderr,
+                 "%s: %s: line %llu has no line end, so the file was cut short; "
+                 "replaying what it holds\n",
+                 name.c_str(), shown_name.c_str(),
+                 static_cast<unsigned long long>(summary.cut_line));
   }
 
   KeptTextFile notes_book;
-  if (notes_path != nullptr) {
-    const std::string why = notes_book.open(notes_path);
+  if (!options.notes.empty()) {
+    const std::string why = notes_book.open(options.notes);
     if (!why.empty()) {
       std::fprintf(stderr, "%s: cannot keep notes in %s: %s\n", name.c_str(),
                    notes_book.name().c_str(), why.c_str());
@@ -135,13 +224,43 @@ int replay_main(int argc, char** argv, int (*program)()) {
     }
     pc::attach_kept_file(&notes_book);
   }
+  GifWriter animation;
+  if (!options.gif.empty()) {
+    const std::string why = animation.open(options.gif);
+    if (!why.empty()) {
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", name.c_str(), quoted(options.gif).c_str(),
+                   why.c_str());
+      return kStatusBadCommandLine;
+    }
+  }
+  // The animation ends with the picture as the run left it, however it ends.
+  const auto end_animation = [&] {
+    if (!animation.writing()) return;
+    animation.frame(pc::video_memory(), pc::pointer_place(), pc::clock_ms());
+    const std::string failure = animation.finish(pc::clock_ms());
+    if (!failure.empty()) {
+      std::fprintf(stderr, "%s: the animation %s is not whole: %s\n", name.c_str(),
+                   quoted(options.gif).c_str(), failure.c_str());
+    }
+  };
+
   ScriptHost host(
-      std::move(in), summary,
-      [&] { stop(name, "the script ended while the program was still running", kStatusScriptEnded); },
+      source.take_stream(), summary,
+      [&] {
+        end_animation();
+        stop(name, "the script ended while the program was still running", kStatusScriptEnded);
+      },
       [&](const std::string& failure) {
-        stop(name, shown_path + ": " + failure, kStatusBadScript);
+        end_animation();
+        stop(name, shown_name + ": " + failure, kStatusBadScript);
       });
+  if (animation.writing()) {
+    host.watch_pictures([&](const pc::VideoMemory& video, pc::PointerPlace pointer) {
+      animation.frame(video, pointer, pc::clock_ms());
+    });
+  }
   const int status = pc::run_program(host, program);
+  end_animation();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
   return status;

@@ -1,49 +1,24 @@
-// The replay script: text, one command a line, read a line at a time and
-// turned into input events on the virtual clock as they are needed, so
-// that memory stays small whatever the script's length.
+// The replay script's events: its commands (hosts/script/grammar.h) read a
+// line at a time and turned into input events on the virtual clock as they
+// are needed, so that memory stays small whatever the script's length.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "hosts/script/grammar.h"
+#include "hosts/script_format.h"
 #include "pc/bios_keyboard.h"
 #include "pc/mouse_driver.h"
 
 namespace hosts::script {
-
-// A longer line is a bad line.
-constexpr std::size_t kLongestLineBytes = 64 * 1024;
-// A single wait longer than a day of the clock is taken for a typing slip.
-constexpr unsigned long kLongestWaitMs = 86400000;
-// The clock of a whole script may not run past 1000 days (about half an
-// hour of the runner's time), so that it never wraps around.
-constexpr std::uint64_t kLongestScriptMs = 1000ull * kLongestWaitMs;
-
-// One line's command as written.
-struct ScriptCommand {
-  enum class Kind {
-    Wait, Move, Button, Click, Key, KeyChange, Type, Shift, CapsLock, Shot, Close, NoDisplay
-  };
-  Kind kind = Kind::Wait;
-  unsigned long ms = 0;                    // Wait
-  int x = 0, y = 0;                        // Move
-  pc::MouseButton button = pc::MouseButton::Left;  // Button, Click
-  pc::ScanCode code = pc::ScanCode::Esc;           // Key, KeyChange, Shift (which Shift)
-  std::optional<pc::ScanCode> shift;           // Key: the Shift held around it
-  bool down = false;                       // Button, KeyChange, Shift, CapsLock
-  std::string_view text;                   // Type: what to type; Shot: the file
-};
-
-// Turns one line, without its line end, into its command: none for a blank
-// line or a comment. The command's text points into `line`. Returns an
-// empty string when the line is good, else what is wrong with it (without
-// the line number).
-std::string parse_line(const std::string& line, std::optional<ScriptCommand>& command);
 
 struct ScriptEvent {
   enum class Kind { Move, Button, Key, Shift, CapsLock, Shot, Close };
@@ -68,7 +43,10 @@ bool brings_keystroke(const ScriptEvent& event);
 // events of one command, and allocates nothing more as it goes.
 class ScriptReader {
  public:
-  explicit ScriptReader(std::istream& in) : in_(in) {}
+  explicit ScriptReader(std::istream& in) : in_(in), line_buffer_(kLongestLineBytes + 1) {}
+  // The views of the line being read point into the reader's own buffer.
+  ScriptReader(const ScriptReader&) = delete;
+  ScriptReader& operator=(const ScriptReader&) = delete;
 
   // The next event; false at the end of the script, or at a bad line, which
   // `error()` then names.
@@ -80,9 +58,12 @@ class ScriptReader {
   std::uint64_t clock_ms() const { return clock_ms_; }
   // Whether the first command was `nodisplay`.
   bool no_display() const { return no_display_; }
+  // The number of the last line read when it had no line end, which only a
+  // file that was cut short ends with; else 0.
+  std::uint64_t cut_line() const { return cut_line_; }
 
  private:
-  bool read_line(std::string& text);
+  bool read_line();
   bool take_line();
   bool fail(const std::string& message);
   bool run(const ScriptCommand& command);
@@ -95,7 +76,10 @@ class ScriptReader {
   static constexpr std::size_t kMostEventsOfACommand = 4;
 
   std::istream& in_;
-  std::string line_text_;
+  // The line being read: at most kLongestLineBytes, and room to find one
+  // more.
+  std::vector<char> line_buffer_;
+  std::string_view line_;
   // The events of the last command not yet given, from the first.
   std::array<ScriptEvent, kMostEventsOfACommand> pending_;
   std::size_t pending_first_ = 0;
@@ -104,6 +88,8 @@ class ScriptReader {
   // line is read only once it is empty.
   std::string_view typing_;
   std::uint64_t line_number_ = 0;
+  std::uint64_t cut_line_ = 0;
+  std::uint64_t script_bytes_ = 0;  // read so far, line ends included
   std::uint64_t clock_ms_ = 0;
   std::string error_;
   bool had_command_ = false;
@@ -116,14 +102,22 @@ class ScriptReader {
 struct ScriptSummary {
   std::uint64_t end_ms = 0;  // the clock when the last command is over
   bool no_display = false;
+  // The last line's number when it has no line end (the file was cut), else 0.
+  std::uint64_t cut_line = 0;
   // How many events there are up to the last that brings a keystroke
   // (counting from 1); 0 when none does.
   std::uint64_t events_to_last_keystroke = 0;
 };
 
+// Asked of every `shot` file name while the script is checked: an empty
+// string when the file may be written, else why not.
+using ShotCheck = std::function<std::string(const std::string& name)>;
+
 // Reads a whole script once, keeping only its summary, then rewinds the
-// stream so that its events can be read again. On a bad line returns false
-// with a message that names the line.
-bool check_script(std::istream& in, ScriptSummary& summary, std::string& error);
+// stream so that its events can be read again. On a bad line, or a shot
+// that `check_shot` refuses, returns false with a message that names the
+// line.
+bool check_script(std::istream& in, ScriptSummary& summary, std::string& error,
+                  const ShotCheck& check_shot = {});
 
 }  // namespace hosts::script

@@ -5,7 +5,7 @@
 # error and on any block definitely or indirectly lost.
 #   valgrind_journey.sh VELDRIN_REPLAY
 set -euo pipefail
-replay=$1
+replay=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
@@ -27,14 +27,16 @@ start_day=(3 6 6 2 4 0 2 5 1 3 6 1)
     echo "move 140 30"; echo "click left"; echo "wait 50"
     echo "move 400 300"; echo "click left"; echo "wait 50"
   done
-  echo "shot $dir/end.png"
+  echo "shot end.png"
   echo "click right"
 } >"$dir/journey.txt"
 
+# A replay writes its shots in the folder it runs in.
+cd "$dir"
 status=0
 valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
   --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
-  --log-file="$dir/valgrind.txt" "$replay" "$dir/journey.txt" >"$dir/out.txt" || status=$?
+  --log-file="$dir/valgrind.txt" "$replay" journey.txt >"$dir/out.txt" || status=$?
 if [[ $status -ne 0 ]]; then
   cat "$dir/valgrind.txt"
   echo "the journey under valgrind ended with status $status" >&2

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "tests/support/replay_run.h"
@@ -17,6 +19,28 @@ using testing_support::Screenshot;
 
 ReplayResult run(const std::string& script, std::string* dir = nullptr) {
   return testing_support::run_script(DEMO_REPLAY, script, dir);
+}
+
+// Runs the shell lines `setup` in a fresh folder, then the demo there on
+// `script`, written as replay.txt.
+ReplayResult run_after(const std::string& setup, const std::string& script,
+                       std::string* dir = nullptr) {
+  return testing_support::run_script(
+      "/bin/sh",
+      "cat > replay.txt <<'END_OF_SCRIPT'\n" + script + "END_OF_SCRIPT\n" + setup +
+          "exec '" DEMO_REPLAY "' replay.txt\n",
+      dir);
+}
+
+// The names in a folder, sorted, between blanks.
+std::string files_in(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
+  return list;
 }
 
 // The demo's mark round (x, y): an outline at distance 2 in yellow, the
@@ -113,6 +137,74 @@ TEST(DemoJourney, CloseEndsTheProgramAsTheRightButtonWould) {
   EXPECT_EQ(result.out, "bye\n");
 }
 
+TEST(DemoJourney, AFileCutShortIsSaidToBeAndReplayedAsItStands) {
+  const ReplayResult result = run("move 10 10\nclick left\nmove 60 5");
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.out, "left 10 10\n");
+  EXPECT_EQ(result.err,
+            "demo-replay: script.txt: line 3 has no line end, so the file was cut short; "
+            "replaying what it holds\n"
+            "demo-replay: the script ended while the program was still running\n");
+}
+
+// A script from standard input or a pipe by name: read once, kept in a
+// temporary copy that leaves nothing behind (the folder for temporary
+// files is checked empty afterwards), and bounded as a file is.
+struct PipedCase {
+  const char* name;
+  const char* shell;  // REPLAY stands for the demo
+  int status;
+  std::string out;
+  std::string err;
+};
+
+void PrintTo(const PipedCase& c, std::ostream* os) { *os << c.name; }
+
+class PipedScript : public ::testing::TestWithParam<PipedCase> {};
+
+TEST_P(PipedScript, IsReadOnceWithTheLimitsOfAFile) {
+  std::string shell = GetParam().shell;
+  shell.replace(shell.find("REPLAY"), 6, "'" DEMO_REPLAY "'");
+  const ReplayResult result = testing_support::run_script(
+      "/bin/sh", "mkdir tmp\nexport TMPDIR=\"$PWD/tmp\"\n" + shell +
+                     "\nstatus=$?\n[ -z \"$(ls -A tmp)\" ] || echo 'a copy was left' >&2\n"
+                     "exit $status\n");
+  EXPECT_EQ(result.status, GetParam().status);
+  EXPECT_EQ(result.out, GetParam().out);
+  EXPECT_EQ(result.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PipedScript,
+    ::testing::Values(
+        PipedCase{"Dash", "printf 'move 100 50\\nclick left\\nclick right\\n' | REPLAY -", 0,
+                  "left 100 50\nbye\n", ""},
+        PipedCase{"DevStdin", "printf 'move 100 50\\nclick left\\nclick right\\n' | REPLAY /dev/stdin",
+                  0, "left 100 50\nbye\n", ""},
+        PipedCase{"RedirectedFile",
+                  "printf 'move 100 50\\nclick left\\nclick right\\n' > s.txt\nREPLAY - < s.txt", 0,
+                  "left 100 50\nbye\n", ""},
+        PipedCase{"BadLine", "printf 'wait 5\\njump\\n' | REPLAY -", 2, "",
+                  "demo-replay: standard input: line 2: unknown command \"jump\"\n"},
+        PipedCase{"EndlessZeros", "REPLAY - < /dev/zero", 2, "",
+                  "demo-replay: standard input: line 1: longer than 65536 bytes\n"},
+        PipedCase{"EndlessLines", "yes | REPLAY -", 2, "",
+                  "demo-replay: standard input: line 1: unknown command \"y\"\n"},
+        PipedCase{"CutShort", "printf 'move 10 10\\nclick left\\nmove 60 5' | REPLAY -", 3,
+                  "left 10 10\n",
+                  "demo-replay: standard input: line 3 has no line end, so the file was cut "
+                  "short; replaying what it holds\n"
+                  "demo-replay: the script ended while the program was still running\n"},
+        PipedCase{"ShotAtAFifo", "mkfifo pipe.png\nprintf 'wait 5\\nshot pipe.png\\n' | REPLAY -",
+                  2, "",
+                  "demo-replay: standard input: line 2: cannot write \"pipe.png\": not a "
+                  "regular file\n"},
+        PipedCase{"NoTemporaryFolder", "rmdir tmp\nprintf 'wait 5\\n' | REPLAY -\ns=$?\nmkdir tmp\n(exit $s)", 2,
+                  "",
+                  "demo-replay: cannot read standard input: cannot make a temporary copy: No "
+                  "such file or directory\n"}),
+    [](const ::testing::TestParamInfo<PipedCase>& info) { return std::string(info.param.name); });
+
 TEST(DemoJourney, AProgramThatCallsExitEndsTheRunWithItsStatus) {
   const ReplayResult result = run("click middle\nwait 100\n");
   EXPECT_EQ(result.status, 1) << result.err;
@@ -134,24 +226,24 @@ TEST(DemoJourney, ABadLineIsRefusedWithItsNumberBeforeTheProgramRuns) {
   EXPECT_EQ(result.err, "demo-replay: script.txt: line 4: unknown command \"jump\"\n");
 }
 
-TEST(DemoJourney, AShotThatCannotBeWrittenEndsTheRunWithTwo) {
-  const ReplayResult result = run("wait 5\nshot /nonexistent-folder/x.png\nwait 10\n");
+// A file size limit of nothing, with the signal for it ignored, makes the
+// shot's write fail part way: the run ends with 2 and leaves no file.
+TEST(DemoJourney, AShotThatCannotBeWrittenEndsTheRunWithTwoAndLeavesNoFile) {
+  std::string dir;
+  const ReplayResult result =
+      run_after("trap '' XFSZ\nulimit -f 0\n", "wait 5\nshot x.png\nwait 10\n", &dir);
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err,
-            "demo-replay: script.txt: line 2: cannot write \"/nonexistent-folder/x.png\": "
-            "No such file or directory\n");
+  EXPECT_EQ(result.err, "demo-replay: replay.txt: line 2: cannot write \"x.png\": File too large\n");
+  EXPECT_EQ(files_in(dir), "replay.txt script.txt");
+  testing_support::remove_folder(dir);
 }
 
-TEST(DemoJourney, AShotIntoAFifoIsRefusedInsteadOfBlocking) {
-  std::string dir;
-  const ReplayResult made = testing_support::run_script("/bin/sh", "mkfifo pipe.png\n", &dir);
-  ASSERT_EQ(made.status, 0) << made.err;
-  const ReplayResult result =
-      testing_support::run_script(DEMO_REPLAY, "wait 5\nshot " + dir + "/pipe.png\nwait 10\n");
-  testing_support::remove_folder(dir);
+TEST(DemoJourney, AShotAtAFifoIsRefusedBeforeTheProgramRunsInsteadOfBlocking) {
+  const ReplayResult result = run_after("mkfifo pipe.png\n", "wait 5\nshot pipe.png\nwait 10\n");
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, "demo-replay: script.txt: line 2: cannot write \"" + dir +
-                            "/pipe.png\": not a regular file\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "demo-replay: replay.txt: line 2: cannot write \"pipe.png\": not a regular file\n");
 }
 
 TEST(DemoJourney, ABadLineQuotesNoControlBytes) {

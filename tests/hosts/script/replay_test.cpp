@@ -3,8 +3,12 @@
 // child process are in demo_scenario_test.cpp.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -14,6 +18,9 @@
 #include "pc/kept_file.h"
 #include "pc/machine.h"
 #include "hosts/script/replay.h"
+#include "hosts/script_format.h"
+#include "tests/hosts/script/fresh_folder.h"
+#include "tests/support/replay_run.h"
 
 namespace {
 
@@ -85,66 +92,106 @@ class ReplayMainTest : public ::testing::Test {
     return path;
   }
 
+  static std::string file_text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
   std::string out_;
   std::string err_;
 };
 
-TEST_F(ReplayMainTest, WrongArgumentsGiveTheUsage) {
-  EXPECT_EQ(run({"/some/where/runner"}), 2);
-  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
-  EXPECT_EQ(run({"runner", "a", "b"}), 2);
-  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
+struct CommandLineCase {
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+  for (const std::string& argument : c.arguments) *os << '"' << argument << "\" ";
+}
+
+class CommandLineTest : public ReplayMainTest,
+                        public ::testing::WithParamInterface<CommandLineCase> {};
+
+// As veldrin answers: a bad command line says what is wrong and where to
+// look, and ends with 2 before anything runs.
+TEST_P(CommandLineTest, IsAnsweredSo) {
+  EXPECT_EQ(run(GetParam().arguments), GetParam().status);
+  EXPECT_EQ(out_, GetParam().out);
+  EXPECT_EQ(err_, GetParam().err);
   EXPECT_EQ(program_runs, 0);
 }
 
-TEST_F(ReplayMainTest, HelpGivesTheUsageAndTheCommandsOnStandardOutput) {
+const std::string kTryHelp = "Try \"runner --help\" for more.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineTest,
+    ::testing::Values(
+        CommandLineCase{{"/some/where/runner"}, 2, "", "runner: no SCRIPT to replay\n" + kTryHelp},
+        CommandLineCase{{"runner", "a", "b"}, 2, "",
+                        "runner: unexpected argument \"b\" (one SCRIPT at a time)\n" + kTryHelp},
+        CommandLineCase{{"runner", ""}, 2, "",
+                        "runner: unexpected argument \"\" (one SCRIPT at a time)\n" + kTryHelp},
+        CommandLineCase{{"runner", "-x"}, 2, "", "runner: unknown option \"-x\"\n" + kTryHelp},
+        CommandLineCase{{"runner", "--help=1", "a"}, 2, "",
+                        "runner: unknown option \"--help=1\"\n" + kTryHelp},
+        CommandLineCase{{"runner", "--versions"}, 2, "",
+                        "runner: unknown option \"--versions\"\n" + kTryHelp},
+        CommandLineCase{{"runner", "--version"}, 0, "veldrin-replay " VELDRIN_VERSION "\n", ""},
+        CommandLineCase{{"runner", "a", "--version"}, 0, "veldrin-replay " VELDRIN_VERSION "\n",
+                        ""}));
+
+TEST_F(ReplayMainTest, HelpGivesTheUsageOptionsCommandsAndKeyNamesOnStandardOutput) {
   EXPECT_EQ(run({"runner", "--help"}), 0);
   EXPECT_EQ(err_, "");
-  EXPECT_EQ(out_.rfind("usage: runner SCRIPT\n", 0), 0u) << out_;
-  for (const char* command : {"wait MS", "move X Y", "click BUTTON", "key NAME", "type TEXT",
-                              "hold|release", "capslock on|off", "shot FILE", "close",
-                              "nodisplay", "\n  --notes FILE ", "Exit status"}) {
-    EXPECT_NE(out_.find(command), std::string::npos) << command;
+  const std::string help = out_;
+  EXPECT_EQ(help.rfind("Usage: runner [OPTION]... SCRIPT\n", 0), 0u) << help;
+  for (const char* part :
+       {"\n  --notes FILE ", "\n  --gif FILE ", "\n  -h, --help ", "\n  --version ", "\n  wait MS ", "\n  move X Y ",
+        "\n  down left|right|middle ", "\n  up left|right|middle ", "\n  click left|right|middle ",
+        "\n  key NAME ", "\n  type TEXT ", "\n  hold lshift|rshift ", "\n  press NAME ",
+        "\n  release NAME ", "\n  capslock on|off ", "\n  shot FILE ", "\n  close ",
+        "\n  nodisplay ", "\nExit status"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
   }
-  EXPECT_EQ(program_runs, 0);
-}
-
-TEST_F(ReplayMainTest, VersionGivesTheVersionOnStandardOutput) {
-  EXPECT_EQ(run({"/some/where/runner", "--version"}), 0);
-  EXPECT_EQ(out_, "veldrin-replay " VELDRIN_VERSION "\n");
-  EXPECT_EQ(err_, "");
-  EXPECT_EQ(run({"runner", "--version", "extra"}), 2);
-  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
-  EXPECT_EQ(program_runs, 0);
-}
-
-TEST_F(ReplayMainTest, AnOptionOtherThanHelpOrVersionGivesTheUsage) {
-  for (const char* option : {"-h", "--version=1", "--help=1", "-"}) {
-    const int status = run({"runner", option});
-    if (std::string(option) == "-") {
-      // A lone dash names a file, as for most tools.
-      EXPECT_EQ(err_, "runner: cannot read -: No such file or directory\n");
-    } else {
-      EXPECT_EQ(err_, "usage: runner SCRIPT\n") << option;
-    }
-    EXPECT_EQ(status, 2) << option;
-    EXPECT_EQ(out_, "") << option;
+  // Every key name, as a word of its own, where the key names are listed.
+  const std::size_t names_at = help.find("\nKey names");
+  ASSERT_NE(names_at, std::string::npos);
+  std::istringstream names_part(help.substr(names_at, help.find("\nExit status") - names_at));
+  std::set<std::string> words;
+  for (std::string word; names_part >> word;) words.insert(word);
+  for (const std::string_view name : hosts::key_names()) {
+    EXPECT_EQ(words.count(std::string(name)), 1u) << name;
   }
-  EXPECT_EQ(run({"runner", "--help", "extra"}), 2);
-  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
+  // What help2man reads as options are the lines that begin with two
+  // spaces and a dash; every line fits a terminal.
+  std::istringstream lines(help);
+  std::vector<std::string> option_lines;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 79u) << line;
+    if (line.rfind("  -", 0) == 0) option_lines.push_back(line);
+  }
+  EXPECT_EQ(option_lines.size(), 4u);
+  EXPECT_EQ(run({"runner", "-h"}), 0);
+  EXPECT_EQ(out_, help);
   EXPECT_EQ(program_runs, 0);
 }
 
-TEST_F(ReplayMainTest, OnlyARegularFileIsAScript) {
-  // Neither blocks: a FIFO without a writer, a device that never ends.
+TEST_F(ReplayMainTest, OnlyAFileOrAPipeIsAScript) {
+  // Neither blocks: a named FIFO without a writer, a device that never ends.
   const std::string fifo =
       ::testing::TempDir() + "/replay_test_fifo-" + std::to_string(getpid());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(run({"runner", fifo}), 2);
-  EXPECT_EQ(err_, "runner: cannot read " + fifo + ": not a regular file\n");
+  EXPECT_EQ(err_, "runner: cannot read " + fifo +
+                      ": a named FIFO (give it as standard input, with -)\n");
   unlink(fifo.c_str());
   EXPECT_EQ(run({"runner", "/dev/zero"}), 2);
-  EXPECT_EQ(err_, "runner: cannot read /dev/zero: not a regular file\n");
+  EXPECT_EQ(err_, "runner: cannot read /dev/zero: not a regular file or a pipe\n");
   EXPECT_EQ(program_runs, 0);
 }
 
@@ -211,9 +258,74 @@ TEST_F(ReplayMainTest, NotesBeforeTheScriptGiveTheProgramTheBook) {
   EXPECT_EQ(run({"runner", "--notes", book, "/nonexistent-folder/script.txt"}), 2);
   EXPECT_EQ(err_, "runner: cannot read /nonexistent-folder/script.txt: No such file or directory\n");
   EXPECT_EQ(run({"runner", "--notes", book}), 2);
-  EXPECT_EQ(err_, "usage: runner SCRIPT\n");
+  EXPECT_EQ(err_, "runner: no SCRIPT to replay\n" + kTryHelp);
   EXPECT_EQ(program_runs, 0);
   unlink(book.c_str());
+}
+
+// What a script can write is a new file in the current folder: any other
+// shot is refused before the program runs, and touches nothing.
+struct RefusedShotCase {
+  const char* name;
+  const char* shell;  // run first, in the folder the replay runs in
+  const char* shot;
+  std::string error;  // after "runner: script.txt: line 2: "
+};
+
+void PrintTo(const RefusedShotCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedShotTest : public ReplayMainTest,
+                        public ::testing::WithParamInterface<RefusedShotCase> {};
+
+const std::string kNotPlain =
+    " is not a plain file name in the current folder (no \"/\", and not starting with \".\" "
+    "or \"-\")";
+
+TEST_P(RefusedShotTest, BeforeTheProgramRuns) {
+  FreshFolder folder;
+  const std::string script = "wait 5\nshot " + std::string(GetParam().shot) + "\nwait 5\n";
+  std::ofstream("script.txt") << script;
+  std::ofstream("victim.txt") << "keep me\n";
+  ASSERT_EQ(std::system(GetParam().shell), 0);
+  const std::set<std::string> names_before = FreshFolder::names();
+
+  EXPECT_EQ(run({"runner", "script.txt"}), 2);
+  EXPECT_EQ(err_, "runner: script.txt: line 2: " + GetParam().error + "\n");
+  EXPECT_EQ(program_runs, 0);
+  EXPECT_EQ(FreshFolder::names(), names_before);
+  EXPECT_EQ(file_text("script.txt"), script);
+  EXPECT_EQ(file_text("victim.txt"), "keep me\n");
+  EXPECT_NE(access("../x.png", F_OK), 0);
+  EXPECT_NE(access("/abs.png", F_OK), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shots, RefusedShotTest,
+    ::testing::Values(
+        RefusedShotCase{"Parent", "true", "../x.png", "\"../x.png\"" + kNotPlain},
+        RefusedShotCase{"Absolute", "true", "/abs.png", "\"/abs.png\"" + kNotPlain},
+        RefusedShotCase{"Option", "true", "-x.png", "\"-x.png\"" + kNotPlain},
+        RefusedShotCase{"Link", "ln -s victim.txt link.png", "link.png",
+                        "cannot write \"link.png\": a symbolic link is there"},
+        RefusedShotCase{"TheScript", "true", "script.txt",
+                        "cannot write \"script.txt\": it is the script being replayed"},
+        RefusedShotCase{"HardLinkToTheScript", "ln script.txt also.png", "also.png",
+                        "cannot write \"also.png\": it is the script being replayed"},
+        RefusedShotCase{"Fifo", "mkfifo pipe.png", "pipe.png",
+                        "cannot write \"pipe.png\": not a regular file"},
+        RefusedShotCase{"Folder", "mkdir month.png", "month.png",
+                        "cannot write \"month.png\": Is a directory"},
+        RefusedShotCase{"ExistingFile", "true", "victim.txt",
+                        "cannot write \"victim.txt\": it exists already"}),
+    [](const ::testing::TestParamInfo<RefusedShotCase>& info) { return info.param.name; });
+
+TEST_F(ReplayMainTest, AShotWritesANewFileInTheCurrentFolder) {
+  FreshFolder folder;
+  std::ofstream("script.txt") << "shot first.png\nwait 5\nshot first.png\nwait 100\n";
+  EXPECT_EQ(run({"runner", "script.txt"}), 7);
+  EXPECT_EQ(err_, "");
+  EXPECT_TRUE(testing_support::read_screenshot("first.png").ok);
+  EXPECT_EQ(FreshFolder::names(), (std::set<std::string>{"first.png", "script.txt"}));
 }
 
 TEST_F(ReplayMainTest, TheProgramsStatusIsPassedOn) {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -148,6 +149,11 @@ TEST(Screenshot, AWriteThatFailsSaysWhyAndLeavesNoFile) {
   std::string err_text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_EQ(err_text, "");
   EXPECT_NE(access(path.c_str(), F_OK), 0) << "the cut file was left behind";
+  for (const auto& entry : std::filesystem::directory_iterator(::testing::TempDir())) {
+    EXPECT_NE(entry.path().filename().string().rfind(".veldrin-shot-" + std::to_string(child), 0),
+              0u)
+        << "the file written beside was left behind: " << entry.path();
+  }
   unlink(child_err.c_str());
 }
 

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <sstream>
+#include <set>
 #include <string>
 
-#include <unistd.h>
 
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "hosts/script/host.h"
+#include "tests/hosts/script/fresh_folder.h"
 #include "tests/support/replay_run.h"
 
 namespace {
@@ -257,9 +260,8 @@ TEST_F(ScriptHostTest, NoDisplayRefusesTheDisplayAndTheConsoleGivesTheScriptsKey
 }
 
 TEST_F(ScriptHostTest, AShotHoldsTheScreenAtItsTime) {
-  const std::string dir = ::testing::TempDir();
-  const std::string path = dir + "/script_host_shot-" + std::to_string(getpid()) + ".png";
-  start("wait 10\nshot " + path + "\nwait 10");
+  FreshFolder folder;
+  start("wait 10\nshot at10.png\nwait 10");
   ASSERT_EQ(pc::open_display(), "");
   pc::machine().video.set_pixel(1, 2, 4);
   delay(9);
@@ -268,19 +270,62 @@ TEST_F(ScriptHostTest, AShotHoldsTheScreenAtItsTime) {
   pc::machine().video.set_pixel(5, 6, 6);
   delay(5);
 
-  const testing_support::Screenshot shot = testing_support::read_screenshot(path);
+  const testing_support::Screenshot shot = testing_support::read_screenshot("at10.png");
   ASSERT_TRUE(shot.ok);
   EXPECT_EQ(shot.at(1, 2), 4);
   EXPECT_EQ(shot.at(3, 4), 5);
   EXPECT_EQ(shot.at(5, 6), 0);
   EXPECT_EQ(failure_, "");
+  EXPECT_EQ(FreshFolder::names(), std::set<std::string>{"at10.png"}) << "a file left beside it";
 }
 
-TEST_F(ScriptHostTest, AShotThatCannotBeWrittenIsReportedWithItsLine) {
-  start("wait 1\n\nshot /nonexistent-folder/a.png\nwait 1");
-  delay(2);
-  EXPECT_EQ(failure_,
-            "line 3: cannot write \"/nonexistent-folder/a.png\": No such file or directory");
+TEST_F(ScriptHostTest, AShotReplacesTheFileOfAnEarlierShotOfTheRun) {
+  FreshFolder folder;
+  start("shot same.png\nwait 10\nshot same.png\nwait 10");
+  ASSERT_EQ(pc::open_display(), "");
+  delay(5);
+  pc::machine().video.set_pixel(7, 8, 9);
+  delay(10);
+  EXPECT_EQ(failure_, "");
+  const testing_support::Screenshot shot = testing_support::read_screenshot("same.png");
+  ASSERT_TRUE(shot.ok);
+  EXPECT_EQ(shot.at(7, 8), 9);
+  EXPECT_EQ(FreshFolder::names(), std::set<std::string>{"same.png"});
 }
+
+// The name was free when the script was checked; by the time the shot
+// falls due something else is there, which the shot leaves as it is.
+struct TakenNameCase {
+  const char* name;
+  const char* shell;  // makes the thing at late.png
+  const char* reason;
+};
+
+void PrintTo(const TakenNameCase& c, std::ostream* os) { *os << c.name; }
+
+class ShotAtATakenName : public ScriptHostTest,
+                         public ::testing::WithParamInterface<TakenNameCase> {};
+
+TEST_P(ShotAtATakenName, IsRefusedWithItsLineAndTouchesNothing) {
+  FreshFolder folder;
+  start("wait 1\n\nshot late.png\nwait 1");
+  ASSERT_EQ(std::system(GetParam().shell), 0);
+  std::ofstream("victim.txt") << "keep me";
+  delay(2);
+  EXPECT_EQ(failure_, std::string("line 3: cannot write \"late.png\": ") + GetParam().reason);
+  std::ifstream victim("victim.txt");
+  std::string text;
+  std::getline(victim, text);
+  EXPECT_EQ(text, "keep me");
+  EXPECT_EQ(FreshFolder::names(), (std::set<std::string>{"late.png", "victim.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, ShotAtATakenName,
+    ::testing::Values(TakenNameCase{"File", "echo someone > late.png", "it exists already"},
+                      TakenNameCase{"Link", "ln -s victim.txt late.png", "a symbolic link is there"},
+                      TakenNameCase{"Fifo", "mkfifo late.png", "not a regular file"},
+                      TakenNameCase{"Folder", "mkdir late.png", "Is a directory"}),
+    [](const ::testing::TestParamInfo<TakenNameCase>& info) { return info.param.name; });
 
 }  // namespace

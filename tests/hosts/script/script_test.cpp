@@ -2,12 +2,15 @@
 // reported with their numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "hosts/script/script.h"
+#include "hosts/script_format.h"
 
 namespace {
 
@@ -122,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"wait 9\nshot first.png", "9 shot first.png\nend 9"},
         // A # after a blank starts a comment, and leaves the file name whole.
         GoodCase{"shot a.png # the month\nshot\tb.png\t#\n", "0 shot a.png\n0 shot b.png\nend 0"},
+        GoodCase{"shot a..b-1.png\nshot x.", "0 shot a..b-1.png\n0 shot x.\nend 0"},
         GoodCase{"close", "0 close\nend 0"},
         GoodCase{"nodisplay\nwait 4", "end 4 nodisplay"},
         GoodCase{"# comments may come first\nnodisplay", "end 0 nodisplay"},
@@ -191,6 +195,12 @@ struct BadCase {
   std::string error;  // the message, which starts with the line's number
 };
 
+const std::string kNotPlain =
+    " is not a plain file name in the current folder (no \"/\", and not starting with \".\" "
+    "or \"-\")";
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.script); }
+
 class BadScriptTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadScriptTest, IsRefusedNamingTheLine) {
@@ -210,20 +220,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"wait 1 2", "line 1: usage: wait MS"},
         BadCase{"wait -5", "line 1: \"-5\" is not a number of milliseconds"},
         BadCase{"wait 1.5", "line 1: \"1.5\" is not a number of milliseconds"},
-        BadCase{"wait 99999999999", "line 1: \"99999999999\" is not a number of milliseconds"},
+        BadCase{"wait 86400001", "line 1: \"86400001\" ms is over the longest wait, 86400000 ms (a day)"},
+        BadCase{"wait 99999999999",
+                "line 1: \"99999999999\" ms is over the longest wait, 86400000 ms (a day)"},
         BadCase{"move 10", "line 1: usage: move X Y"},
         BadCase{"move 640 0", "line 1: \"640 0\" is not a point of the 640x480 screen"},
         BadCase{"move 0 480", "line 1: \"0 480\" is not a point of the 640x480 screen"},
         BadCase{"move x 3", "line 1: \"x 3\" is not a point of the 640x480 screen"},
-        BadCase{"down", "line 1: usage: down|up|click left|right|middle"},
+        BadCase{"down", "line 1: usage: down left|right|middle"},
         BadCase{"up centre", "line 1: \"centre\" is not a button (left, right, middle)"},
-        BadCase{"click left right", "line 1: usage: down|up|click left|right|middle"},
+        BadCase{"click left right", "line 1: usage: click left|right|middle"},
         BadCase{"key", "line 1: usage: key NAME"},
-        BadCase{"key A", "line 1: \"A\" is not a key name"},
+        // An unknown key name's message names the one most likely meant.
+        BadCase{"key A", "line 1: \"A\" is not a key name; did you mean \"a\"?"},
+        BadCase{"key escape", "line 1: \"escape\" is not a key name; did you mean \"esc\"?"},
+        BadCase{"key shift+Escape",
+                "line 1: \"Escape\" is not a key name; did you mean \"esc\"?"},
+        BadCase{"press Page_Up", "line 1: \"Page_Up\" is not a key name; did you mean \"pageup\"?"},
+        BadCase{"release del", "line 1: \"del\" is not a key name; did you mean \"delete\"?"},
+        BadCase{"press shift", "line 1: \"shift\" is not a key name; did you mean \"lshift\"?"},
+        BadCase{"key pgup", "line 1: \"pgup\" is not a key name; did you mean \"pageup\"?"},
+        BadCase{"key spacebar", "line 1: \"spacebar\" is not a key name; did you mean \"space\"?"},
+        BadCase{"key return", "line 1: \"return\" is not a key name"},
         BadCase{"key !", "line 1: \"!\" is not a key name"},
-        BadCase{"key f13", "line 1: \"f13\" is not a key name"},
+        BadCase{"key f13", "line 1: \"f13\" is not a key name; did you mean \"f1\"?"},
         BadCase{"key ctrl+a", "line 1: \"ctrl\" is not a Shift key (shift, lshift, rshift)"},
-        BadCase{"key shift+", "line 1: \"shift+\" is not a key name"},
+        BadCase{"key shift+", "line 1: \"shift+\" is not a key name; did you mean \"lshift\"?"},
         BadCase{"key a b", "line 1: usage: key NAME"},
         BadCase{"type", "line 1: usage: type TEXT"},
         BadCase{"type ", "line 1: usage: type TEXT"},
@@ -233,15 +255,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"hold", "line 1: usage: hold lshift|rshift"},
         BadCase{"press", "line 1: usage: press NAME"},
         BadCase{"press a b", "line 1: usage: press NAME"},
-        BadCase{"press A", "line 1: \"A\" is not a key name"},
+        BadCase{"press A", "line 1: \"A\" is not a key name; did you mean \"a\"?"},
         BadCase{"release shift+a", "line 1: \"shift+a\" is not a key name"},
-        BadCase{"release f13", "line 1: \"f13\" is not a key name"},
+        BadCase{"release f13", "line 1: \"f13\" is not a key name; did you mean \"f1\"?"},
         BadCase{"capslock", "line 1: usage: capslock on|off"},
         BadCase{"capslock yes", "line 1: usage: capslock on|off"},
-        BadCase{"shot", "line 1: usage: shot FILE (a file name without blanks)"},
-        BadCase{"shot a.png b.png", "line 1: usage: shot FILE (a file name without blanks)"},
+        BadCase{"shot", "line 1: usage: shot FILE"},
+        BadCase{"shot a.png b.png", "line 1: usage: shot FILE"},
         BadCase{"shot a#b.png", "line 1: a file name cannot hold \"#\", which starts a comment"},
         BadCase{"shot a.png#note", "line 1: a file name cannot hold \"#\", which starts a comment"},
+        // A shot is a file of the folder the replay runs in, and no other.
+        BadCase{"shot ../x.png", "line 1: \"../x.png\"" + kNotPlain},
+        BadCase{"shot /abs.png", "line 1: \"/abs.png\"" + kNotPlain},
+        BadCase{"shot out/m.png", "line 1: \"out/m.png\"" + kNotPlain},
+        BadCase{"shot -x.png", "line 1: \"-x.png\"" + kNotPlain},
+        BadCase{"shot ..", "line 1: \"..\"" + kNotPlain},
+        BadCase{"shot .", "line 1: \".\"" + kNotPlain},
+        BadCase{"wait 1\nshot .profile", "line 2: \".profile\"" + kNotPlain},
         BadCase{"close now", "line 1: usage: close"},
         BadCase{"wait 1\nnodisplay", "line 2: nodisplay must be the first command"},
         BadCase{"nodisplay\nnodisplay", "line 2: nodisplay must be the first command"},
@@ -269,6 +299,8 @@ std::string repeated(const std::string& text, std::size_t times) {
   return out;
 }
 
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
 class ScriptLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(ScriptLimitTest, HoldsAtTheLimit) {
@@ -283,23 +315,65 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, ScriptLimitTest,
     ::testing::Values(
         LimitCase{"LineOfTheLongestLength",
-                  "wait 1\ntype " + std::string(hosts::script::kLongestLineBytes - 5, 'a') + "\n", ""},
+                  "wait 1\ntype " + std::string(hosts::kLongestLineBytes - 5, 'a') + "\n", ""},
         LimitCase{"LineOneByteTooLong",
-                  "wait 1\ntype " + std::string(hosts::script::kLongestLineBytes - 4, 'a') + "\n",
+                  "wait 1\ntype " + std::string(hosts::kLongestLineBytes - 4, 'a') + "\n",
                   "line 2: longer than 65536 bytes"},
-        LimitCase{"CommentTooLong", "#" + std::string(hosts::script::kLongestLineBytes, ' '),
+        LimitCase{"CommentTooLong", "#" + std::string(hosts::kLongestLineBytes, ' '),
                   "line 1: longer than 65536 bytes"},
-        LimitCase{"NoLineEndAtAll", std::string(hosts::script::kLongestLineBytes + 1, '\0'),
+        LimitCase{"NoLineEndAtAll", std::string(hosts::kLongestLineBytes + 1, '\0'),
                   "line 1: longer than 65536 bytes"},
-        LimitCase{"ClockToItsLongest", repeated("wait 86400000\n", 1000), ""},
-        LimitCase{"ClockPastItsLongest", repeated("wait 86400000\n", 1000) + "wait 1\n",
-                  "line 1001: the script's clock would run past 86400000000 ms (1000 days)"},
-        LimitCase{"KeyPastTheLongestClock", repeated("wait 86400000\n", 1000) + "key a\n",
-                  "line 1001: the script's clock would run past 86400000000 ms (1000 days)"},
+        LimitCase{"ClockToItsLongest", repeated("wait 86400000\n", 7), ""},
+        LimitCase{"ClockPastItsLongest", repeated("wait 86400000\n", 7) + "wait 1\n",
+                  "line 8: the script's clock would run past 604800000 ms (7 days)"},
+        // 17 KB of the longest waits cost no more than the week allows.
+        LimitCase{"AThousandDaysOfWaits", repeated("wait 86400000\n", 1000),
+                  "line 8: the script's clock would run past 604800000 ms (7 days)"},
+        LimitCase{"KeyPastTheLongestClock", repeated("wait 86400000\n", 7) + "key a\n",
+                  "line 8: the script's clock would run past 604800000 ms (7 days)"},
         LimitCase{"TypePastTheLongestClock",
-                  repeated("wait 86400000\n", 999) + "wait 86399950\ntype ab\n",
-                  "line 1001: the script's clock would run past 86400000000 ms (1000 days)"}),
+                  repeated("wait 86400000\n", 6) + "wait 86399950\ntype ab\n",
+                  "line 8: the script's clock would run past 604800000 ms (7 days)"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
+// `bytes` of comment lines of the longest length, made as they are read.
+class CommentLines : public std::streambuf {
+ public:
+  explicit CommentLines(std::uint64_t bytes) : left_(bytes), line_(hosts::kLongestLineBytes, ' ') {
+    line_.front() = '#';
+    line_.back() = '\n';
+  }
+
+ protected:
+  int_type underflow() override {
+    if (left_ == 0) return traits_type::eof();
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(left_, line_.size()));
+    left_ -= size;
+    setg(line_.data(), line_.data(), line_.data() + size);
+    return traits_type::to_int_type(line_[0]);
+  }
+
+ private:
+  std::uint64_t left_;
+  std::string line_;
+};
+
+TEST(ScriptLength, AGigabyteIsTheLongestAScriptMayBe) {
+  for (const std::uint64_t bytes : {hosts::kLongestScriptBytes, hosts::kLongestScriptBytes + 1}) {
+    CommentLines lines(bytes);
+    std::istream in(&lines);
+    hosts::script::ScriptReader reader(in);
+    ScriptEvent event;
+    EXPECT_FALSE(reader.next(event));
+    const std::uint64_t last_line = (bytes + hosts::kLongestLineBytes - 1) / hosts::kLongestLineBytes;
+    EXPECT_EQ(reader.error(),
+              bytes > hosts::kLongestScriptBytes
+                  ? "line " + std::to_string(last_line) +
+                        ": the script is longer than 1073741824 bytes (1 GiB)"
+                  : "")
+        << bytes;
+  }
+}
 
 TEST(TypeCommand, ALongTypeGivesItsEventsOneKeystrokeAtATime) {
   // A reader that expanded a whole line ahead would hold every keystroke
@@ -329,6 +403,30 @@ TEST(CheckScript, StartsFromAnEmptySummaryAndRewindsTheStream) {
   ASSERT_TRUE(read_script(in, script, error)) << error;
   EXPECT_EQ(describe(script), "2 move 1 1\nend 2");
 }
+
+struct CutCase {
+  const char* script;
+  std::uint64_t cut_line;  // 0: the file ends with a whole line
+};
+
+class CutFileTest : public ::testing::TestWithParam<CutCase> {};
+
+// The recorder writes whole lines; a last line without its line end is
+// what is left of a file that lost its tail.
+TEST_P(CutFileTest, TheLastLineWithoutALineEndIsFound) {
+  std::istringstream in(GetParam().script);
+  hosts::script::ScriptSummary summary;
+  std::string error;
+  ASSERT_TRUE(hosts::script::check_script(in, summary, error)) << error;
+  EXPECT_EQ(summary.cut_line, GetParam().cut_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, CutFileTest,
+    ::testing::Values(CutCase{"", 0}, CutCase{"\n\n", 0}, CutCase{"move 60 50\n", 0},
+                      CutCase{"wait 1\r\n", 0}, CutCase{"move 60 5", 1},
+                      CutCase{"wait 1\n\nmove 60 5", 3}, CutCase{"wait 1\n# a comm", 2},
+                      CutCase{"wait 1\n ", 2}, CutCase{"wait 1\r", 1}));
 
 struct SummaryCase {
   const char* script;

@@ -1,4 +1,7 @@
-#include "hosts/key_names.h"
+#include "hosts/script_format.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace hosts {
 namespace {
@@ -68,6 +71,103 @@ std::optional<std::string> key_name_for_scan_code(pc::ScanCode code) {
     if (key.code == code) return std::string(key.name);
   }
   return std::nullopt;
+}
+
+std::vector<std::string_view> key_names() {
+  std::vector<std::string_view> names;
+  for (const KeyName& key : kKeyNames) names.push_back(key.name);
+  return names;
+}
+
+namespace {
+
+// The least number of characters put in, taken out or changed that turn
+// one word into the other.
+std::size_t edit_distance(std::string_view from, std::string_view to) {
+  std::vector<std::size_t> row(to.size() + 1);
+  for (std::size_t j = 0; j <= to.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= from.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= to.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (from[i - 1] != to[j - 1])});
+      diagonal = above;
+    }
+  }
+  return row[to.size()];
+}
+
+bool starts_with(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+}  // namespace
+
+std::optional<std::string> closest_key_name(std::string_view word) {
+  // Longer words are no slip of a key name, and not worth comparing.
+  constexpr std::size_t kLongestGuessed = 24;
+  constexpr std::size_t kMostSlips = 2;
+  if (word.size() > kLongestGuessed) return std::nullopt;
+  std::string folded;
+  for (const char c : word) {
+    if (c != '_') folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (folded.empty()) return std::nullopt;
+  if (scan_code_for_key_name(folded)) return folded;
+  // A word names a key by more letters ("escape") or fewer ("del"); the
+  // longest name the word starts with, else the first that starts with it.
+  const KeyName* best = nullptr;
+  for (const KeyName& key : kKeyNames) {
+    const std::string_view name = key.name;
+    if (name.size() >= 2 && starts_with(folded, name) &&
+        (best == nullptr || name.size() > std::string_view(best->name).size())) {
+      best = &key;
+    }
+  }
+  if (best == nullptr && folded.size() >= 3) {
+    for (const KeyName& key : kKeyNames) {
+      if (starts_with(key.name, folded)) {
+        best = &key;
+        break;
+      }
+    }
+  }
+  if (best != nullptr) return std::string(best->name);
+  if (folded.size() < 3) return std::nullopt;
+  // Of names as near, one that begins as the word does: a first letter is
+  // seldom the slip.
+  std::size_t best_score = 2 * (kMostSlips + 1);
+  for (const KeyName& key : kKeyNames) {
+    const std::size_t score =
+        2 * edit_distance(folded, key.name) + (folded.front() != key.name[0]);
+    if (score < best_score) {
+      best_score = score;
+      best = &key;
+    }
+  }
+  if (best == nullptr) return std::nullopt;
+  return std::string(best->name);
+}
+
+std::optional<pc::MouseButton> button_for_name(std::string_view name) {
+  for (const pc::MouseButton button :
+       {pc::MouseButton::Left, pc::MouseButton::Right, pc::MouseButton::Middle}) {
+    if (name == button_name(button)) return button;
+  }
+  return std::nullopt;
+}
+
+const char* button_name(pc::MouseButton button) {
+  switch (button) {
+    case pc::MouseButton::Left:
+      return "left";
+    case pc::MouseButton::Right:
+      return "right";
+    case pc::MouseButton::Middle:
+      return "middle";
+  }
+  return "left";
 }
 
 }  // namespace hosts
