@@ -2,7 +2,6 @@
 // lengths, and the picture they add up to.
 #include "hosts/script/gif_writer.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,73 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "hosts/palette.h"
+#include "tests/support/animation.h"
 
 namespace {
 
 using hosts::script::GifWriter;
 
-constexpr int kWidth = pc::VideoMemory::kWidth;
-constexpr int kHeight = pc::VideoMemory::kHeight;
+using testing_support::Animation;
+using testing_support::read_animation;
 
-struct Frame {
-  int left, top, width, height;
-  int delay_cs;
-};
-
-struct Animation {
-  std::vector<Frame> frames;
-  std::vector<std::uint8_t> last_picture;  // every frame drawn in order
-  int colours = 0;
-  bool loops = false;
-};
-
-Animation read_back(const std::string& path) {
-  Animation animation;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr || DGifSlurp(gif) == GIF_ERROR) {
-    ADD_FAILURE() << "cannot read " << path;
-    if (gif) DGifCloseFile(gif, &error);
-    return animation;
-  }
-  animation.colours = gif->SColorMap ? gif->SColorMap->ColorCount : 0;
-  EXPECT_EQ(gif->SWidth, kWidth);
-  EXPECT_EQ(gif->SHeight, kHeight);
-  for (int i = 0; gif->SColorMap && i < 16; ++i) {
-    const GifColorType c = gif->SColorMap->Colors[i];
-    EXPECT_EQ(c.Red, hosts::kPalette[i].r);
-    EXPECT_EQ(c.Green, hosts::kPalette[i].g);
-    EXPECT_EQ(c.Blue, hosts::kPalette[i].b);
-  }
-  animation.last_picture.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    const GifImageDesc& d = image.ImageDesc;
-    GraphicsControlBlock control{};
-    DGifSavedExtensionToGCB(gif, i, &control);
-    animation.frames.push_back({d.Left, d.Top, d.Width, d.Height, control.DelayTime});
-    for (int y = 0; y < d.Height; ++y) {
-      for (int x = 0; x < d.Width; ++x) {
-        animation.last_picture[static_cast<std::size_t>(d.Top + y) * kWidth + d.Left + x] =
-            image.RasterBits[y * d.Width + x];
-      }
-    }
-    for (int e = 0; e < image.ExtensionBlockCount; ++e) {
-      const ExtensionBlock& block = image.ExtensionBlocks[e];
-      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-          std::string(reinterpret_cast<char*>(block.Bytes), 11) == "NETSCAPE2.0") {
-        animation.loops = true;
-      }
-    }
-  }
-  DGifCloseFile(gif, &error);
-  return animation;
-}
-
-std::uint8_t at(const Animation& animation, int x, int y) {
-  return animation.last_picture[static_cast<std::size_t>(y) * kWidth + x];
-}
+std::uint8_t at(const Animation& animation, int x, int y) { return animation.at(x, y); }
 
 class GifWriterTest : public ::testing::Test {
  protected:
@@ -107,14 +49,15 @@ TEST_F(GifWriterTest, EachChangedPictureIsAFrameOfItsChangedRectangleLastingItsT
   writer_.frame(video_, {}, 650);
   ASSERT_EQ(writer_.finish(700), "");
 
-  const Animation animation = read_back(path_);
+  const Animation animation = read_animation(path_);
+  ASSERT_TRUE(animation.ok) << "640×480 in the picture's own palette";
   ASSERT_EQ(animation.frames.size(), 3u);
-  EXPECT_EQ(animation.colours, 16) << "the palette is the picture's own";
+  EXPECT_EQ(animation.colours, 16);
   EXPECT_TRUE(animation.loops);
-  const Frame& first = animation.frames[0];
-  EXPECT_EQ(first.width * first.height, kWidth * kHeight) << "the first frame is whole";
+  const testing_support::AnimationFrame& first = animation.frames[0];
+  EXPECT_EQ(first.width * first.height, 640 * 480) << "the first frame is whole";
   EXPECT_EQ(first.delay_cs, 30);
-  const Frame& second = animation.frames[1];
+  const testing_support::AnimationFrame& second = animation.frames[1];
   EXPECT_EQ(second.left, 100);
   EXPECT_EQ(second.top, 50);
   EXPECT_EQ(second.width, 5);
@@ -133,7 +76,7 @@ TEST_F(GifWriterTest, ThePointerIsDrawnAndALongIdleStretchIsShortened) {
   writer_.frame(video_, pc::PointerPlace{true, 300, 100}, 60000);
   ASSERT_EQ(writer_.finish(60100), "");
 
-  const Animation animation = read_back(path_);
+  const Animation animation = read_animation(path_);
   ASSERT_EQ(animation.frames.size(), 2u);
   EXPECT_EQ(animation.frames[0].delay_cs, static_cast<int>(GifWriter::kLongestFrameMs / 10));
   EXPECT_EQ(at(animation, 300, 100), 0) << "the arrow's tip is its black outline";
@@ -151,7 +94,7 @@ TEST_F(GifWriterTest, PicturesCloseTogetherOnTheClockAreOneFrameAndAnUnchangedOn
   writer_.frame(video_, {}, 400);  // nothing new
   ASSERT_EQ(writer_.finish(500), "");
 
-  const Animation animation = read_back(path_);
+  const Animation animation = read_animation(path_);
   ASSERT_EQ(animation.frames.size(), 2u);
   EXPECT_EQ(animation.frames[1].width, 2);
   EXPECT_EQ(animation.frames[1].delay_cs, 40);
