@@ -103,15 +103,15 @@ bool is_own_screenshot(const std::string& path, const struct stat& status) {
 }
 
 // Why nothing may be written at `path`, without following a link there;
-// empty when nothing is there, or a screenshot of ours.
-std::string reason_to_refuse(const std::string& path) {
+// empty when nothing is there, or what `replacing` allows.
+std::string reason_to_refuse(const std::string& path, Replacing replacing) {
   struct stat status {};
   if (lstat(path.c_str(), &status) != 0) return errno == ENOENT ? "" : std::strerror(errno);
   if (is_own_screenshot(path, status)) return "";
   if (S_ISLNK(status.st_mode)) return "a symbolic link is there";
   if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
   if (!S_ISREG(status.st_mode)) return "not a regular file";
-  return "it exists already";
+  return replacing == Replacing::RegularFiles ? "" : "it exists already";
 }
 
 // The folder part of `path`, with its slash: "" for a name in the current
@@ -139,8 +139,9 @@ int create_beside(const std::string& path, std::string& temporary, std::string& 
 }
 
 // Gives the finished file at `temporary` the name `path`: as a new name,
-// or over a screenshot of ours. Returns an empty string, or why not.
-std::string put_in_place(const std::string& temporary, const std::string& path) {
+// or over what `replacing` allows. Returns an empty string, or why not.
+std::string put_in_place(const std::string& temporary, const std::string& path,
+                         Replacing replacing) {
   if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
     return "";
   }
@@ -150,8 +151,8 @@ std::string put_in_place(const std::string& temporary, const std::string& path) 
     return "";
   }
   if (errno != EEXIST) return std::strerror(errno);
-  // Something took the name after it was checked: ours, or refused.
-  const std::string refusal = reason_to_refuse(path);
+  // Something took the name after it was checked: allowed, or refused.
+  const std::string refusal = reason_to_refuse(path, replacing);
   if (!refusal.empty()) return refusal;
   return rename(temporary.c_str(), path.c_str()) == 0 ? "" : std::strerror(errno);
 }
@@ -179,14 +180,15 @@ std::string write_png_file(int fd, const pc::VideoMemory& video) {
 
 }  // namespace
 
-std::string screenshot_refusal(const std::string& path) {
-  const std::string reason = reason_to_refuse(path);
+std::string screenshot_refusal(const std::string& path, Replacing replacing) {
+  const std::string reason = reason_to_refuse(path, replacing);
   return reason.empty() ? "" : "cannot write " + quoted(path) + ": " + reason;
 }
 
-std::string write_screenshot(const pc::VideoMemory& video, const std::string& path) {
+std::string write_screenshot(const pc::VideoMemory& video, const std::string& path,
+                             Replacing replacing) {
   const std::string failure = "cannot write " + quoted(path) + ": ";
-  std::string reason = reason_to_refuse(path);
+  std::string reason = reason_to_refuse(path, replacing);
   if (!reason.empty()) return failure + reason;
   std::string temporary;
   const int fd = create_beside(path, temporary, reason);
@@ -198,7 +200,7 @@ std::string write_screenshot(const pc::VideoMemory& video, const std::string& pa
     reason = std::strerror(errno);
     close(fd);
   }
-  if (reason.empty()) reason = put_in_place(temporary, path);
+  if (reason.empty()) reason = put_in_place(temporary, path, replacing);
   if (!reason.empty()) {
     unlink(temporary.c_str());
     return failure + reason;

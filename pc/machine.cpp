@@ -53,8 +53,8 @@ void reset_machine() { the_machine = Machine{}; }
 
 void attach_host(Host& host) {
   the_machine.host = &host;
-  the_machine.calls.host_cannot_wait = false;
-  the_machine.calls.input_due_ms = 0;
+  // What the waits remember is of calls to the host that was attached.
+  the_machine.calls = Machine::Calls{};
 }
 
 int run_program(Host& host, int (*program)()) {

@@ -77,8 +77,11 @@ void ScriptHost::deliver(const ScriptEvent& event) {
       pc::notify_caps_lock(event.down);
       break;
     case ScriptEvent::Kind::Shot: {
-      const std::string failure = write_screenshot(pc::video_memory(), event.path);
-      if (!failure.empty()) report("line " + std::to_string(event.line) + ": " + failure);
+      const ShotOutcome shot = take_shot(pc::video_memory(), event.path, existing_shots_);
+      const std::string line = "line " + std::to_string(event.line) + ": ";
+      if (!shot.failure.empty()) report(line + shot.failure);
+      if (!shot.notice.empty() && on_notice_) on_notice_(line + shot.notice);
+      a_shot_differed_ = a_shot_differed_ || shot.differed;
       break;
     }
     case ScriptEvent::Kind::Close:

@@ -11,6 +11,7 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "hosts/script/script.h"
+#include "hosts/script/shot_check.h"
 
 namespace hosts::script {
 
@@ -48,6 +49,17 @@ class ScriptHost : public pc::Host {
     if (on_present_) on_present_(video, pointer);
     return true;
   }
+  // What a shot does with a picture already at its name (checked against
+  // the replay unless told otherwise); notices of what it found go to
+  // `on_notice`.
+  void treat_existing_shots(ExistingShots existing,
+                            std::function<void(const std::string&)> on_notice) {
+    existing_shots_ = existing;
+    on_notice_ = std::move(on_notice);
+  }
+  // True once a shot found a picture that differs from the replay's.
+  bool a_shot_differed() const { return a_shot_differed_; }
+
   // From now on each picture the machine shows is handed to `on_present`.
   void watch_pictures(std::function<void(const pc::VideoMemory&, pc::PointerPlace)> on_present) {
     on_present_ = std::move(on_present);
@@ -80,6 +92,9 @@ class ScriptHost : public pc::Host {
   std::function<void()> on_script_end_;
   std::function<void(const std::string&)> on_failure_;
   std::function<void(const pc::VideoMemory&, pc::PointerPlace)> on_present_;
+  ExistingShots existing_shots_ = ExistingShots::Check;
+  std::function<void(const std::string&)> on_notice_;
+  bool a_shot_differed_ = false;
   ScriptEvent next_event_;
   bool has_next_event_ = false;
   std::uint64_t events_taken_ = 0;  // events delivered so far

@@ -20,6 +20,7 @@
 #include "hosts/script/script.h"
 #include "hosts/script/host.h"
 #include "hosts/script/script_source.h"
+#include "hosts/script/shot_check.h"
 #include "hosts/script_format.h"
 
 namespace hosts::script {
@@ -29,6 +30,7 @@ namespace {
 constexpr int kStatusBadCommandLine = 2;
 constexpr int kStatusBadScript = 2;
 constexpr int kStatusScriptEnded = 3;
+constexpr int kStatusShotsDiffer = 4;
 
 constexpr const char* kDescription =
     "Runs the program headless on a virtual clock, with the input that SCRIPT\n"
@@ -39,6 +41,8 @@ constexpr const char* kDescription =
     "  --notes FILE              keep the day pages in the notes book FILE\n"
     "  --gif FILE                also write the replay to FILE (replaced if it\n"
     "                            exists) as an animated GIF; idle stretches last 1 s\n"
+    "  --overwrite-shots         replace a file at a shot's name instead of\n"
+    "                            comparing the replay's picture with it\n"
     "  -h, --help                show this and end\n"
     "  --version                 show the version and end\n"
     "\n"
@@ -46,9 +50,14 @@ constexpr const char* kDescription =
 
 constexpr const char* kExitStatus =
     "\n"
+    "A shot whose name holds a picture already (a recording's screenshots) is\n"
+    "compared with it: the same, the file stays; different, the file stays and\n"
+    "the replay's picture goes beside it, NAME-replay.png.\n"
+    "\n"
     "Exit status: the program's own; 3 when the script ends while the program\n"
-    "still runs; 2 for a bad command line, or a script that cannot be read or\n"
-    "has a bad line.\n";
+    "still runs; 4 when the program ended with 0 but a shot differed from the\n"
+    "picture at its name; 2 for a bad command line, or a script that cannot be\n"
+    "read or has a bad line.\n";
 
 // Words as lines of help, indented, wrapped before the 79th column.
 std::string wrapped(const std::vector<std::string_view>& words) {
@@ -80,6 +89,7 @@ std::string key_names_help() {
 struct ReplayOptions {
   bool help = false;
   bool version = false;
+  bool overwrite_shots = false;
   std::string notes;   // empty: no notes book
   std::string gif;     // empty: no animation
   std::string script;  // empty: none given
@@ -119,6 +129,8 @@ std::string parse_options(int argc, char** argv, ReplayOptions& options) {
     if (file_option("--notes", argc, argv, i, options.notes, wrong) ||
         file_option("--gif", argc, argv, i, options.gif, wrong)) {
       if (!wrong.empty()) return wrong;
+    } else if (argument == "--overwrite-shots") {
+      options.overwrite_shots = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--version") {
@@ -184,6 +196,8 @@ int replay_main(int argc, char** argv, int (*program)()) {
   }
   ScriptSummary summary;
   std::string error;
+  const ExistingShots existing_shots =
+      options.overwrite_shots ? ExistingShots::Overwrite : ExistingShots::Check;
   // Every shot is checked before the program starts, so that a script
   // whose shot would be refused runs nothing at all.
   const auto check_shot = [&](const std::string& shot) -> std::string {
@@ -191,7 +205,7 @@ int replay_main(int argc, char** argv, int (*program)()) {
     if (lstat(shot.c_str(), &status) == 0 && source.is_script(status)) {
       return "cannot write " + quoted(shot) + ": it is the script being replayed";
     }
-    return screenshot_refusal(shot);
+    return shot_refusal(shot, existing_shots);
   };
   const bool good = check_script(source.stream(), summary, error, check_shot);
   // A read that failed ended the check early, whatever it found.
@@ -254,6 +268,9 @@ int replay_main(int argc, char** argv, int (*program)()) {
         end_animation();
         stop(name, shown_name + ": " + failure, kStatusBadScript);
       });
+  host.treat_existing_shots(existing_shots, [&](const std::string& notice) {
+    std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_name.c_str(), notice.c_str());
+  });
   if (animation.writing()) {
     host.watch_pictures([&](const pc::VideoMemory& video, pc::PointerPlace pointer) {
       animation.frame(video, pointer, pc::clock_ms());
@@ -263,7 +280,7 @@ int replay_main(int argc, char** argv, int (*program)()) {
   end_animation();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
-  return status;
+  return status == 0 && host.a_shot_differed() ? kStatusShotsDiffer : status;
 }
 
 }  // namespace hosts::script

@@ -3,6 +3,7 @@
 // child process are in demo_scenario_test.cpp.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -18,6 +19,7 @@
 #include "pc/kept_file.h"
 #include "pc/machine.h"
 #include "hosts/script/replay.h"
+#include "hosts/screenshot.h"
 #include "hosts/script_format.h"
 #include "tests/hosts/script/fresh_folder.h"
 #include "tests/support/replay_run.h"
@@ -175,7 +177,7 @@ TEST_F(ReplayMainTest, HelpGivesTheUsageOptionsCommandsAndKeyNamesOnStandardOutp
     EXPECT_LE(line.size(), 79u) << line;
     if (line.rfind("  -", 0) == 0) option_lines.push_back(line);
   }
-  EXPECT_EQ(option_lines.size(), 4u);
+  EXPECT_EQ(option_lines.size(), 5u);
   EXPECT_EQ(run({"runner", "-h"}), 0);
   EXPECT_EQ(out_, help);
   EXPECT_EQ(program_runs, 0);
@@ -315,8 +317,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "cannot write \"pipe.png\": not a regular file"},
         RefusedShotCase{"Folder", "mkdir month.png", "month.png",
                         "cannot write \"month.png\": Is a directory"},
-        RefusedShotCase{"ExistingFile", "true", "victim.txt",
-                        "cannot write \"victim.txt\": it exists already"}),
+        // A file at the name is compared, and the replay's picture may
+        // have to go beside it: where that is taken, the shot is refused.
+        RefusedShotCase{"TheNameBesideTaken", "cp victim.txt victim-replay.txt", "victim.txt",
+                        "cannot write \"victim-replay.txt\": it exists already"}),
     [](const ::testing::TestParamInfo<RefusedShotCase>& info) { return info.param.name; });
 
 TEST_F(ReplayMainTest, AShotWritesANewFileInTheCurrentFolder) {
@@ -327,6 +331,81 @@ TEST_F(ReplayMainTest, AShotWritesANewFileInTheCurrentFolder) {
   EXPECT_TRUE(testing_support::read_screenshot("first.png").ok);
   EXPECT_EQ(FreshFolder::names(), (std::set<std::string>{"first.png", "script.txt"}));
 }
+
+int program_ending_with_zero() {
+  ++program_runs;
+  delay(10);
+  return 0;
+}
+
+// A shot at a name where a picture lies already checks it: the replay's
+// screen (all black, the machine as it starts) against the file.
+struct ExistingShotCase {
+  const char* name;
+  int changed_pixels;  // of the file's picture, from all black; -1: not a PNG
+  std::vector<std::string> options;
+  int status;
+  std::string notice;  // after "runner: script.txt: line 2: ", or ""
+  bool file_kept;
+  bool replay_beside;
+};
+
+void PrintTo(const ExistingShotCase& c, std::ostream* os) { *os << c.name; }
+
+class ExistingShotTest : public ReplayMainTest,
+                         public ::testing::WithParamInterface<ExistingShotCase> {};
+
+TEST_P(ExistingShotTest, IsCheckedAndKept) {
+  const ExistingShotCase& c = GetParam();
+  FreshFolder folder;
+  std::ofstream("script.txt") << "wait 5\nshot end.png\nwait 5\n";
+  if (c.changed_pixels < 0) {
+    std::ofstream("end.png") << "not a picture\n";
+  } else {
+    pc::VideoMemory sent;
+    for (int i = 0; i < c.changed_pixels; ++i) sent.set_pixel(10 + i, 20, 14);
+    // Written under another name and moved: not a shot of this process's.
+    ASSERT_EQ(hosts::write_screenshot(sent, "sent.png"), "");
+    ASSERT_EQ(std::rename("sent.png", "end.png"), 0);
+  }
+  const std::string sent_bytes = file_text("end.png");
+  std::vector<std::string> arguments = {"runner"};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  arguments.push_back("script.txt");
+
+  EXPECT_EQ(run(arguments, program_ending_with_zero), c.status);
+  EXPECT_EQ(err_, c.notice.empty() ? "" : "runner: script.txt: line 2: " + c.notice + "\n");
+  EXPECT_EQ(file_text("end.png") == sent_bytes, c.file_kept);
+  EXPECT_EQ(access("end-replay.png", F_OK) == 0, c.replay_beside);
+  if (c.replay_beside) {
+    const testing_support::Screenshot beside = testing_support::read_screenshot("end-replay.png");
+    ASSERT_TRUE(beside.ok);
+    EXPECT_EQ(beside.at(10, 20), 0) << "the replay's own picture";
+  }
+  if (!c.file_kept) {
+    EXPECT_EQ(testing_support::read_screenshot("end.png").at(10, 20), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shots, ExistingShotTest,
+    ::testing::Values(
+        ExistingShotCase{"SamePicture", 0, {}, 0, "\"end.png\" shows the same picture", true,
+                         false},
+        ExistingShotCase{"OnePixelDiffers", 1, {}, 4,
+                         "\"end.png\" differs in 1 pixel; the replay's picture is in "
+                         "\"end-replay.png\"",
+                         true, true},
+        ExistingShotCase{"ManyDiffer", 300, {}, 4,
+                         "\"end.png\" differs in 300 pixels; the replay's picture is in "
+                         "\"end-replay.png\"",
+                         true, true},
+        ExistingShotCase{"NotAPicture", -1, {}, 4,
+                         "\"end.png\" cannot be compared (Not a PNG file); the replay's "
+                         "picture is in \"end-replay.png\"",
+                         true, true},
+        ExistingShotCase{"OverwrittenWhenAsked", 300, {"--overwrite-shots"}, 0, "", false, false}),
+    [](const ::testing::TestParamInfo<ExistingShotCase>& info) { return info.param.name; });
 
 TEST_F(ReplayMainTest, TheProgramsStatusIsPassedOn) {
   const std::string path = write_script("wait 100\n");

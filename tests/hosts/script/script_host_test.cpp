@@ -294,7 +294,8 @@ TEST_F(ScriptHostTest, AShotReplacesTheFileOfAnEarlierShotOfTheRun) {
 }
 
 // The name was free when the script was checked; by the time the shot
-// falls due something else is there, which the shot leaves as it is.
+// falls due something other than a picture to check is there, which the
+// shot leaves as it is.
 struct TakenNameCase {
   const char* name;
   const char* shell;  // makes the thing at late.png
@@ -322,8 +323,7 @@ TEST_P(ShotAtATakenName, IsRefusedWithItsLineAndTouchesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Things, ShotAtATakenName,
-    ::testing::Values(TakenNameCase{"File", "echo someone > late.png", "it exists already"},
-                      TakenNameCase{"Link", "ln -s victim.txt late.png", "a symbolic link is there"},
+    ::testing::Values(TakenNameCase{"Link", "ln -s victim.txt late.png", "a symbolic link is there"},
                       TakenNameCase{"Fifo", "mkfifo late.png", "not a regular file"},
                       TakenNameCase{"Folder", "mkdir late.png", "Is a directory"}),
     [](const ::testing::TestParamInfo<TakenNameCase>& info) { return info.param.name; });
