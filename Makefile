@@ -15,6 +15,8 @@
 # make deb    builds dist/veldrin_VERSION_ARCH.deb (optimised and hardened,
 #             in build-deb/)
 # make dist-web packs the page into dist/veldrin-web-VERSION.tar.gz
+# make docs   draws docs/'s pictures anew from the replay scripts in
+#             docs/scripts/ (the screenshots and the journey's animation)
 #
 # Each build is a preset of CMakePresets.json (plain, run, asan, fuzz, bench,
 # deb, web); scripts/build.sh configures and builds one, keeping the compile
@@ -27,7 +29,7 @@ MAKEFLAGS += --no-print-directory
 FUZZ_SECONDS ?= 120
 PREFIX ?= /usr/local
 
-.PHONY: run test bench fuzz deps deps-run deps-package build build-asan build-bench clean web web-run browser-deps install deb dist-web
+.PHONY: run test bench fuzz deps deps-run deps-package build build-asan build-bench clean web web-run browser-deps install deb dist-web docs
 
 # Debian's Emscripten runs its JavaScript optimiser with Debian's node modules.
 export NODE_PATH := /usr/share/nodejs
@@ -90,6 +92,13 @@ deb: deps-package
 
 dist-web: web
 	@scripts/dist-web.sh
+
+docs: deps-run
+	@scripts/build.sh run -j $(JOBS)
+	@cd docs && for picture in month-view day-page; do \
+	  ../build/tools/veldrin-replay --overwrite-shots scripts/$$picture.txt >/dev/null || exit 1; \
+	done && ../build/tools/veldrin-replay --gif journey.gif scripts/journey.txt >/dev/null
+	@ls -l docs/month-view.png docs/day-page.png docs/journey.gif
 
 clean:
 	rm -rf build build-asan build-bench build-web build-fuzz build-deb dist

@@ -1,9 +1,13 @@
 #include "hosts/script/gif_writer.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "hosts/palette.h"
 #include "hosts/pointer.h"
@@ -53,9 +57,15 @@ GifWriter::~GifWriter() {
 }
 
 std::string GifWriter::open(const std::string& path) {
+  // Readable by others, as any picture the user makes.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return std::strerror(errno);
   int error = 0;
-  gif_ = EGifOpenFileName(path.c_str(), false, &error);
-  if (gif_ == nullptr) return GifErrorString(error);
+  gif_ = EGifOpenFileHandle(fd, &error);
+  if (gif_ == nullptr) {
+    ::close(fd);
+    return GifErrorString(error);
+  }
   path_ = path;
   EGifSetGifVersion(gif_, true);
   GifColorType colours[16];
