@@ -46,12 +46,15 @@ inline void begin_call() {
   m.calls.last_ms = m.clock_ms;
 }
 
-// True when the host handed over any input.
+// True when the host handed over any input, or the typist typed. The
+// typist goes on after the host's input, at the same readings of the clock
+// at which a replay delivers what it typed.
 inline bool take_input() {
   Machine& m = machine();
   if (!m.calls.taking_input) return false;
   const std::uint64_t before = m.inputs_taken;
   attached_host().take_input();
+  if (m.typist.has_work()) m.typist.go_on(m.keyboard, observed_key_line());
   return m.inputs_taken != before;
 }
 
@@ -71,6 +74,7 @@ bool wait_for_input(double deadline_ms) {
 void on_mouse_read() {
   Machine& m = machine();
   ++m.clock_ms;
+  m.typist.program_reads_mouse();
   present_if_stale();
   begin_call();
   if (take_input() || m.mouse.input_pending() || m.calls.host_cannot_wait) return;
