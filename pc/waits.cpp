@@ -54,7 +54,10 @@ inline bool take_input() {
   if (!m.calls.taking_input) return false;
   const std::uint64_t before = m.inputs_taken;
   attached_host().take_input();
-  if (m.typist.has_work()) m.typist.go_on(m.keyboard, observed_key_line());
+  if (m.typist.has_work()) {
+    present_if_stale();
+    m.typist.go_on(m.keyboard, observed_key_line());
+  }
   return m.inputs_taken != before;
 }
 

@@ -9,14 +9,36 @@ namespace hosts::sdl {
 namespace {
 
 constexpr const char* kRecord = "--record";
+constexpr const char* kKeys = "--keys";
+
+bool starts_with(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
+
+std::string read_key_mode(const std::string& mode, pc::KeyMode& keys) {
+  if (mode == "position") {
+    keys = pc::KeyMode::Position;
+  } else if (mode == "character") {
+    keys = pc::KeyMode::Character;
+  } else if (mode.empty()) {
+    return "--keys needs a MODE: position or character";
+  } else {
+    return "--keys takes position or character, not " + quoted(mode);
+  }
+  return "";
+}
 
 }  // namespace
 
 const char* const kWindowHelp =
-    "usage: veldrin [--record FILE]\n"
+    "usage: veldrin [--keys=position] [--record FILE]\n"
     "\n"
     "Runs the calendar in a window.\n"
     "\n"
+    "  --keys=position read every key by its place on the keyboard and type it as on\n"
+    "                  a US layout, as the old PC did, Caps Lock included; without\n"
+    "                  it (--keys=character) the calendar gets the characters your\n"
+    "                  keyboard types, letters with accents as their base letters\n"
     "  --record FILE   also write the session to FILE (replaced if it exists), as a\n"
     "                  script that veldrin-replay plays back with the same pictures\n"
     "                  and printout\n"
@@ -26,6 +48,10 @@ const char* const kWindowHelp =
     "The window keeps these keys for itself:\n"
     "  Alt+Enter       fullscreen on and off\n"
     "  Ctrl+F5         save a screenshot, veldrin-DATE-TIME.png, in the current folder\n"
+    "  Ctrl+V, Shift+Insert\n"
+    "                  paste the clipboard into the day page being written, one\n"
+    "                  character at a time (the title bar shows how far it got);\n"
+    "                  any key or click stops it\n"
     "\n"
     "Closing the window or a termination signal ends the calendar as its right\n"
     "button does; a day page being written is ended as Esc ends it, so its lines\n"
@@ -48,10 +74,21 @@ std::string parse_window_options(int argc, const char* const* argv, WindowOption
       options.version = true;
       continue;
     }
+    if (argument == kKeys || starts_with(argument, std::string(kKeys) + "=")) {
+      std::string mode;
+      if (argument != kKeys) {
+        mode = argument.substr(std::strlen(kKeys) + 1);
+      } else if (i + 1 < argc) {
+        mode = argv[++i];
+      }
+      const std::string why = read_key_mode(mode, options.keys);
+      if (!why.empty()) return why;
+      continue;
+    }
     if (argument == kRecord) {
       if (i + 1 == argc) return "--record needs a FILE to record to";
       path = argv[++i];
-    } else if (argument.rfind(std::string(kRecord) + "=", 0) == 0) {
+    } else if (starts_with(argument, std::string(kRecord) + "=")) {
       path = argument.substr(std::strlen(kRecord) + 1);
     } else if (!argument.empty() && argument[0] == '-') {
       return "unknown option " + quoted(argument);

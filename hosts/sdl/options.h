@@ -1,7 +1,10 @@
-// veldrin's command line: --help, --version and --record FILE.
+// veldrin's command line: --help, --version, --keys=position and
+// --record FILE.
 #pragma once
 
 #include <string>
+
+#include "pc/typist.h"
 
 namespace hosts::sdl {
 
@@ -9,6 +12,7 @@ struct WindowOptions {
   bool help = false;
   bool version = false;
   std::string record_path;  // empty: no recording
+  pc::KeyMode keys = pc::KeyMode::Character;
 };
 
 // Reads the arguments after the program's name. Returns an empty string

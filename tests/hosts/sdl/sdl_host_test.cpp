@@ -280,8 +280,16 @@ TEST_P(CommandLine, GivesItsStatusAndMessages) {
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
     ::testing::Values(
-        CommandLineCase{{"--help"}, 0, "usage: veldrin [--record FILE]\n", ""},
-        CommandLineCase{{"-h"}, 0, "usage: veldrin [--record FILE]\n", ""},
+        CommandLineCase{{"--help"}, 0, "usage: veldrin [--keys=position] [--record FILE]\n", ""},
+        CommandLineCase{{"-h"}, 0, "usage: veldrin [--keys=position] [--record FILE]\n", ""},
+        CommandLineCase{{"--keys=position", "--help"}, 0, "usage: veldrin", ""},
+        CommandLineCase{{"--keys", "character", "--help"}, 0, "usage: veldrin", ""},
+        CommandLineCase{{"--keys"}, 2, "",
+                        "veldrin: --keys needs a MODE: position or character\n" + kTry},
+        CommandLineCase{{"--keys="}, 2, "",
+                        "veldrin: --keys needs a MODE: position or character\n" + kTry},
+        CommandLineCase{{"--keys=us"}, 2, "",
+                        "veldrin: --keys takes position or character, not \"us\"\n" + kTry},
         CommandLineCase{{"--record", "s.txt", "--help"}, 0, "usage: veldrin", ""},
         CommandLineCase{{"--version"}, 0, "veldrin " VELDRIN_VERSION "\n", ""},
         CommandLineCase{{"--bogus"}, 2, "", "veldrin: unknown option \"--bogus\"\n" + kTry},
@@ -300,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NoDisplay, TheHelpNamesTheKeptKeysAndTheExitStatuses) {
   auto calendar = start(VELDRIN, Process::Input::DevNull, {}, {"--help"});
   EXPECT_EQ(calendar->wait_for_exit(), 0);
-  for (const char* part : {"--record FILE", "--version", "Alt+Enter", "Ctrl+F5", "Exit status",
-                           "veldrin-replay"}) {
+  for (const char* part : {"--keys=position", "--record FILE", "--version", "Alt+Enter",
+                           "Ctrl+F5", "Ctrl+V, Shift+Insert", "Exit status", "veldrin-replay"}) {
     EXPECT_NE(calendar->out().find(part), std::string::npos) << part;
   }
 }
