@@ -181,5 +181,113 @@ TEST_F(TypingWindow, ALongMultiLinePasteIsStoppedByAKey) {
   end_page(first_line.substr(0, std::min<std::size_t>(typed, 1999)) + kSeededLines);
 }
 
+// --keys=position is the old keyboard: each key as the US key in its
+// place, Caps Lock as the program sees it (the 1 key gives "!").
+TEST_F(TypingWindow, ByPositionTypesTheUsKeyInEachPlace) {
+  open(on_layout("fr"), {"--keys=position"});
+  open_january_first();
+  // AltGr is the right Alt key, which the program's keys ignore.
+  type_keys({"a", "z", "ampersand", "shift+a", "ISO_Level3_Shift+q"}, 5);
+  ASSERT_TRUE(calendar().keys({"Caps_Lock"}));
+  type_keys({"ampersand"}, 6);
+  ASSERT_TRUE(calendar().keys({"Caps_Lock"}));
+  end_page(std::string("qw1Qa!") + kSeededLines);
+}
+
+// Keys pressed at the month view: by character they are not saved up for
+// the next page; by position they wait in the BIOS buffer and pour into
+// it, and the Esc among them ends it at once.
+struct SavedUpCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  bool page_ends_at_once;
+};
+
+void PrintTo(const SavedUpCase& c, std::ostream* os) { *os << c.name; }
+
+class KeysAtTheMonthView : public TypingWindow, public ::testing::WithParamInterface<SavedUpCase> {};
+
+TEST_P(KeysAtTheMonthView, ReachTheNextPageOnlyByPosition) {
+  open({}, GetParam().arguments);
+  choose_month(1);
+  ASSERT_TRUE(calendar().keys({"a", "b", "Escape"}));
+  // The month view has read the mouse since the keys came.
+  ASSERT_TRUE(calendar().move_to(300, 300));
+  ASSERT_TRUE(calendar().move_to(310, 300));
+  open_day(kJanuaryStart, 0);
+  if (GetParam().page_ends_at_once) {
+    EXPECT_TRUE(calendar().output_holds(std::string("ab") + kSeededLines));
+  } else {
+    type_keys({"c"}, 1);
+    end_page(std::string("c") + kSeededLines);
+  }
+  ASSERT_TRUE(calendar().move_to(300, 300));
+  end_with_right_click();
+  EXPECT_EQ(calendar().process().out(), std::string(GetParam().page_ends_at_once ? "ab" : "c") +
+                                            kSeededLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, KeysAtTheMonthView,
+    ::testing::Values(SavedUpCase{"ByCharacter", {}, false},
+                      SavedUpCase{"ByPosition", {"--keys=position"}, true}),
+    [](const ::testing::TestParamInfo<SavedUpCase>& info) { return std::string(info.param.name); });
+
+// A paste while no page reads the keyboard is refused whole, and the title
+// says so; the next page starts empty.
+TEST_F(TypingWindow, APasteAtTheMonthViewIsRefused) {
+  open();
+  choose_month(1);
+  put_on_clipboard("never typed");
+  ASSERT_TRUE(calendar().keys({"shift+Insert"}));
+  EXPECT_TRUE(title_is(std::string(kTitle) + " - nothing pasted: the calendar was not taking keys"))
+      << title();
+  open_day(kJanuaryStart, 0);
+  end_page(std::string("gidday") + kSeededLines);
+}
+
+// Sessions typed by character and pasted, on a French and a German
+// layout, recorded and replayed: the recording holds the typist's
+// keystrokes on the US keyboard (Shift pressed and released around each
+// capital, no Caps Lock), and the replay shows the same pictures and
+// prints the same bytes.
+TEST_F(TypingWindow, ARecordedSessionTypedByCharacterReplaysExactly) {
+  open_recorded(on_layout("fr"));
+  open_january_first();
+  type_keys({"shift+b", "o", "n", "j", "o", "u", "r", "space", "ISO_Level3_Shift+agrave",
+             "dead_circumflex", "e", "eacute", "1"},
+            12);
+  ASSERT_TRUE(calendar().keys({"Caps_Lock"}));
+  type_keys({"z", "a"}, 14);
+  ASSERT_TRUE(calendar().keys({"Caps_Lock"}));
+  ASSERT_TRUE(calendar().keys({"BackSpace"}));
+  EXPECT_TRUE(cell_blank(cell(13, 0)));
+  ASSERT_TRUE(calendar().keys({"Return", "q"}));
+  ASSERT_TRUE(cell_inked(cell(0, 1)));
+  screenshot_here();
+  end_page("Bonjour @ee1Z\nq\nshit man");
+  screenshot_here();
+  ASSERT_TRUE(calendar().move_to(300, 300));
+  end_with_right_click();
+
+  const std::string script = recording();
+  EXPECT_GE(lines_starting(script, "press lshift").size(), 2u) << script;
+  EXPECT_TRUE(lines_starting(script, "capslock").empty()) << script;
+  expect_replay_is_the_session(2);
+}
+
+TEST_F(TypingWindow, ARecordedPasteReplaysExactly) {
+  open_recorded(on_layout("de"));
+  open_january_first();
+  put_on_clipboard("Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen!\nZweite Zeile\n\xC3\x84rger: 3 \xE2\x82\xAC");
+  ASSERT_TRUE(calendar().keys({"ctrl+v"}));
+  EXPECT_TRUE(title_starts("Calendar - pasted ")) << title();
+  screenshot_here();
+  end_page("Grusse aus Munchen!\nZweite Zeile\nArger: 3 ");
+  ASSERT_TRUE(calendar().move_to(300, 300));
+  end_with_right_click();
+  expect_replay_is_the_session(1);
+}
+
 }  // namespace
 }  // namespace window_testing
