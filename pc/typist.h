@@ -79,7 +79,7 @@ class Typist {
   void type_text(std::string_view utf8);
   // Pasted text: a line break is Enter; the rest as typed text. Refused
   // whole (PasteProgress::State::Unread) unless the program reads the
-  // keyboard.
+  // keyboard; during another paste it only stops that one, as a key would.
   void paste(std::string_view utf8);
   // A key by position, handled by the mode (see above). A press during a
   // paste stops it and goes no further, nor do its repeats and release.

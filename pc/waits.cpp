@@ -47,8 +47,9 @@ inline void begin_call() {
 }
 
 // True when the host handed over any input, or the typist typed. The
-// typist goes on after the host's input, at the same readings of the clock
-// at which a replay delivers what it typed.
+// typist goes on after the host's input, with the picture shown first as
+// before any input, at the same readings of the clock at which a replay
+// delivers what it typed.
 inline bool take_input() {
   Machine& m = machine();
   if (!m.calls.taking_input) return false;
