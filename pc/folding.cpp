@@ -1,10 +1,7 @@
 #include "pc/folding.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <utility>
-#include <vector>
 
 namespace pc {
 
@@ -71,29 +68,19 @@ char32_t next_table_character(const char*& at) {
   return c;
 }
 
-using Fold = std::pair<char32_t, std::string_view>;
-
-std::vector<Fold> sorted_folds() {
-  std::vector<Fold> folds;
-  for (const FoldRow& row : kFolds) {
-    for (const char* at = row.characters; *at != '\0';) {
-      folds.emplace_back(next_table_character(at), row.ascii);
-    }
-  }
-  std::sort(folds.begin(), folds.end());
-  return folds;
-}
-
 }  // namespace
 
 std::optional<std::string_view> folded_character(char32_t character) {
   if (character < kAscii.size()) return std::string_view(&kAscii[character], 1);
   if (character >= kFirstCombiningMark && character <= kLastCombiningMark) return std::string_view();
-  static const std::vector<Fold> folds = sorted_folds();
-  const auto found = std::lower_bound(folds.begin(), folds.end(), Fold{character, {}},
-                                      [](const Fold& a, const Fold& b) { return a.first < b.first; });
-  if (found == folds.end() || found->first != character) return std::nullopt;
-  return found->second;
+  // A look through the table for a character beyond ASCII, which is rare
+  // in what people type and short beside the keystrokes it makes.
+  for (const FoldRow& row : kFolds) {
+    for (const char* at = row.characters; *at != '\0';) {
+      if (next_table_character(at) == character) return std::string_view(row.ascii);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace pc
