@@ -34,8 +34,8 @@ std::string text_to_type() {
   std::string text;
   const std::string words = "Lunch with Anna at 12:30, then the 4 reports due ";
   while (text.size() < kCharacters) {
-    text += text.size() % (kLineLength + 1) == kLineLength ? '\n'
-                                                           : words[text.size() % words.size()];
+    text +=
+        text.size() % (kLineLength + 1) == kLineLength ? '\n' : words[text.size() % words.size()];
   }
   return text;
 }
@@ -75,8 +75,8 @@ void BM_PasteIntoTheWindow(benchmark::State& state) {
         std::chrono::milliseconds(20000));
     const std::chrono::duration<double> elapsed = Clock::now() - sent;
     if (!done) {
-      state.SkipWithError(("the paste did not end: " +
-                           calendar.client().title(calendar.window())).c_str());
+      state.SkipWithError(
+          ("the paste did not end: " + calendar.client().title(calendar.window())).c_str());
       return;
     }
     report(state, elapsed.count());
@@ -109,8 +109,9 @@ void BM_TypeFromAScript(benchmark::State& state) {
         testing_support::run_script(VELDRIN_REPLAY, script);
     const std::chrono::duration<double> elapsed = Clock::now() - start;
     if (result.status != 0) {
-      state.SkipWithError(("veldrin-replay ended with status " + std::to_string(result.status) +
-                           ": " + result.err).c_str());
+      state.SkipWithError(
+          ("veldrin-replay ended with status " + std::to_string(result.status) + ": " + result.err)
+              .c_str());
       return;
     }
     report(state, elapsed.count());

@@ -9,8 +9,8 @@ std::string characters(std::size_t count) {
 }
 
 std::string typed_of(const pc::PasteProgress& progress) {
-  return std::to_string(progress.typed) + " of " + characters(progress.keystrokes) +
-         " typed, " + std::to_string(progress.left_out) + " left out";
+  return std::to_string(progress.typed) + " of " + characters(progress.keystrokes) + " typed, " +
+         std::to_string(progress.left_out) + " left out";
 }
 
 // Characters without a keystroke (an emoji, a tab) are named once the

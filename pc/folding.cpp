@@ -57,7 +57,9 @@ constexpr char32_t kLastCombiningMark = 0x036F;
 
 // The table's characters are written as UTF-8 of two or three bytes.
 char32_t next_table_character(const char*& at) {
-  const auto byte = [&at](int i) { return static_cast<char32_t>(static_cast<unsigned char>(at[i])); };
+  const auto byte = [&at](int i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(at[i]));
+  };
   if ((byte(0) & 0xE0) == 0xC0) {
     const char32_t c = (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
     at += 2;
@@ -72,7 +74,9 @@ char32_t next_table_character(const char*& at) {
 
 std::optional<std::string_view> folded_character(char32_t character) {
   if (character < kAscii.size()) return std::string_view(&kAscii[character], 1);
-  if (character >= kFirstCombiningMark && character <= kLastCombiningMark) return std::string_view();
+  if (character >= kFirstCombiningMark && character <= kLastCombiningMark) {
+    return std::string_view();
+  }
   // A look through the table for a character beyond ASCII, which is rare
   // in what people type and short beside the keystrokes it makes.
   for (const FoldRow& row : kFolds) {

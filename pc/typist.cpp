@@ -54,7 +54,8 @@ void Typist::paste(std::string_view utf8) {
     progress.state = PasteProgress::State::Unread;
     progress.left_out = progress.keystrokes;
   } else {
-    progress.state = text.strokes.empty() ? PasteProgress::State::Done : PasteProgress::State::Typing;
+    progress.state =
+        text.strokes.empty() ? PasteProgress::State::Done : PasteProgress::State::Typing;
     queue(text, true);
   }
   paste_ = progress;
@@ -76,9 +77,10 @@ void Typist::key(ScanCode code, bool down, KeyLine& line) {
     return;
   }
   if (down) dropping_text_ = false;
-  if (quit_) return;
   if (mode_ == KeyMode::Character) {
-    if (down && reading_ && types_no_text(code)) strokes_.push_back(Queued{Stroke{code, false}, false});
+    if (down && reading_ && !quit_ && types_no_text(code)) {
+      strokes_.push_back(Queued{Stroke{code, false}, false});
+    }
     return;
   }
   // While the typist types, the keyboard's shift keys are its own; the
@@ -174,7 +176,8 @@ void Typist::restore(const BiosKeyboard& keyboard, KeyLine& line) {
   const uint8_t flags = keyboard.shift_flags();
   for (const ScanCode shift_key : kShiftKeys) {
     const uint8_t flag = shift_key_flag(shift_key);
-    if ((flags & flag) != (host_shift_keys_ & flag)) line.key(shift_key, (host_shift_keys_ & flag) != 0);
+    const bool held = (host_shift_keys_ & flag) != 0;
+    if (((flags & flag) != 0) != held) line.key(shift_key, held);
   }
   if (((flags & kCapsLockOn) != 0) != host_caps_lock_) line.caps_lock(host_caps_lock_);
 }

@@ -39,18 +39,18 @@ enum class KeyMode {
 // How the latest paste goes, for a host to show.
 struct PasteProgress {
   enum class State {
-    None,      // nothing pasted yet
-    Typing,    // keystrokes still to go
-    Done,      // the program took every keystroke
-    Stopped,   // a key or button pressed during the paste stopped it
-    Unread,    // the program was not reading the keyboard, or stopped
+    None,     // nothing pasted yet
+    Typing,   // keystrokes still to go
+    Done,     // the program took every keystroke
+    Stopped,  // a key or button pressed during the paste stopped it
+    Unread,   // the program was not reading the keyboard, or stopped
   };
   State state = State::None;
-  std::uint64_t number = 0;      // counts the pastes, so a new one shows
-  std::size_t keystrokes = 0;    // the keystrokes the text makes
-  std::size_t typed = 0;         // taken by the program so far
-  std::size_t left_out = 0;      // keystrokes not typed since it stopped
-  std::size_t unshowable = 0;    // characters with no keystroke
+  std::uint64_t number = 0;    // counts the pastes, so a new one shows
+  std::size_t keystrokes = 0;  // the keystrokes the text makes
+  std::size_t typed = 0;       // taken by the program so far
+  std::size_t left_out = 0;    // keystrokes not typed since it stopped
+  std::size_t unshowable = 0;  // characters with no keystroke
 };
 
 // Where the typist's keystrokes go.
@@ -143,12 +143,12 @@ class Typist {
   // The keystroke pressed last, while it is down.
   bool down_ = false;
   Queued pressed_;
-  bool taken_ = false;            // the program has taken it
+  bool taken_ = false;  // the program has taken it
   // The typist has changed the shift keys or Caps Lock and has yet to
   // give them back as the host has them.
   bool restore_ = false;
-  uint8_t host_shift_keys_ = 0;   // the shift flags of the keys the host holds
-  bool host_caps_lock_ = false;   // Caps Lock as the host last told it
+  uint8_t host_shift_keys_ = 0;  // the shift flags of the keys the host holds
+  bool host_caps_lock_ = false;  // Caps Lock as the host last told it
   // Keys and buttons whose press stopped a paste: their repeats and
   // release go no further either, nor the text of that press, which the
   // host hands over after the key (until another key goes down).

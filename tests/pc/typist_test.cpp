@@ -170,7 +170,8 @@ struct UnreadCase {
 
 void PrintTo(const UnreadCase& c, std::ostream* os) { *os << c.name; }
 
-class KeysWhileTheMouseIsRead : public TypistTest, public ::testing::WithParamInterface<UnreadCase> {};
+class KeysWhileTheMouseIsRead : public TypistTest,
+                                public ::testing::WithParamInterface<UnreadCase> {};
 
 TEST_P(KeysWhileTheMouseIsRead, AreSavedUpOnlyByPosition) {
   pc::set_key_mode(GetParam().mode);

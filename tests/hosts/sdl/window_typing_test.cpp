@@ -59,7 +59,8 @@ class TypingWindow : public RecordedSession {
     options.set_environment = {calendar().x().environment()};
     options.folder = calendar().folder();
     clipboard_ = std::make_unique<Process>(
-        std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-i", file}, options);
+        std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-i", file},
+        options);
     ASSERT_TRUE(eventually([&] { return calendar().client().clipboard_owned(); }))
         << "xclip did not take the clipboard";
   }
@@ -170,7 +171,8 @@ TEST_F(TypingWindow, ALongMultiLinePasteIsStoppedByAKey) {
   // make up the paste.
   std::size_t typed = 0, total = 0, left_out = 0;
   ASSERT_TRUE(eventually([&] {
-    return std::sscanf(title().c_str(), "Calendar - paste stopped: %zu of %zu characters typed, %zu left out",
+    return std::sscanf(title().c_str(),
+                       "Calendar - paste stopped: %zu of %zu characters typed, %zu left out",
                        &typed, &total, &left_out) == 3 &&
            typed + left_out == total;
   })) << title();
@@ -205,7 +207,8 @@ struct SavedUpCase {
 
 void PrintTo(const SavedUpCase& c, std::ostream* os) { *os << c.name; }
 
-class KeysAtTheMonthView : public TypingWindow, public ::testing::WithParamInterface<SavedUpCase> {};
+class KeysAtTheMonthView : public TypingWindow,
+                           public ::testing::WithParamInterface<SavedUpCase> {};
 
 TEST_P(KeysAtTheMonthView, ReachTheNextPageOnlyByPosition) {
   open({}, GetParam().arguments);
@@ -279,7 +282,8 @@ TEST_F(TypingWindow, ARecordedSessionTypedByCharacterReplaysExactly) {
 TEST_F(TypingWindow, ARecordedPasteReplaysExactly) {
   open_recorded(on_layout("de"));
   open_january_first();
-  put_on_clipboard("Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen!\nZweite Zeile\n\xC3\x84rger: 3 \xE2\x82\xAC");
+  put_on_clipboard("Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen!\nZweite Zeile\n"
+                   "\xC3\x84rger: 3 \xE2\x82\xAC");
   ASSERT_TRUE(calendar().keys({"ctrl+v"}));
   EXPECT_TRUE(title_starts("Calendar - pasted ")) << title();
   screenshot_here();
