@@ -141,6 +141,28 @@ uint8_t toggled_flag(ScanCode code) {
   }
 }
 
+struct CharacterKey {
+  bool typed = false;
+  ScanCode code = ScanCode::Esc;
+  bool shifted = false;
+};
+
+// Every key word the US layout makes without and with Shift, by the
+// character it carries; the first key in scan-code order wins, which puts
+// the main block before the keypad.
+std::array<CharacterKey, 128> character_keys() {
+  std::array<CharacterKey, 128> keys{};
+  for (int c = 1; c <= static_cast<int>(ScanCode::F12); ++c) {
+    const ScanCode code = static_cast<ScanCode>(c);
+    for (const bool shifted : {false, true}) {
+      const uint8_t ascii = key_word_for(code, shifted ? kLeftShift : 0) & 0xFF;
+      if (ascii < 0x20 || ascii > 0x7E || keys[ascii].typed) continue;
+      keys[ascii] = CharacterKey{true, code, shifted};
+    }
+  }
+  return keys;
+}
+
 }  // namespace
 
 uint16_t key_word_for(ScanCode code, uint8_t shift_flags) {
@@ -150,6 +172,15 @@ uint16_t key_word_for(ScanCode code, uint8_t shift_flags) {
   bool shifted = (shift_flags & (kLeftShift | kRightShift)) != 0;
   if (is_letter_key(code) && (shift_flags & kCapsLockOn)) shifted = !shifted;
   return shifted ? words.shifted : words.plain;
+}
+
+bool key_for_character(char ascii, ScanCode& code, bool& shifted) {
+  static const std::array<CharacterKey, 128> keys = character_keys();
+  const unsigned char c = static_cast<unsigned char>(ascii);
+  if (c >= keys.size() || !keys[c].typed) return false;
+  code = keys[c].code;
+  shifted = keys[c].shifted;
+  return true;
 }
 
 bool BiosKeyboard::peek(uint16_t& key_word) const {

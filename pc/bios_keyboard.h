@@ -82,4 +82,10 @@ class BiosKeyboard {
 // 0 for keys that make none (Shift, Ctrl, Alt, the lock keys).
 uint16_t key_word_for(ScanCode code, uint8_t shift_flags);
 
+// The key that types the printable ASCII character `ascii` on a US layout
+// with Caps Lock off, and whether Shift is held for it: the BIOS's own key
+// words read backwards. A character both the main block and the keypad
+// type (* - +) comes from the main block. False for any other character.
+bool key_for_character(char ascii, ScanCode& code, bool& shifted);
+
 }  // namespace pc

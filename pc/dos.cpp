@@ -21,9 +21,11 @@ constexpr int kMouseInterrupt = 0x33;
 // the machine, so a failure is reported right after it.
 bool take_keystroke(uint16_t& key_word) {
   pc::check_printout();
-  while (!machine().keyboard.take(key_word)) {
+  pc::Machine& m = machine();
+  while (!m.keyboard.take(key_word)) {
     if (!pc::await_keystroke()) return false;
   }
+  m.typist.keystroke_taken(m.keyboard);
   return true;
 }
 
@@ -44,8 +46,13 @@ REGS& results(const REGS& in, REGS& out) {
   return out;
 }
 
+// Every service of the keyboard tells the typist that the program reads
+// it, before the service takes any input.
+void reads_keyboard() { machine().typist.program_reads_keyboard(); }
+
 // Interrupt 16h takes its function number in AH.
 void keyboard_interrupt(const REGS& in, REGS& out) {
+  reads_keyboard();
   uint16_t key_word = 0;
   switch (in.h.ah) {
     case 0x00: {
@@ -134,6 +141,7 @@ int int86(int interrupt_number, REGS* in, REGS* out) {
 }
 
 unsigned _bios_keybrd(unsigned command) {
+  reads_keyboard();
   uint16_t key_word = 0;
   switch (command) {
     case _KEYBRD_READ:
@@ -154,16 +162,19 @@ void delay(unsigned milliseconds) {
 }
 
 unsigned delay_until_keystroke(unsigned steps, unsigned step_ms) {
+  reads_keyboard();
   pc::check_printout();
   return pc::run_delays_until_keystroke(steps, step_ms);
 }
 
 int kbhit(void) {
+  reads_keyboard();
   uint16_t key_word = 0;
   return keystroke_waiting(key_word) ? 1 : 0;
 }
 
 int getch(void) {
+  reads_keyboard();
   pc::Machine& m = machine();
   if (m.pending_extended_scan_code >= 0) {
     const int scan_code = m.pending_extended_scan_code;

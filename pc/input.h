@@ -4,15 +4,38 @@
 // here, so an observer (the session recorder) sees all of it, in any host.
 #pragma once
 
+#include <string_view>
+
 #include "pc/bios_keyboard.h"
 #include "pc/mouse_driver.h"
+#include "pc/typist.h"
 
 namespace pc {
 
+// How the host's keys reach the program (pc/typist.h): by position, the
+// machine's mode from power-on and the replay runner's, or by character.
+// A host sets it before the program runs.
+void set_key_mode(KeyMode mode);
+
 void notify_pointer_moved(int x, int y);
+// A press during a paste stops the paste and goes no further, nor does
+// its release.
 void notify_button_changed(MouseButton button, bool down);
+// A key at a position on the keyboard, pressed (again, while held: a
+// typematic repeat) or released. In the position mode it goes to the BIOS
+// keyboard as it comes; in the character mode only the keys that type no
+// text count, each press as one keystroke typed in turn.
 void notify_key(ScanCode code, bool down);
+// Caps Lock as the system has it; the character mode leaves it to the
+// system, whose text already shows it.
 void notify_caps_lock(bool on);
+// Text the system typed, as UTF-8 (a layout's characters, dead keys,
+// input methods, a phone's keyboard): typed while the program reads the
+// keyboard, otherwise dropped.
+void notify_text(std::string_view utf8);
+// Text to paste, as UTF-8: typed one keystroke at a time as the program
+// takes them, while it reads the keyboard; a line break is Enter.
+void notify_paste(std::string_view utf8);
 // The user asked to quit (closed the window, or a signal). A program that
 // ends on Esc or on the right button alone then ends, and the machine no
 // longer waits for anything. Asking again changes nothing.
@@ -21,8 +44,13 @@ void notify_quit();
 // is shown again at the next occasion. Not input: observers do not see it.
 void notify_picture_lost();
 
+// How the latest paste goes, for a host to show the user.
+const PasteProgress& paste_progress();
+
 // Sees every input as the machine takes it, before the machine acts on
-// it, stamped by the program's clock (pc::clock_ms()).
+// it, stamped by the program's clock (pc::clock_ms()). Of the keyboard it
+// sees what reaches the BIOS keyboard: the keys by position in the
+// position mode, the typist's keystrokes in the character mode.
 class InputObserver {
  public:
   virtual ~InputObserver() = default;

@@ -1,5 +1,5 @@
 // The one emulated PC of the process: its video memory, mouse driver, BIOS
-// keyboard and far heap, and the host that runs it.
+// keyboard with its typist, far heap, and the host that runs it.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include "pc/host.h"
 #include "pc/input.h"
 #include "pc/mouse_driver.h"
+#include "pc/typist.h"
 #include "pc/video_memory.h"
 
 namespace pc {
@@ -40,6 +41,7 @@ struct Machine {
   VideoMemory video;
   MouseDriver mouse;
   BiosKeyboard keyboard;
+  Typist typist;
   FarHeap heap;
   Host* host = nullptr;  // never null once run_program has started
   // The program's own clock, the same in every host: 1 ms per mouse read,

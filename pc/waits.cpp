@@ -45,7 +45,10 @@ inline void begin_call() {
   m.calls.last_ms = m.clock_ms;
 }
 
-// True when the host handed over any input.
+// True when the host handed over any input, or the typist typed. The
+// typist goes on after the host's input, with the picture shown first as
+// before any input, at the same readings of the clock at which a replay
+// delivers what it typed.
 inline bool take_input() {
   Machine& m = machine();
   if (!m.calls.taking_input) return false;
@@ -53,6 +56,10 @@ inline bool take_input() {
   Host& host = attached_host();
   host.take_input();
   m.calls.input_due_ms = host.input_due_ms();
+  if (m.typist.has_work()) {
+    present_if_stale();
+    m.typist.go_on(m.keyboard, observed_key_line());
+  }
   return m.inputs_taken != before;
 }
 
@@ -72,9 +79,10 @@ bool wait_for_input(double deadline_ms) {
 void on_mouse_read() {
   Machine& m = machine();
   ++m.clock_ms;
-  // Nothing to show and no input due: what the program reads is what it
-  // read before, and the host need not be asked.
-  if (m.clock_ms < m.calls.input_due_ms && !picture_stale(m)) return;
+  m.typist.program_reads_mouse();
+  // Nothing to show, no input due and nothing to type: what the program
+  // reads is what it read before, and the host need not be asked.
+  if (m.clock_ms < m.calls.input_due_ms && !m.typist.has_work() && !picture_stale(m)) return;
   present_if_stale();
   begin_call();
   if (take_input() || m.mouse.input_pending() || m.calls.host_cannot_wait) return;

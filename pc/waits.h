@@ -14,6 +14,8 @@
 //   out at once and the pointer is never shown where the program has not
 //   read it; a keyboard check with a keystroke waiting shows nothing, since
 //   the program is about to take it and draw its answer.
+// - The typist (pc/typist.h) goes on at each taking of input, after the
+//   host's; a mouse read tells it the program no longer reads the keyboard.
 // - The machine blocks (Host::wait) only when the program reads the mouse
 //   with nothing waiting for it and nothing new to show, sleeps through a
 //   delay until its end, and through the editor's half-blink until a

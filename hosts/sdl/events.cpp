@@ -13,14 +13,18 @@
 
 namespace hosts::sdl {
 
-WindowEvents::WindowEvents(SdlWindow& window,
+WindowEvents::WindowEvents(SdlWindow& window, pc::KeyMode keys,
                            std::function<void(const std::string&)> on_screenshot)
-    : window_(window), on_screenshot_(std::move(on_screenshot)) {}
+    : window_(window),
+      keys_(keys),
+      on_screenshot_(std::move(on_screenshot)),
+      paste_title_(window.handle()) {}
 
-void WindowEvents::take_all() {
+void WindowEvents::take_all(double now_ms) {
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) handle(event);
   pass_motion();
+  paste_title_.follow(pc::paste_progress(), now_ms);
 }
 
 void WindowEvents::handle(const SDL_Event& event) {
@@ -42,6 +46,7 @@ void WindowEvents::handle(const SDL_Event& event) {
       }
       pointer_at(event.button.x, event.button.y);
       pass_motion();
+      if (event.type == SDL_MOUSEBUTTONDOWN) paste_title_.user_pressed(pc::paste_progress());
       const pc::MouseButton which = button == SDL_BUTTON_LEFT    ? pc::MouseButton::Left
                                     : button == SDL_BUTTON_RIGHT ? pc::MouseButton::Right
                                                                  : pc::MouseButton::Middle;
@@ -51,6 +56,9 @@ void WindowEvents::handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       handle_key(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      pc::notify_text(event.text.text);
       break;
     default:
       break;
@@ -105,24 +113,49 @@ void WindowEvents::follow_caps_lock() {
   pc::notify_caps_lock(on);
 }
 
-// Alt+Enter and Ctrl+F5 belong to the host. True when the press was one.
+// Alt+Enter, Ctrl+F5, Ctrl+V and Shift+Insert belong to the host. True
+// when the press was one. Ctrl+V is the key that types v on the user's
+// layout, wherever it is.
 bool WindowEvents::run_host_key(const SDL_KeyboardEvent& event) {
   const SDL_Scancode key = event.keysym.scancode;
   const Uint16 modifiers = event.keysym.mod;
   const bool fullscreen_key =
       (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) && (modifiers & KMOD_ALT);
   const bool screenshot_key = key == SDL_SCANCODE_F5 && (modifiers & KMOD_CTRL);
-  if (!fullscreen_key && !screenshot_key) return false;
+  const bool paste_key =
+      !(modifiers & KMOD_ALT) &&
+      ((event.keysym.sym == SDLK_v && (modifiers & KMOD_CTRL)) ||
+       (key == SDL_SCANCODE_INSERT && (modifiers & KMOD_SHIFT) && !(modifiers & KMOD_CTRL)));
+  if (!fullscreen_key && !screenshot_key && !paste_key) return false;
   if (event.repeat == 0) {
     if (fullscreen_key) {
       window_.toggle_fullscreen();
       window_.lost_contents();
-    } else {
+    } else if (screenshot_key) {
       const std::string saved = save_screenshot();
       if (!saved.empty() && on_screenshot_) on_screenshot_(saved);
+    } else {
+      paste_clipboard();
     }
   }
   return true;
+}
+
+// The system's clipboard as UTF-8 text; empty when it holds none.
+void WindowEvents::paste_clipboard() {
+  char* text = SDL_GetClipboardText();
+  pc::notify_paste(text != nullptr ? text : "");
+  SDL_free(text);
+}
+
+// In the character mode, the keypad's digits and point type text of their
+// own while Num Lock is on; the PC's keys in their places (the cursor
+// keys) would type something else beside it.
+bool WindowEvents::types_its_own_text(const SDL_KeyboardEvent& event) const {
+  const SDL_Scancode key = event.keysym.scancode;
+  const bool keypad_digit = (key >= SDL_SCANCODE_KP_1 && key <= SDL_SCANCODE_KP_0) ||
+                            key == SDL_SCANCODE_KP_PERIOD;
+  return keys_ == pc::KeyMode::Character && keypad_digit && (event.keysym.mod & KMOD_NUM);
 }
 
 void WindowEvents::handle_key(const SDL_KeyboardEvent& event) {
@@ -135,6 +168,7 @@ void WindowEvents::handle_key(const SDL_KeyboardEvent& event) {
     follow_caps_lock();
     return;
   }
+  if (down && event.repeat == 0) paste_title_.user_pressed(pc::paste_progress());
   if (down && run_host_key(event)) {
     kept_keys_[key] = true;
     return;
@@ -143,6 +177,7 @@ void WindowEvents::handle_key(const SDL_KeyboardEvent& event) {
     if (!down) kept_keys_[key] = false;
     return;
   }
+  if (types_its_own_text(event)) return;
   // SDL numbers its scancodes by the key's USB usage.
   const std::optional<pc::ScanCode> code = scan_code_for_usb_usage(key);
   if (!code) return;

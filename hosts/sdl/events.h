@@ -1,8 +1,9 @@
 // The window's events as the machine's input: pointer moves mapped to
-// screen pixels, the three buttons, keys by position (hosts/keys.h), Caps
-// Lock as the system has it, closing the window as a request to quit. The
-// host's own keys (Alt+Enter fullscreen, Ctrl+F5 screenshot) are acted on
-// here and never reach the machine.
+// screen pixels, the three buttons, keys by position (hosts/keys.h), the
+// text the system types (in the character mode), Caps Lock as the system
+// has it, closing the window as a request to quit. The host's own keys
+// (Alt+Enter fullscreen, Ctrl+F5 screenshot, Ctrl+V and Shift+Insert
+// paste) are acted on here and never reach the machine.
 #pragma once
 
 #include <SDL_events.h>
@@ -11,6 +12,9 @@
 #include <functional>
 #include <string>
 
+#include "hosts/sdl/paste_title.h"
+#include "pc/typist.h"
+
 namespace hosts::sdl {
 
 class SdlWindow;
@@ -18,10 +22,12 @@ class SdlWindow;
 class WindowEvents {
  public:
   // `on_screenshot` hears the name of each screenshot Ctrl+F5 saved.
-  WindowEvents(SdlWindow& window, std::function<void(const std::string&)> on_screenshot);
+  WindowEvents(SdlWindow& window, pc::KeyMode keys,
+               std::function<void(const std::string&)> on_screenshot);
 
-  // Hands every event SDL holds to the machine, in order.
-  void take_all();
+  // Hands every event SDL holds to the machine, in order, and shows in the
+  // title how a paste goes (`now_ms` on the host's clock).
+  void take_all(double now_ms);
   // Tells the machine the system's Caps Lock state, when it differs from
   // what the machine was last told.
   void follow_caps_lock();
@@ -31,11 +37,15 @@ class WindowEvents {
   void handle_window_event(const SDL_WindowEvent& event);
   void handle_key(const SDL_KeyboardEvent& event);
   bool run_host_key(const SDL_KeyboardEvent& event);
+  bool types_its_own_text(const SDL_KeyboardEvent& event) const;
+  void paste_clipboard();
   void pointer_at(int point_x, int point_y);
   void pass_motion();
 
   SdlWindow& window_;
+  pc::KeyMode keys_;
   std::function<void(const std::string&)> on_screenshot_;
+  PasteTitle paste_title_;
   // Keys whose press the host kept for itself; their repeats and release
   // are kept too.
   std::array<bool, SDL_NUM_SCANCODES> kept_keys_{};

@@ -76,17 +76,19 @@ void take_quit_signals() {
 }  // namespace
 
 struct SdlHost::Display {
-  Display(std::unique_ptr<SdlWindow> opened, std::function<void(const std::string&)> on_screenshot)
+  Display(std::unique_ptr<SdlWindow> opened, pc::KeyMode keys,
+          std::function<void(const std::string&)> on_screenshot)
       : window(std::move(opened)), x11_input(window->handle()),
-        events(*window, std::move(on_screenshot)) {}
+        events(*window, keys, std::move(on_screenshot)) {}
 
   std::unique_ptr<SdlWindow> window;
   X11Input x11_input;
   WindowEvents events;
 };
 
-SdlHost::SdlHost(Presentation presentation, std::function<void(const std::string&)> on_screenshot)
-    : presentation_(presentation), on_screenshot_(std::move(on_screenshot)) {
+SdlHost::SdlHost(Presentation presentation, std::function<void(const std::string&)> on_screenshot,
+                 pc::KeyMode keys)
+    : presentation_(presentation), on_screenshot_(std::move(on_screenshot)), keys_(keys) {
   // SDL would install signal handlers of its own when it starts; the
   // host's take their place.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -121,11 +123,17 @@ std::string SdlHost::open_display() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return reason;
   }
-  // Keys come as key presses; text input would only wake input methods.
-  SDL_StopTextInput();
+  // By character the text comes as SDL's text input besides the key
+  // presses; by position text input would only wake input methods.
+  pc::set_key_mode(keys_);
+  if (keys_ == pc::KeyMode::Character) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
   // The keyboard's lock state is there when the display opens; the
   // window's first events are taken at the program's first call.
-  display_ = std::make_unique<Display>(std::move(window), on_screenshot_);
+  display_ = std::make_unique<Display>(std::move(window), keys_, on_screenshot_);
   display_->events.follow_caps_lock();
   return "";
 }
@@ -155,7 +163,7 @@ bool SdlHost::display_alive() {
 }
 
 void SdlHost::take_input() {
-  if (display_alive()) display_->events.take_all();
+  if (display_alive()) display_->events.take_all(now_ms());
   take_quit_signals();
 }
 

@@ -5,8 +5,9 @@
 // largest whole multiple of 640×480 that fits the display, and the picture
 // is scaled by whole numbers, centred and letterboxed in black. The host
 // draws the mouse pointer over the picture while the driver shows it.
-// Alt+Enter toggles fullscreen and Ctrl+F5 saves a screenshot in the
-// current folder; the program never sees those keys. Closing the window,
+// Alt+Enter toggles fullscreen, Ctrl+F5 saves a screenshot in the current
+// folder, Ctrl+V and Shift+Insert paste the clipboard; the program never
+// sees those keys. Closing the window,
 // SIGINT, SIGTERM and SIGHUP ask the program to quit (pc::notify_quit), and
 // so does losing the connection to the display, which the run's exit
 // status then shows (run_failed).
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "pc/host.h"
+#include "pc/typist.h"
 
 namespace hosts::sdl {
 
@@ -28,9 +30,13 @@ class SdlHost : public pc::Host {
   // with the renderer, as high-DPI displays do.
   enum class Presentation { Automatic, Renderer };
 
-  // `on_screenshot` hears the file name of each Ctrl+F5 screenshot.
+  // `on_screenshot` hears the file name of each Ctrl+F5 screenshot. With
+  // pc::KeyMode::Character the window reads the text the system types
+  // (SDL's text input: layouts, dead keys, input methods) besides the keys
+  // by position, and the machine types it.
   explicit SdlHost(Presentation presentation = Presentation::Automatic,
-                   std::function<void(const std::string&)> on_screenshot = {});
+                   std::function<void(const std::string&)> on_screenshot = {},
+                   pc::KeyMode keys = pc::KeyMode::Character);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -54,6 +60,7 @@ class SdlHost : public pc::Host {
   std::unique_ptr<Display> display_;
   Presentation presentation_;
   std::function<void(const std::string&)> on_screenshot_;
+  pc::KeyMode keys_;
   // The connection to the display is gone: nothing may call SDL's video
   // any more, since whatever talks to the display then ends the process.
   bool display_lost_ = false;

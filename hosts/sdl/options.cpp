@@ -6,57 +6,73 @@ namespace hosts::sdl {
 
 namespace {
 
-// An option that takes a FILE, as "--name FILE" or "--name=FILE", once.
-struct FileOption {
+// An option that takes a value, as "--name VALUE" or "--name=VALUE", once.
+struct ValueOption {
   const char* name;
-  std::string WindowOptions::*path;
-  const char* without_file;  // what the message says when FILE is missing
+  std::string WindowOptions::*value;
+  const char* without_value;  // what the message says when VALUE is missing
 };
 
-constexpr FileOption kFileOptions[] = {
+constexpr ValueOption kValueOptions[] = {
     {"--record", &WindowOptions::record_path, "--record needs a FILE to record to"},
     {"--notes", &WindowOptions::notes_path, "--notes needs a FILE to keep the notes in"},
 };
 
-// The option of kFileOptions that `argument` is, taking its FILE from the
-// argument or the next one; null when it is none of them. `error` says
-// what is wrong with it, if anything.
-const FileOption* read_file_option(int argc, const char* const* argv, int& i,
-                                   std::string& file, std::string& error) {
+// Whether argv[i] is the option `name`, taking its value from the argument
+// or the next one; `error` says what is wrong with it, if anything.
+bool read_value_option(const std::string& name, int argc, const char* const* argv, int& i,
+                       std::string& value, std::string& error, const char* without_value) {
   const std::string argument = argv[i];
-  for (const FileOption& option : kFileOptions) {
-    const std::string name = option.name;
-    if (argument == name) {
-      if (i + 1 < argc) file = argv[++i];
-    } else if (argument.rfind(name + "=", 0) == 0) {
-      file = argument.substr(name.size() + 1);
-    } else {
-      continue;
-    }
-    if (file.empty()) error = option.without_file;
-    return &option;
+  if (argument == name) {
+    if (i + 1 < argc) value = argv[++i];
+  } else if (argument.rfind(name + "=", 0) == 0) {
+    value = argument.substr(name.size() + 1);
+  } else {
+    return false;
   }
-  return nullptr;
+  if (value.empty()) error = without_value;
+  return true;
+}
+
+std::string read_key_mode(const std::string& mode, pc::KeyMode& keys) {
+  if (mode == "position") {
+    keys = pc::KeyMode::Position;
+  } else if (mode == "character") {
+    keys = pc::KeyMode::Character;
+  } else {
+    return "--keys takes position or character, not " + quoted(mode);
+  }
+  return "";
 }
 
 }  // namespace
 
 const char* const kWindowHelp =
-    "usage: veldrin [--record FILE] [--notes FILE]\n"
+    "Usage: veldrin [OPTION]...\n"
     "\n"
     "Runs the calendar in a window.\n"
     "\n"
+    "  --keys=position\n"
+    "                  read every key by its place on the keyboard and type it as\n"
+    "                  on a US layout, as the old PC did, Caps Lock included;\n"
+    "                  without it (--keys=character) the calendar gets the\n"
+    "                  characters your keyboard types, letters with accents as\n"
+    "                  their base letters\n"
     "  --record FILE   also write the session to FILE (replaced if it exists), as a\n"
     "                  script that veldrin-replay plays back with the same pictures\n"
     "                  and printout\n"
     "  --notes FILE    keep the day pages in FILE, a text file (made if missing):\n"
     "                  a page opens with what it held, and Esc saves it\n"
-    "  --help          show this and end\n"
+    "  -h, --help      show this and end\n"
     "  --version       show the version and end\n"
     "\n"
     "The window keeps these keys for itself:\n"
     "  Alt+Enter       fullscreen on and off\n"
     "  Ctrl+F5         save a screenshot, veldrin-DATE-TIME.png, in the current folder\n"
+    "  Ctrl+V, Shift+Insert\n"
+    "                  paste the clipboard into the day page being written, one\n"
+    "                  character at a time (the title bar shows how far it got);\n"
+    "                  any key or click stops it\n"
     "\n"
     "Closing the window or a termination signal ends the calendar as its right\n"
     "button does; a day page being written is ended as Esc ends it, so its lines\n"
@@ -68,6 +84,7 @@ const char* const kWindowHelp =
 
 std::string parse_window_options(int argc, const char* const* argv, WindowOptions& options) {
   options = WindowOptions{};
+  bool keys_seen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--help" || argument == "-h") {
@@ -78,9 +95,24 @@ std::string parse_window_options(int argc, const char* const* argv, WindowOption
       options.version = true;
       continue;
     }
-    std::string file;
+    std::string value;
     std::string error;
-    const FileOption* option = read_file_option(argc, argv, i, file, error);
+    if (read_value_option("--keys", argc, argv, i, value, error,
+                          "--keys needs a MODE: position or character")) {
+      if (!error.empty()) return error;
+      if (keys_seen) return "--keys may be given only once";
+      keys_seen = true;
+      const std::string why = read_key_mode(value, options.keys);
+      if (!why.empty()) return why;
+      continue;
+    }
+    const ValueOption* option = nullptr;
+    for (const ValueOption& candidate : kValueOptions) {
+      if (read_value_option(candidate.name, argc, argv, i, value, error, candidate.without_value)) {
+        option = &candidate;
+        break;
+      }
+    }
     if (option == nullptr && !argument.empty() && argument[0] == '-') {
       return "unknown option " + quoted(argument);
     }
@@ -88,9 +120,9 @@ std::string parse_window_options(int argc, const char* const* argv, WindowOption
       return "unexpected argument " + quoted(argument) + " (the calendar takes no files)";
     }
     if (!error.empty()) return error;
-    std::string& path = options.*(option->path);
-    if (!path.empty()) return std::string(option->name) + " may be given only once";
-    path = file;
+    std::string& kept = options.*(option->value);
+    if (!kept.empty()) return std::string(option->name) + " may be given only once";
+    kept = value;
   }
   return "";
 }

@@ -1,13 +1,17 @@
-// veldrin's command line: --help, --version, --record FILE and --notes FILE.
+// veldrin's command line: --help, --version, --keys=position,
+// --record FILE and --notes FILE.
 #pragma once
 
 #include <string>
+
+#include "pc/typist.h"
 
 namespace hosts::sdl {
 
 struct WindowOptions {
   bool help = false;
   bool version = false;
+  pc::KeyMode keys = pc::KeyMode::Character;
   std::string record_path;  // empty: no recording
   std::string notes_path;   // empty: no notes book
 };

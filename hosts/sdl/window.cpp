@@ -64,7 +64,7 @@ bool SdlWindow::create(bool use_renderer, std::string& reason) {
   // sized again where the display has more pixels per point.
   int multiple = largest_picture_multiple(Size{usable.w, usable.h});
   Size points{kScreenWidth * multiple, kScreenHeight * multiple};
-  window_ = SDL_CreateWindow("Calendar", centred(usable.x, usable.w, points.width),
+  window_ = SDL_CreateWindow(kTitle, centred(usable.x, usable.w, points.width),
                              centred(usable.y, usable.h, points.height), points.width,
                              points.height,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

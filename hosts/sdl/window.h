@@ -16,6 +16,8 @@ namespace hosts::sdl {
 
 class SdlWindow {
  public:
+  static constexpr const char* kTitle = "Calendar";
+
   // Opens the window on the display that holds the system pointer, at the
   // largest whole multiple of the picture that fits there. SDL's video must
   // be initialised. The picture goes into the window's framebuffer where a

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "hosts/keys.h"
 #include "hosts/palette.h"
@@ -31,6 +33,11 @@ EM_JS(void, web_take_input, (), {
     key: function(code, down) {
       stringToUTF8(code, _web_key_code_buffer(), _web_key_code_capacity());
       _web_input_key(down);
+    },
+    text: function(text, paste) {
+      const bytes = lengthBytesUTF8(text);
+      stringToUTF8(text, _web_text_buffer(bytes), bytes + 1);
+      _web_input_text(paste ? 1 : 0);
     },
   });
 });
@@ -56,6 +63,10 @@ namespace {
 // KeyboardEvent.code names are short ASCII words; the page writes one here
 // before it calls web_input_key.
 std::array<char, 32> key_code_buffer{};
+
+// Typed or pasted text, as UTF-8, which the page writes here before it
+// calls web_input_text.
+std::string text_buffer;
 
 }  // namespace
 
@@ -86,6 +97,29 @@ EMSCRIPTEN_KEEPALIVE void web_input_key(int down) {
 }
 
 EMSCRIPTEN_KEEPALIVE void web_input_caps_lock(int on) { pc::notify_caps_lock(on != 0); }
+
+// Room for `bytes` of UTF-8 and the NUL the page's writer puts behind them.
+EMSCRIPTEN_KEEPALIVE char* web_text_buffer(int bytes) {
+  text_buffer.assign(static_cast<std::size_t>(std::max(bytes, 0)) + 1, '\0');
+  return text_buffer.data();
+}
+
+// The text in the text buffer, typed (from beforeinput, input or
+// compositionend) or, when `paste` is non-zero, pasted.
+EMSCRIPTEN_KEEPALIVE void web_input_text(int paste) {
+  const std::string_view text(text_buffer.c_str());
+  if (paste != 0) {
+    pc::notify_paste(text);
+  } else {
+    pc::notify_text(text);
+  }
+}
+
+// Non-zero: the page hands over text by character as well as keys by
+// position; zero: keys by position alone, as on the old PC. Before the run.
+EMSCRIPTEN_KEEPALIVE void web_set_key_mode(int by_character) {
+  pc::set_key_mode(by_character != 0 ? pc::KeyMode::Character : pc::KeyMode::Position);
+}
 
 EMSCRIPTEN_KEEPALIVE void web_input_quit() { pc::notify_quit(); }
 

@@ -1,6 +1,7 @@
 // The probe in the window: with --renderer the host always scales the
-// picture with its renderer, as on high-DPI displays; otherwise veldrin's
-// own command line, so --record works as for the calendar.
+// picture with its renderer, as on high-DPI displays, and takes keys by
+// position; otherwise veldrin's own command line, so --record and --keys
+// work as for the calendar.
 #include <string>
 
 #include "hosts/sdl/host.h"
@@ -10,7 +11,8 @@
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--renderer") {
-    hosts::sdl::SdlHost host(hosts::sdl::SdlHost::Presentation::Renderer);
+    hosts::sdl::SdlHost host(hosts::sdl::SdlHost::Presentation::Renderer, {},
+                             pc::KeyMode::Position);
     return pc::run_program(host, probe_program);
   }
   return hosts::sdl::window_main(argc, argv, probe_program);

@@ -280,9 +280,17 @@ TEST_P(CommandLine, GivesItsStatusAndMessages) {
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
     ::testing::Values(
-        CommandLineCase{{"--help"}, 0, "usage: veldrin [--record FILE] [--notes FILE]\n", ""},
-        CommandLineCase{{"-h"}, 0, "usage: veldrin [--record FILE] [--notes FILE]\n", ""},
-        CommandLineCase{{"--record", "s.txt", "--help"}, 0, "usage: veldrin", ""},
+        CommandLineCase{{"--help"}, 0, "Usage: veldrin [OPTION]...\n", ""},
+        CommandLineCase{{"-h"}, 0, "Usage: veldrin [OPTION]...\n", ""},
+        CommandLineCase{{"--keys=position", "--help"}, 0, "Usage: veldrin", ""},
+        CommandLineCase{{"--keys", "character", "--help"}, 0, "Usage: veldrin", ""},
+        CommandLineCase{{"--keys"}, 2, "",
+                        "veldrin: --keys needs a MODE: position or character\n" + kTry},
+        CommandLineCase{{"--keys="}, 2, "",
+                        "veldrin: --keys needs a MODE: position or character\n" + kTry},
+        CommandLineCase{{"--keys=us"}, 2, "",
+                        "veldrin: --keys takes position or character, not \"us\"\n" + kTry},
+        CommandLineCase{{"--record", "s.txt", "--help"}, 0, "Usage: veldrin", ""},
         CommandLineCase{{"--version"}, 0, "veldrin " VELDRIN_VERSION "\n", ""},
         CommandLineCase{{"--bogus"}, 2, "", "veldrin: unknown option \"--bogus\"\n" + kTry},
         CommandLineCase{{"-x\x1b]0;"}, 2, "", "veldrin: unknown option \"-x\\x1b]0;\"\n" + kTry},
@@ -302,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "veldrin: --notes needs a FILE to keep the notes in\n" + kTry},
         CommandLineCase{{"--notes=a.txt", "--record", "s.txt", "--notes", "b.txt"}, 2, "",
                         "veldrin: --notes may be given only once\n" + kTry},
-        CommandLineCase{{"--notes", "n.txt", "--help"}, 0, "usage: veldrin", ""},
+        CommandLineCase{{"--notes", "n.txt", "--help"}, 0, "Usage: veldrin", ""},
         CommandLineCase{{"--notes", "no/such/folder/n.txt"}, 2, "",
                         "veldrin: cannot keep notes in \"no/such/folder/n.txt\": No such file or "
                         "directory\n"}));
@@ -310,8 +318,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NoDisplay, TheHelpNamesTheKeptKeysAndTheExitStatuses) {
   auto calendar = start(VELDRIN, Process::Input::DevNull, {}, {"--help"});
   EXPECT_EQ(calendar->wait_for_exit(), 0);
-  for (const char* part : {"\n  --record FILE ", "\n  --notes FILE ", "--version", "Alt+Enter",
-                           "Ctrl+F5", "Exit status", "veldrin-replay"}) {
+  for (const char* part : {"--keys=position", "\n  --record FILE ", "\n  --notes FILE ", "--version",
+                           "Alt+Enter", "Ctrl+F5", "Ctrl+V, Shift+Insert", "Exit status",
+                           "veldrin-replay"}) {
     EXPECT_NE(calendar->out().find(part), std::string::npos) << part;
   }
 }

@@ -72,8 +72,9 @@ class ProbeWindow : public ::testing::Test {
  protected:
   void open(ProgramWindow::Options options = {}, Drawing drawing = Drawing::Framebuffer,
             const std::vector<std::string>& arguments = {}) {
+    // The probe proves the host's keys by position.
     std::vector<std::string> command = {HOST_PROBE};
-    if (drawing == Drawing::Renderer) command.push_back("--renderer");
+    command.push_back(drawing == Drawing::Renderer ? "--renderer" : "--keys=position");
     command.insert(command.end(), arguments.begin(), arguments.end());
     probe_ = std::make_unique<ProgramWindow>(command, options);
     ASSERT_TRUE(probe_->ok()) << "the probe's window did not appear";

@@ -366,6 +366,28 @@ void XClient::request_close(::Window window) {
   XFlush(display_);
 }
 
+std::string XClient::title(::Window window) {
+  const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* value = nullptr;
+  std::string text;
+  if (XGetWindowProperty(display_, window, name, 0, 1024, False, utf8, &type, &format, &items,
+                         &after, &value) == Success &&
+      value != nullptr) {
+    if (format == 8) text.assign(reinterpret_cast<const char*>(value), items);
+    XFree(value);
+  }
+  return text;
+}
+
+bool XClient::clipboard_owned() {
+  return XGetSelectionOwner(display_, XInternAtom(display_, "CLIPBOARD", False)) != None;
+}
+
 bool XClient::cursor_visible() {
   XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
   if (cursor == nullptr) return false;

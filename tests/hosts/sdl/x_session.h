@@ -142,6 +142,11 @@ class XClient {
   Capture capture(::Window window);
   // What a window manager sends when the user closes the window.
   void request_close(::Window window);
+  // The window's title as UTF-8 (_NET_WM_NAME); empty when it has none.
+  std::string title(::Window window);
+  // Whether a client owns the CLIPBOARD selection, so that a paste finds
+  // its text.
+  bool clipboard_owned();
   // Whether the cursor the X server shows now has any visible pixel.
   bool cursor_visible();
   int screen_width();

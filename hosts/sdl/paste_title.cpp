@@ -1,0 +1,34 @@
+#include "hosts/sdl/paste_title.h"
+
+#include "hosts/paste_message.h"
+#include "hosts/sdl/window.h"
+
+namespace hosts::sdl {
+
+void PasteTitle::follow(const pc::PasteProgress& progress, double now_ms) {
+  if (progress.number == dismissed_paste_) return;
+  const std::string message = paste_message(progress);
+  if (message == shown_) return;
+  const bool typing = progress.state == pc::PasteProgress::State::Typing;
+  if (typing && !shown_.empty() && now_ms - shown_ms_ < kTypingStepMs) return;
+  show(message, now_ms);
+}
+
+void PasteTitle::user_pressed(const pc::PasteProgress& progress) {
+  if (shown_.empty() || progress.state == pc::PasteProgress::State::Typing) return;
+  dismissed_paste_ = progress.number;
+  show("", 0);
+}
+
+// ASCII alone: the program runs in the C locale, in which SDL cannot give
+// X the UTF-8 form of a title (_NET_WM_NAME, which window managers show)
+// when it holds anything else.
+void PasteTitle::show(const std::string& message, double now_ms) {
+  shown_ = message;
+  shown_ms_ = now_ms;
+  const std::string title =
+      message.empty() ? SdlWindow::kTitle : std::string(SdlWindow::kTitle) + " - " + message;
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+}  // namespace hosts::sdl
