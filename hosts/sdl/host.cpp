@@ -85,8 +85,9 @@ struct SdlHost::Display {
   WindowEvents events;
 };
 
-SdlHost::SdlHost(Presentation presentation, std::function<void(const std::string&)> on_screenshot)
-    : presentation_(presentation), on_screenshot_(std::move(on_screenshot)) {
+SdlHost::SdlHost(Presentation presentation, std::function<void(const std::string&)> on_screenshot,
+                 Scaling scaling)
+    : presentation_(presentation), scaling_(scaling), on_screenshot_(std::move(on_screenshot)) {
   // SDL would install signal handlers of its own when it starts; the
   // host's take their place.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -116,7 +117,7 @@ std::string SdlHost::open_display() {
   std::string reason = start_video();
   if (!reason.empty()) return reason;
   std::unique_ptr<SdlWindow> window =
-      SdlWindow::open(presentation_ == Presentation::Renderer, reason);
+      SdlWindow::open(presentation_ == Presentation::Renderer, scaling_, reason);
   if (!window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return reason;

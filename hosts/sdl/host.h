@@ -3,7 +3,8 @@
 //
 // The window is resizable and titled "Calendar"; it first opens at the
 // largest whole multiple of 640×480 that fits the display, and the picture
-// is scaled by whole numbers, centred and letterboxed in black. The host
+// is scaled by whole numbers or sharply in between (layout.h), centred and
+// letterboxed in black. The host
 // draws the mouse pointer over the picture while the driver shows it.
 // Alt+Enter toggles fullscreen and Ctrl+F5 saves a screenshot in the
 // current folder; the program never sees those keys. Closing the window,
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/sdl/layout.h"
 #include "pc/host.h"
 
 namespace hosts::sdl {
@@ -28,9 +30,12 @@ class SdlHost : public pc::Host {
   // with the renderer, as high-DPI displays do.
   enum class Presentation { Automatic, Renderer };
 
-  // `on_screenshot` hears the file name of each Ctrl+F5 screenshot.
+  // `on_screenshot` hears the file name of each Ctrl+F5 screenshot;
+  // `scaling` says whether the picture may take the scales between whole
+  // numbers.
   explicit SdlHost(Presentation presentation = Presentation::Automatic,
-                   std::function<void(const std::string&)> on_screenshot = {});
+                   std::function<void(const std::string&)> on_screenshot = {},
+                   Scaling scaling = Scaling::Sharp);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -53,6 +58,7 @@ class SdlHost : public pc::Host {
 
   std::unique_ptr<Display> display_;
   Presentation presentation_;
+  Scaling scaling_;
   std::function<void(const std::string&)> on_screenshot_;
   // The connection to the display is gone: nothing may call SDL's video
   // any more, since whatever talks to the display then ends the process.

@@ -39,10 +39,35 @@ const FileOption* read_file_option(int argc, const char* const* argv, int& i,
   return nullptr;
 }
 
+// "--scale MODE" or "--scale=MODE", MODE whole or sharp. False when
+// `argument` is not --scale; `error` says what is wrong with it, if anything.
+bool read_scale_option(int argc, const char* const* argv, int& i, Scaling& scaling,
+                       std::string& error) {
+  const std::string argument = argv[i];
+  std::string mode;
+  if (argument == "--scale") {
+    if (i + 1 < argc) mode = argv[++i];
+  } else if (argument.rfind("--scale=", 0) == 0) {
+    mode = argument.substr(std::string("--scale=").size());
+  } else {
+    return false;
+  }
+  if (mode == "whole") {
+    scaling = Scaling::Whole;
+  } else if (mode == "sharp") {
+    scaling = Scaling::Sharp;
+  } else if (mode.empty()) {
+    error = "--scale needs whole or sharp";
+  } else {
+    error = "--scale takes whole or sharp, not " + quoted(mode);
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* const kWindowHelp =
-    "usage: veldrin [--record FILE] [--notes FILE]\n"
+    "usage: veldrin [--record FILE] [--notes FILE] [--scale=whole]\n"
     "\n"
     "Runs the calendar in a window.\n"
     "\n"
@@ -51,6 +76,10 @@ const char* const kWindowHelp =
     "                  and printout\n"
     "  --notes FILE    keep the day pages in FILE, a text file (made if missing):\n"
     "                  a page opens with what it held, and Esc saves it\n"
+    "  --scale=whole   scale the picture by whole numbers only; by default\n"
+    "                  (--scale=sharp) it grows between them, sharply smoothed,\n"
+    "                  when the whole multiple would be under 85% of the largest\n"
+    "                  picture that fits\n"
     "  --help          show this and end\n"
     "  --version       show the version and end\n"
     "\n"
@@ -68,6 +97,7 @@ const char* const kWindowHelp =
 
 std::string parse_window_options(int argc, const char* const* argv, WindowOptions& options) {
   options = WindowOptions{};
+  bool scale_given = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--help" || argument == "-h") {
@@ -80,6 +110,14 @@ std::string parse_window_options(int argc, const char* const* argv, WindowOption
     }
     std::string file;
     std::string error;
+    Scaling scaling = Scaling::Sharp;
+    if (read_scale_option(argc, argv, i, scaling, error)) {
+      if (!error.empty()) return error;
+      if (scale_given) return "--scale may be given only once";
+      scale_given = true;
+      options.scaling = scaling;
+      continue;
+    }
     const FileOption* option = read_file_option(argc, argv, i, file, error);
     if (option == nullptr && !argument.empty() && argument[0] == '-') {
       return "unknown option " + quoted(argument);

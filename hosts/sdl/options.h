@@ -1,7 +1,10 @@
-// veldrin's command line: --help, --version, --record FILE and --notes FILE.
+// veldrin's command line: --help, --version, --record FILE, --notes FILE
+// and --scale=whole.
 #pragma once
 
 #include <string>
+
+#include "hosts/sdl/layout.h"
 
 namespace hosts::sdl {
 
@@ -10,6 +13,7 @@ struct WindowOptions {
   bool version = false;
   std::string record_path;  // empty: no recording
   std::string notes_path;   // empty: no notes book
+  Scaling scaling = Scaling::Sharp;
 };
 
 // Reads the arguments after the program's name. Returns an empty string

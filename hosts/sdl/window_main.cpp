@@ -62,7 +62,8 @@ int window_main(int argc, char** argv, int (*program)()) {
   // A replay takes its screenshot at the same reading of the clock, into a
   // file of the same name in its own folder.
   SdlHost host(SdlHost::Presentation::Automatic,
-               [&recorder](const std::string& name) { recorder.screenshot(name); });
+               [&recorder](const std::string& name) { recorder.screenshot(name); },
+               options.scaling);
   if (recorder.recording()) pc::observe_input(&recorder);
   const int status = pc::run_program(host, program);
   pc::observe_input(nullptr);

@@ -1,6 +1,7 @@
-// The probe in the window: with --renderer the host always scales the
-// picture with its renderer, as on high-DPI displays; otherwise veldrin's
-// own command line, so --record works as for the calendar.
+// The probe in the window: with --renderer (and then --scale=whole, if
+// given) the host always scales the picture with its renderer, as on
+// high-DPI displays; otherwise veldrin's own command line, so --record and
+// --scale work as for the calendar.
 #include <string>
 
 #include "hosts/sdl/host.h"
@@ -10,7 +11,9 @@
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--renderer") {
-    hosts::sdl::SdlHost host(hosts::sdl::SdlHost::Presentation::Renderer);
+    const bool whole = argc > 2 && std::string(argv[2]) == "--scale=whole";
+    hosts::sdl::SdlHost host(hosts::sdl::SdlHost::Presentation::Renderer, {},
+                             whole ? hosts::sdl::Scaling::Whole : hosts::sdl::Scaling::Sharp);
     return pc::run_program(host, probe_program);
   }
   return hosts::sdl::window_main(argc, argv, probe_program);
