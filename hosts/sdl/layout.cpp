@@ -29,8 +29,10 @@ int rounded_product(long long a, long long b, long long c) {
 }
 
 // Whether `multiple` reaches kWholeScaleShare of the largest picture that
-// fits `area`: of its width where the width limits it, else of its height.
-// One of the two is the limit, and the other share is then the larger.
+// fits `area` (of its width and its height alike, as both keep the
+// screen's shape). That picture is as wide as the area or as tall,
+// whichever limits it; in that direction the multiple's share of the area
+// is the larger of the two, and it is the share of the picture.
 bool whole_multiple_fills(Size area, int multiple) {
   return 100LL * multiple * kScreenWidth >= static_cast<long long>(kWholeScaleShare) * area.width ||
          100LL * multiple * kScreenHeight >= static_cast<long long>(kWholeScaleShare) * area.height;
@@ -45,10 +47,10 @@ int square_start(int screen, int screen_length, int drawn_length) {
 }
 
 // The whole multiple the picture is enlarged to before it is smoothed
-// down: the next one above the scale, and where the scale is under two at
-// least scale/(scale − 1), which narrows the mixing at a boundary to at
-// most scale − 1 drawable pixels, so that a square's middle pixel, within
-// half a pixel of its middle, never reaches it.
+// down: the next one above the scale s, and where s is under two at least
+// s/(s − 1). Smoothing mixes the pixels within s/multiple/2 drawable
+// pixels of a boundary, and the pixel that holds a square's middle lies
+// more than (s − 1)/2 from both of its boundaries, so it stays pure.
 long long enlarged_multiple(int screen_length, int drawn_length) {
   return std::max(ceil_divide(drawn_length, screen_length),
                   ceil_divide(drawn_length, drawn_length - screen_length));

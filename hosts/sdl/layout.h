@@ -8,10 +8,10 @@
 // pixels so that it stays sharp.
 //
 // The picture is scaled by a whole number when the largest whole multiple
-// that fits is at least 85% as tall (and as wide) as the largest picture
-// that fits would be: then every screen pixel is a square of equal drawable
-// pixels. Otherwise it takes that largest picture, centred on the side that
-// is left over, and is scaled sharply (see SharpSample).
+// that fits is at least 85% as tall and as wide as the largest picture
+// that fits: then every screen pixel is a square of equal drawable pixels.
+// Otherwise it is that largest picture, centred where room is left over,
+// and scaled sharply (see SharpSample).
 #pragma once
 
 #include <vector>
