@@ -155,9 +155,9 @@ class FramebufferPresenter : public Presenter {
     if (first_x >= end_x || first_y >= end_y) return false;
     uint8_t* target = static_cast<uint8_t*>(surface.pixels) + first_y * surface.pitch +
                       first_x * static_cast<int>(sizeof(uint32_t));
-    sharp_.draw(video, layout,
-                Rect{first_x - picture.left, first_y - picture.top, end_x - first_x, end_y - first_y},
-                pointer, reinterpret_cast<uint32_t*>(target), surface.pitch);
+    const Rect drawn{first_x - picture.left, first_y - picture.top, end_x - first_x,
+                     end_y - first_y};
+    sharp_.draw(video, layout, drawn, pointer, reinterpret_cast<uint32_t*>(target), surface.pitch);
     area = SDL_Rect{first_x, first_y, end_x - first_x, end_y - first_y};
     return true;
   }
@@ -175,7 +175,8 @@ class FramebufferPresenter : public Presenter {
 std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window, std::string& reason) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr || !byte_channels(*surface->format)) {
-    reason = surface == nullptr ? SDL_GetError() : "the display has no 32-bit pixels of 8-bit colours";
+    reason = surface == nullptr ? SDL_GetError()
+                                : "the display has no 32-bit pixels of 8-bit colours";
     return nullptr;
   }
   return std::make_unique<FramebufferPresenter>(window);
