@@ -3,7 +3,8 @@
 // editor's cursor blinking. The program polls without pause; the host must
 // turn that into sleep.
 //
-// Each case starts `veldrin` in a window of its own Xvfb, lets it settle,
+// Each case starts `veldrin` in a window of its own Xvfb (or fullscreen on
+// a 1366×768 one, where the picture is scaled sharply by 1.6), lets it settle,
 // then reads /proc/PID/task/*/schedstat of the program and of the X server
 // over five seconds of idling (scheduled.h): the time its threads ran and
 // how many times they were put on a processor, that is woke up. Counters:
@@ -30,11 +31,22 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kSettle = std::chrono::milliseconds(700);
 constexpr auto kIdle = std::chrono::seconds(5);
 
-void measure_idle(benchmark::State& state, bool on_day_page) {
+void measure_idle(benchmark::State& state, bool on_day_page, bool laptop_fullscreen = false) {
   for (auto _ : state) {
-    ProgramWindow calendar({VELDRIN}, ProgramWindow::Options{});
+    ProgramWindow::Options options;
+    if (laptop_fullscreen) {
+      options.screen_width = 1366;
+      options.screen_height = 768;
+    }
+    ProgramWindow calendar({VELDRIN}, options);
     if (!calendar.ok()) {
       state.SkipWithError("the calendar's window did not appear");
+      return;
+    }
+    if (laptop_fullscreen &&
+        !(calendar.move_to(300, 300) && calendar.keys({"alt+Return"}) &&
+          window_testing::eventually([&] { return calendar.geometry().width == 1366; }))) {
+      state.SkipWithError("the window did not go fullscreen");
       return;
     }
     if (on_day_page && !bench::open_day_page(calendar)) {
@@ -66,12 +78,19 @@ void measure_idle(benchmark::State& state, bool on_day_page) {
 
 void BM_IdleAtTheDesktop(benchmark::State& state) { measure_idle(state, false); }
 void BM_IdleOnABlinkingDayPage(benchmark::State& state) { measure_idle(state, true); }
+void BM_IdleOnABlinkingDayPageScaledSharply(benchmark::State& state) {
+  measure_idle(state, true, true);
+}
 
 BENCHMARK(BM_IdleAtTheDesktop)
     ->Apply(bench::three_runs_with_min_and_max)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleOnABlinkingDayPage)
+    ->Apply(bench::three_runs_with_min_and_max)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleOnABlinkingDayPageScaledSharply)
     ->Apply(bench::three_runs_with_min_and_max)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

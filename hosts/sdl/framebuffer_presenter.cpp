@@ -1,5 +1,6 @@
 // The window's framebuffer, filled by the CPU and handed to the display
-// server one damaged rectangle at a time.
+// server one damaged rectangle at a time: at a whole scale by filling runs
+// of equal pixels, between whole scales by the sharp scaler.
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,10 +11,19 @@
 #include "hosts/screenshot.h"
 #include "hosts/pointer.h"
 #include "hosts/sdl/presenter.h"
+#include "hosts/sdl/sharp_scaler.h"
 
 namespace hosts::sdl {
 
 namespace {
+
+// 32-bit pixels whose red, green and blue are whole bytes, which the sharp
+// scaler can mix (the X server's 24- and 32-bit visuals are).
+bool byte_channels(const SDL_PixelFormat& format) {
+  const auto byte = [](Uint8 loss, Uint8 shift) { return loss == 0 && shift % 8 == 0; };
+  return format.BytesPerPixel == 4 && byte(format.Rloss, format.Rshift) &&
+         byte(format.Gloss, format.Gshift) && byte(format.Bloss, format.Bshift);
+}
 
 class FramebufferPresenter : public Presenter {
  public:
@@ -30,14 +40,17 @@ class FramebufferPresenter : public Presenter {
     // The framebuffer is made anew after every size change; asking for it
     // each time gives the current one.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
+    if (surface == nullptr || !byte_channels(*surface->format)) return;
     map_colours(*surface->format);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     if (everything) fill_border(*surface, layout.picture());
     std::vector<SDL_Rect> shown;
     for (const Rect& rect : damage) {
       SDL_Rect area;
-      if (draw(*surface, video, layout, rect, pointer, area)) shown.push_back(area);
+      const bool drawn = layout.whole_scale() > 0
+                             ? draw_whole_scale(*surface, video, layout, rect, pointer, area)
+                             : draw_sharp(*surface, video, layout, rect, pointer, area);
+      if (drawn) shown.push_back(area);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (everything) {
@@ -54,6 +67,7 @@ class FramebufferPresenter : public Presenter {
     }
     outline_ = SDL_MapRGB(&format, 0, 0, 0);
     fill_ = SDL_MapRGB(&format, 255, 255, 255);
+    sharp_.set_colours(colours_, outline_, fill_);
   }
 
   // The black around the picture; the picture itself is drawn over anyway.
@@ -71,12 +85,13 @@ class FramebufferPresenter : public Presenter {
     }
   }
 
-  // Draws one rectangle of screen pixels, scaled, into the framebuffer;
-  // `area` receives the framebuffer pixels it covered. False when none of
-  // it lies in the window.
-  bool draw(SDL_Surface& surface, const pc::VideoMemory& video, const PictureLayout& layout,
-            const Rect& rect, pc::PointerPlace pointer, SDL_Rect& area) {
-    const int scale = layout.scale();
+  // Draws one rectangle of screen pixels, scaled by a whole number, into
+  // the framebuffer; `area` receives the framebuffer pixels it covered.
+  // False when none of it lies in the window.
+  bool draw_whole_scale(SDL_Surface& surface, const pc::VideoMemory& video,
+                        const PictureLayout& layout, const Rect& rect, pc::PointerPlace pointer,
+                        SDL_Rect& area) {
+    const int scale = layout.whole_scale();
     const Rect picture = layout.picture();
     const int first_x = std::max(0, picture.left + rect.left * scale);
     const int end_x = std::min(surface.w, picture.left + (rect.left + rect.width) * scale);
@@ -125,19 +140,43 @@ class FramebufferPresenter : public Presenter {
     return true;
   }
 
+  // The same between whole scales: the framebuffer pixels that show the
+  // rectangle, mixed pixels along its edges included.
+  bool draw_sharp(SDL_Surface& surface, const pc::VideoMemory& video, const PictureLayout& layout,
+                  const Rect& rect, pc::PointerPlace pointer, SDL_Rect& area) {
+    const Rect picture = layout.picture();
+    const Rect part = SharpScaler::area(layout, rect);
+    // The picture fits the window, but the window may have changed size
+    // since the layout was made.
+    const int first_x = std::max(picture.left + part.left, 0);
+    const int end_x = std::min(picture.left + part.left + part.width, surface.w);
+    const int first_y = std::max(picture.top + part.top, 0);
+    const int end_y = std::min(picture.top + part.top + part.height, surface.h);
+    if (first_x >= end_x || first_y >= end_y) return false;
+    uint8_t* target = static_cast<uint8_t*>(surface.pixels) + first_y * surface.pitch +
+                      first_x * static_cast<int>(sizeof(uint32_t));
+    const Rect drawn{first_x - picture.left, first_y - picture.top, end_x - first_x,
+                     end_y - first_y};
+    sharp_.draw(video, layout, drawn, pointer, reinterpret_cast<uint32_t*>(target), surface.pitch);
+    area = SDL_Rect{first_x, first_y, end_x - first_x, end_y - first_y};
+    return true;
+  }
+
   SDL_Window* window_;
   std::array<uint32_t, 16> colours_{};
   uint32_t outline_ = 0;
   uint32_t fill_ = 0;
   std::vector<uint32_t> row_;  // one framebuffer row of the rectangle
+  SharpScaler sharp_;
 };
 
 }  // namespace
 
 std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window, std::string& reason) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr || surface->format->BytesPerPixel != 4) {
-    reason = surface == nullptr ? SDL_GetError() : "the display has no 32-bit pixels";
+  if (surface == nullptr || !byte_channels(*surface->format)) {
+    reason = surface == nullptr ? SDL_GetError()
+                                : "the display has no 32-bit pixels of 8-bit colours";
     return nullptr;
   }
   return std::make_unique<FramebufferPresenter>(window);

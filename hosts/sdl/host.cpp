@@ -87,8 +87,11 @@ struct SdlHost::Display {
 };
 
 SdlHost::SdlHost(Presentation presentation, std::function<void(const std::string&)> on_screenshot,
-                 pc::KeyMode keys)
-    : presentation_(presentation), on_screenshot_(std::move(on_screenshot)), keys_(keys) {
+                 pc::KeyMode keys, Scaling scaling)
+    : presentation_(presentation),
+      scaling_(scaling),
+      on_screenshot_(std::move(on_screenshot)),
+      keys_(keys) {
   // SDL would install signal handlers of its own when it starts; the
   // host's take their place.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -118,7 +121,7 @@ std::string SdlHost::open_display() {
   std::string reason = start_video();
   if (!reason.empty()) return reason;
   std::unique_ptr<SdlWindow> window =
-      SdlWindow::open(presentation_ == Presentation::Renderer, reason);
+      SdlWindow::open(presentation_ == Presentation::Renderer, scaling_, reason);
   if (!window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return reason;

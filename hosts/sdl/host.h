@@ -3,7 +3,8 @@
 //
 // The window is resizable and titled "Calendar"; it first opens at the
 // largest whole multiple of 640×480 that fits the display, and the picture
-// is scaled by whole numbers, centred and letterboxed in black. The host
+// is scaled by whole numbers or sharply in between (layout.h), centred and
+// letterboxed in black. The host
 // draws the mouse pointer over the picture while the driver shows it.
 // Alt+Enter toggles fullscreen, Ctrl+F5 saves a screenshot in the current
 // folder, Ctrl+V and Shift+Insert paste the clipboard; the program never
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/sdl/layout.h"
 #include "pc/host.h"
 #include "pc/typist.h"
 
@@ -33,10 +35,12 @@ class SdlHost : public pc::Host {
   // `on_screenshot` hears the file name of each Ctrl+F5 screenshot. With
   // pc::KeyMode::Character the window reads the text the system types
   // (SDL's text input: layouts, dead keys, input methods) besides the keys
-  // by position, and the machine types it.
+  // by position, and the machine types it. `scaling` says whether the
+  // picture may take the scales between whole numbers.
   explicit SdlHost(Presentation presentation = Presentation::Automatic,
                    std::function<void(const std::string&)> on_screenshot = {},
-                   pc::KeyMode keys = pc::KeyMode::Character);
+                   pc::KeyMode keys = pc::KeyMode::Character,
+                   Scaling scaling = Scaling::Sharp);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -59,6 +63,7 @@ class SdlHost : public pc::Host {
 
   std::unique_ptr<Display> display_;
   Presentation presentation_;
+  Scaling scaling_;
   std::function<void(const std::string&)> on_screenshot_;
   pc::KeyMode keys_;
   // The connection to the display is gone: nothing may call SDL's video

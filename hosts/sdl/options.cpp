@@ -45,6 +45,20 @@ std::string read_key_mode(const std::string& mode, pc::KeyMode& keys) {
   return "";
 }
 
+// "--scale MODE" or "--scale=MODE", MODE whole or sharp. False when
+// `argument` is not --scale; `error` says what is wrong with it, if anything.
+
+std::string read_scaling(const std::string& mode, Scaling& scaling) {
+  if (mode == "whole") {
+    scaling = Scaling::Whole;
+  } else if (mode == "sharp") {
+    scaling = Scaling::Sharp;
+  } else {
+    return "--scale takes whole or sharp, not " + quoted(mode);
+  }
+  return "";
+}
+
 }  // namespace
 
 const char* const kWindowHelp =
@@ -63,6 +77,10 @@ const char* const kWindowHelp =
     "                  and printout\n"
     "  --notes FILE    keep the day pages in FILE, a text file (made if missing):\n"
     "                  a page opens with what it held, and Esc saves it\n"
+    "  --scale=whole   scale the picture by whole numbers only; by default\n"
+    "                  (--scale=sharp) it grows between them, sharply smoothed,\n"
+    "                  when the whole multiple would be under 85% of the largest\n"
+    "                  picture that fits\n"
     "  -h, --help      show this and end\n"
     "  --version       show the version and end\n"
     "\n"
@@ -85,6 +103,7 @@ const char* const kWindowHelp =
 std::string parse_window_options(int argc, const char* const* argv, WindowOptions& options) {
   options = WindowOptions{};
   bool keys_seen = false;
+  bool scale_seen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--help" || argument == "-h") {
@@ -103,6 +122,14 @@ std::string parse_window_options(int argc, const char* const* argv, WindowOption
       if (keys_seen) return "--keys may be given only once";
       keys_seen = true;
       const std::string why = read_key_mode(value, options.keys);
+      if (!why.empty()) return why;
+      continue;
+    }
+    if (read_value_option("--scale", argc, argv, i, value, error, "--scale needs whole or sharp")) {
+      if (!error.empty()) return error;
+      if (scale_seen) return "--scale may be given only once";
+      scale_seen = true;
+      const std::string why = read_scaling(value, options.scaling);
       if (!why.empty()) return why;
       continue;
     }

@@ -1,9 +1,10 @@
 // veldrin's command line: --help, --version, --keys=position,
-// --record FILE and --notes FILE.
+// --record FILE, --notes FILE and --scale=whole.
 #pragma once
 
 #include <string>
 
+#include "hosts/sdl/layout.h"
 #include "pc/typist.h"
 
 namespace hosts::sdl {
@@ -14,6 +15,7 @@ struct WindowOptions {
   pc::KeyMode keys = pc::KeyMode::Character;
   std::string record_path;  // empty: no recording
   std::string notes_path;   // empty: no notes book
+  Scaling scaling = Scaling::Sharp;
 };
 
 // Reads the arguments after the program's name. Returns an empty string

@@ -50,8 +50,10 @@ int centred(int start, int span, int length) { return start + std::max(0, (span 
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(bool use_renderer, std::string& reason) {
+std::unique_ptr<SdlWindow> SdlWindow::open(bool use_renderer, Scaling scaling,
+                                           std::string& reason) {
   std::unique_ptr<SdlWindow> window(new SdlWindow());
+  window->scaling_ = scaling;
   if (!window->create(use_renderer, reason)) return nullptr;
   return window;
 }
@@ -118,7 +120,7 @@ void SdlWindow::update_layout() {
   SDL_GetWindowSize(window_, &points.width, &points.height);
   Size pixels = presenter_->drawable_size();
   if (pixels.width <= 0 || pixels.height <= 0) pixels = points;
-  layout_ = PictureLayout(points, pixels);
+  layout_ = PictureLayout(points, pixels, scaling_);
 }
 
 void SdlWindow::show(const pc::VideoMemory& video, pc::PointerPlace pointer) {

@@ -21,9 +21,9 @@ class SdlWindow {
   // Opens the window on the display that holds the system pointer, at the
   // largest whole multiple of the picture that fits there. SDL's video must
   // be initialised. The picture goes into the window's framebuffer where a
-  // point is a pixel, unless `use_renderer`. On failure returns null and
-  // sets `reason`.
-  static std::unique_ptr<SdlWindow> open(bool use_renderer, std::string& reason);
+  // point is a pixel, unless `use_renderer`, and is scaled as `scaling`
+  // allows. On failure returns null and sets `reason`.
+  static std::unique_ptr<SdlWindow> open(bool use_renderer, Scaling scaling, std::string& reason);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -51,6 +51,7 @@ class SdlWindow {
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
+  Scaling scaling_ = Scaling::Sharp;
   PictureLayout layout_;
   PictureDamage damage_;
   bool contents_lost_ = true;

@@ -63,7 +63,7 @@ int window_main(int argc, char** argv, int (*program)()) {
   // file of the same name in its own folder.
   SdlHost host(SdlHost::Presentation::Automatic,
                [&recorder](const std::string& name) { recorder.screenshot(name); },
-               options.keys);
+               options.keys, options.scaling);
   if (recorder.recording()) pc::observe_input(&recorder);
   const int status = pc::run_program(host, program);
   pc::observe_input(nullptr);

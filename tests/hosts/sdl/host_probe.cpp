@@ -1,7 +1,7 @@
-// The probe in the window: with --renderer the host always scales the
-// picture with its renderer, as on high-DPI displays, and takes keys by
-// position; otherwise veldrin's own command line, so --record and --keys
-// work as for the calendar.
+// The probe in the window: with --renderer (and then --scale=whole, if
+// given) the host always scales the picture with its renderer, as on
+// high-DPI displays, and takes keys by position; otherwise veldrin's own
+// command line, so --record, --keys and --scale work as for the calendar.
 #include <string>
 
 #include "hosts/sdl/host.h"
@@ -11,8 +11,10 @@
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--renderer") {
+    const bool whole = argc > 2 && std::string(argv[2]) == "--scale=whole";
     hosts::sdl::SdlHost host(hosts::sdl::SdlHost::Presentation::Renderer, {},
-                             pc::KeyMode::Position);
+                             pc::KeyMode::Position,
+                             whole ? hosts::sdl::Scaling::Whole : hosts::sdl::Scaling::Sharp);
     return pc::run_program(host, probe_program);
   }
   return hosts::sdl::window_main(argc, argv, probe_program);

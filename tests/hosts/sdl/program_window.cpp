@@ -1,12 +1,14 @@
 #include "tests/hosts/sdl/program_window.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace window_testing {
 
 ProgramWindow::ProgramWindow(const std::vector<std::string>& command, const Options& options)
     : xvfb_(std::make_unique<Xvfb>(options.screen_width, options.screen_height)),
-      folder_(make_temp_folder("veldrin-window")) {
+      folder_(make_temp_folder("veldrin-window")),
+      whole_scale_only_(options.whole_scale_only) {
   if (!xvfb_->ok()) return;
   client_ = std::make_unique<XClient>(xvfb_->display());
   if (!client_->ok()) return;
@@ -35,7 +37,7 @@ void ProgramWindow::stop_display() {
 
 PictureInWindow ProgramWindow::picture() {
   const WindowGeometry where = geometry();
-  return PictureInWindow::for_window(where.width, where.height);
+  return PictureInWindow::for_window(where.width, where.height, whole_scale_only_);
 }
 
 bool ProgramWindow::move_to_point(int window_x, int window_y) {
@@ -63,13 +65,23 @@ bool ProgramWindow::keys(const std::vector<std::string>& names) {
 }
 
 bool ProgramWindow::resize(int width, int height) {
+  // X keeps the pointer on the screen, and a capture reads the screen: a
+  // window that would reach past its edge is moved back onto it first.
+  const WindowGeometry before = geometry();
+  const int x = std::min(before.x, std::max(0, client_->screen_width() - width));
+  const int y = std::min(before.y, std::max(0, client_->screen_height() - height));
+  if ((x != before.x || y != before.y) &&
+      !xvfb_->xdotool({"windowmove", std::to_string(window_), std::to_string(x),
+                       std::to_string(y)})) {
+    return false;
+  }
   if (!xvfb_->xdotool({"windowsize", std::to_string(window_), std::to_string(width),
                        std::to_string(height)})) {
     return false;
   }
   return eventually([&] {
     const WindowGeometry where = geometry();
-    return where.width == width && where.height == height;
+    return where.x == x && where.y == y && where.width == width && where.height == height;
   });
 }
 

@@ -21,6 +21,7 @@ class ProgramWindow {
     std::function<void(Xvfb&)> before_start;
     bool close_output = false;  // the program starts with descriptor 1 closed
     bool close_error = false;   // and 2
+    bool whole_scale_only = false;  // the program scales by whole numbers only
   };
 
   ProgramWindow(const std::vector<std::string>& command, const Options& options);
@@ -47,6 +48,8 @@ class ProgramWindow {
   bool click(int button);
   // xdotool key names, pressed and released one after the other.
   bool keys(const std::vector<std::string>& names);
+  // Sizes the window, first moving it as far as it must go to stay on
+  // the screen.
   bool resize(int width, int height);
   // Stops the X server while the program runs, after closing the test's
   // own connection to it. Nothing that needs the server works afterwards.
@@ -71,6 +74,7 @@ class ProgramWindow {
   std::unique_ptr<XClient> client_;
   std::unique_ptr<Process> process_;
   std::string folder_;
+  bool whole_scale_only_ = false;
   ::Window window_ = 0;
 };
 

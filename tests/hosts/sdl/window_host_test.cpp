@@ -38,24 +38,47 @@ std::vector<std::string> lines_starting(const std::string& output, const std::st
   return found;
 }
 
-// Every pixel of the window: the pattern where the picture is, black
-// around it. Returns the first pixel that is wrong, or "".
+// Whether each channel of `rgb` lies between those of the pattern's
+// pixels around screen pixel (x, y), itself included.
+bool mixes_neighbours(uint32_t rgb, int x, int y, int phase) {
+  for (int shift : {0, 8, 16}) {
+    uint32_t low = 255;
+    uint32_t high = 0;
+    for (int ny = std::max(0, y - 1); ny <= std::min(479, y + 1); ++ny) {
+      for (int nx = std::max(0, x - 1); nx <= std::min(639, x + 1); ++nx) {
+        const uint32_t channel = (palette_rgb(pattern_colour(nx, ny, phase)) >> shift) & 0xFF;
+        low = std::min(low, channel);
+        high = std::max(high, channel);
+      }
+    }
+    const uint32_t channel = (rgb >> shift) & 0xFF;
+    if (channel < low || channel > high) return false;
+  }
+  return true;
+}
+
+// Every pixel of the window: black around the picture; the pattern's
+// colour in every pixel of it at a whole scale, and between whole scales
+// at the middle of every screen pixel's square, the pixels between them a
+// mixture of the square's colour and its neighbours'. Returns the first
+// pixel that is wrong, or "".
 std::string picture_mismatch(const Capture& shot, const PictureInWindow& at, int phase) {
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
-      const int screen_x = x - at.left;
-      const int screen_y = y - at.top;
-      const bool inside = screen_x >= 0 && screen_y >= 0 && screen_x < 640 * at.scale &&
-                          screen_y < 480 * at.scale;
+      const bool inside = x >= at.left && y >= at.top && x < at.left + at.width &&
+                          y < at.top + at.height;
+      const int screen_x = at.screen_x(x);
+      const int screen_y = at.screen_y(y);
+      const bool exact = !inside || at.scale > 0 ||
+                         (x == at.window_x(screen_x) && y == at.window_y(screen_y));
       const uint32_t expected =
-          inside ? palette_rgb(pattern_colour(screen_x / at.scale, screen_y / at.scale, phase))
-                 : 0x000000;
-      if (shot.at(x, y) != expected) {
-        std::ostringstream what;
-        what << "window pixel (" << x << "," << y << ") is " << std::hex << shot.at(x, y)
-             << ", not " << expected;
-        return what.str();
-      }
+          inside ? palette_rgb(pattern_colour(screen_x, screen_y, phase)) : 0x000000;
+      const uint32_t shown = shot.at(x, y);
+      if (exact ? shown == expected : mixes_neighbours(shown, screen_x, screen_y, phase)) continue;
+      std::ostringstream what;
+      what << "window pixel (" << x << "," << y << ") is " << std::hex << shown << ", not "
+           << (exact ? "" : "a mixture around ") << expected;
+      return what.str();
     }
   }
   return "";
@@ -186,7 +209,7 @@ TEST_P(Picture, CutsThePointerOffAtThePicturesEdge) {
   // reach on a larger screen.
   const PictureInWindow at = probe().picture();
   const Capture shot = probe().client().capture(probe().window());
-  for (int x = at.left + 640 * at.scale; x < shot.width; ++x) {
+  for (int x = at.left + at.width; x < shot.width; ++x) {
     for (int y = at.window_y(300); y < at.window_y(300 + 19); ++y) {
       ASSERT_EQ(shot.at(x, y), 0x000000u) << "window pixel (" << x << "," << y << ")";
     }
@@ -225,16 +248,15 @@ TEST_P(MouseMapping, MapsWindowPointsToScreenPixelsAtEverySize) {
   struct Target {
     int window_x, window_y, screen_x, screen_y;
   };
-  const int s = at.scale;
   const std::vector<Target> targets = {
-      {at.left + 140 * s, at.top + 30 * s, 140, 30},
-      {at.left + 321 * s + s - 1, at.top + 241 * s + s - 1, 321, 241},
-      {at.left, at.top, 0, 0},
-      {at.left + 639 * s + s - 1, at.top + 479 * s + s - 1, 639, 479},
+      {at.first_x(140), at.first_y(30), 140, 30},
+      {at.last_x(321), at.last_y(241), 321, 241},
+      {at.first_x(0), at.first_y(0), 0, 0},
+      {at.last_x(639), at.last_y(479), 639, 479},
       {0, 0, 0, 0},
       {size.width - 1, size.height - 1, 639, 479},
-      {size.width - 1, at.top + 100 * s, 639, 100},
-      {at.left + 50 * s, 0, 50, 0},
+      {size.width - 1, at.first_y(100), 639, 100},
+      {at.first_x(50), 0, 50, 0},
   };
   for (const Target& target : targets) {
     ASSERT_TRUE(probe().move_to_point(target.window_x, target.window_y));
@@ -252,8 +274,82 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, MouseMapping,
     ::testing::Combine(::testing::Values(ResizeCase{1280, 960}, ResizeCase{1500, 1100},
                                          ResizeCase{1000, 700}, ResizeCase{1599, 1199},
-                                         ResizeCase{700, 1000}),
+                                         ResizeCase{700, 1000}, ResizeCase{1366, 768}),
                        ::testing::Values(Drawing::Framebuffer, Drawing::Renderer)));
+
+// 1000×700 is 1.46 drawable pixels a screen pixel, between whole scales.
+TEST_P(Picture, ScalesSharplyBetweenWholeNumbersWithThePointerOverIt) {
+  open();
+  ASSERT_TRUE(probe().resize(1000, 700));
+  const PictureInWindow at = probe().picture();
+  ASSERT_EQ(at.scale, 0);
+  ASSERT_EQ(at.height, 700);
+  ASSERT_TRUE(probe().move_to(200, 150));
+  ASSERT_TRUE(probe().output_holds("mouse 200 150 0"));
+  EXPECT_TRUE(probe().shows(200, 150, 0));
+  EXPECT_TRUE(probe().shows(201, 152, 15));
+  EXPECT_TRUE(probe().shows(202, 150, pattern_colour(202, 150, 0)));
+  // Where the arrow was, the pattern comes back as the pointer moves on.
+  ASSERT_TRUE(probe().move_to(400, 300));
+  ASSERT_TRUE(probe().output_holds("mouse 400 300 0"));
+  hide_pointer();
+  EXPECT_TRUE(shows_pattern(0)) << mismatch(0);
+  // Smoothed, not merely enlarged: where squares meet, pixels mix colours.
+  const Capture shot = probe().client().capture(probe().window());
+  int mixed = 0;
+  for (int y = at.top; y < at.top + at.height; ++y) {
+    for (int x = at.left; x < at.left + at.width; ++x) {
+      bool in_palette = false;
+      for (int colour = 0; colour < 16 && !in_palette; ++colour) {
+        in_palette = shot.at(x, y) == palette_rgb(colour);
+      }
+      if (!in_palette) ++mixed;
+    }
+  }
+  EXPECT_GT(mixed, at.width * at.height / 10);
+  ASSERT_TRUE(probe().keys({"c"}));
+  EXPECT_TRUE(shows_pattern(1)) << mismatch(1);
+}
+
+// The squares are one or two points wide there; a click on the first or
+// the last point of one lands on its screen pixel.
+TEST_P(Picture, ClicksLandOnTheirScreenPixelsBetweenWholeScales) {
+  open();
+  ASSERT_TRUE(probe().resize(1000, 700));
+  const PictureInWindow at = probe().picture();
+  ASSERT_EQ(at.scale, 0);
+  const struct {
+    int screen_x, screen_y;
+    bool last;  // the square's last point, else its first
+  } targets[] = {{0, 0, false}, {1, 1, true},     {2, 2, false},     {3, 4, true},
+                 {321, 240, false}, {322, 241, true}, {639, 479, true}, {638, 478, false}};
+  for (const auto& target : targets) {
+    const int x = target.last ? at.last_x(target.screen_x) : at.first_x(target.screen_x);
+    const int y = target.last ? at.last_y(target.screen_y) : at.first_y(target.screen_y);
+    ASSERT_TRUE(probe().move_to_point(x, y));
+    ASSERT_TRUE(probe().click(kLeft));
+    const std::string at_pixel =
+        "mouse " + std::to_string(target.screen_x) + " " + std::to_string(target.screen_y);
+    EXPECT_TRUE(probe().output_holds(at_pixel + " 1\n" + at_pixel + " 0\n"))
+        << "window point (" << x << "," << y << ")\n" << probe().process().out();
+  }
+}
+
+// veldrin --scale=whole: the picture as large as a whole number allows.
+TEST_P(Picture, KeepsToWholeScalesWhenAskedTo) {
+  ProgramWindow::Options options;
+  options.whole_scale_only = true;
+  ProbeWindow::open(options, GetParam(), {"--scale=whole"});
+  ASSERT_TRUE(probe().resize(1000, 700));
+  const PictureInWindow at = probe().picture();
+  ASSERT_TRUE(at.scale == 1 && at.left == 180 && at.top == 110);
+  ASSERT_TRUE(probe().move_to_point(180, 110));
+  EXPECT_TRUE(probe().output_holds("mouse 0 0 0"));
+  ASSERT_TRUE(probe().move_to_point(180 + 639, 110 + 479));
+  EXPECT_TRUE(probe().output_holds("mouse 639 479 0"));
+  hide_pointer();
+  EXPECT_TRUE(shows_pattern(0)) << mismatch(0);
+}
 
 TEST_F(ProbeWindow, PassesButtonsAsTheDriversBitsAndEndsOnTheRightAlone) {
   open();
@@ -446,6 +542,50 @@ TEST_P(Picture, FullscreenTwiceWithoutAWindowManagerPutsThePictureBackExactly) {
   ASSERT_TRUE(probe().click(kLeft));
   EXPECT_TRUE(probe().output_holds("mouse 137 29 1\n")) << probe().process().out();
 }
+
+struct LaptopScreenCase {
+  bool whole_only;
+  int left, top, width, height;  // the picture in the fullscreen window
+};
+
+class FullscreenOnALaptopScreen
+    : public ProbeWindow,
+      public ::testing::WithParamInterface<std::tuple<LaptopScreenCase, Drawing>> {};
+
+// A 1366×768 screen: 1.6 screen pixels a window pixel, or 1 with whole
+// scales only.
+TEST_P(FullscreenOnALaptopScreen, FillsTheHeightUnlessKeptToWholeScales) {
+  const LaptopScreenCase screen = std::get<0>(GetParam());
+  ProgramWindow::Options options;
+  options.screen_width = 1366;
+  options.screen_height = 768;
+  options.whole_scale_only = screen.whole_only;
+  std::vector<std::string> arguments;
+  if (screen.whole_only) arguments.push_back("--scale=whole");
+  open(options, std::get<1>(GetParam()), arguments);
+  ASSERT_TRUE(probe().move_to(300, 300));
+  hide_pointer();
+  ASSERT_TRUE(probe().keys({"alt+Return"}));
+  ASSERT_TRUE(eventually([&] {
+    const WindowGeometry where = probe().geometry();
+    return where.x == 0 && where.y == 0 && where.width == 1366 && where.height == 768;
+  }));
+  const PictureInWindow at = probe().picture();
+  EXPECT_EQ(at.left, screen.left);
+  EXPECT_EQ(at.top, screen.top);
+  EXPECT_EQ(at.width, screen.width);
+  EXPECT_EQ(at.height, screen.height);
+  EXPECT_TRUE(shows_pattern(0)) << mismatch(0);
+  ASSERT_TRUE(probe().move_to(639, 479));
+  ASSERT_TRUE(probe().click(kLeft));
+  EXPECT_TRUE(probe().output_holds("mouse 639 479 1\n")) << probe().process().out();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scalings, FullscreenOnALaptopScreen,
+    ::testing::Combine(::testing::Values(LaptopScreenCase{false, 171, 0, 1024, 768},
+                                         LaptopScreenCase{true, 363, 144, 640, 480}),
+                       ::testing::Values(Drawing::Framebuffer, Drawing::Renderer)));
 
 TEST_F(ProbeWindow, GetchWaitsForTheNextKey) {
   ASSERT_NO_FATAL_FAILURE(open_and_press("g", "key 2267\n"));

@@ -406,13 +406,53 @@ int XClient::screen_height() { return DisplayHeight(display_, DefaultScreen(disp
 
 namespace window_testing {
 
-PictureInWindow PictureInWindow::for_window(int width, int height) {
+namespace {
+
+long long floor_division(long long numerator, long long denominator) {
+  return numerator >= 0 ? numerator / denominator : -((-numerator + denominator - 1) / denominator);
+}
+
+int half_rounding_down(int excess) { return int(floor_division(excess, 2)); }
+
+}  // namespace
+
+PictureInWindow PictureInWindow::for_window(int width, int height, bool whole_only) {
   PictureInWindow picture;
-  picture.scale = std::max(1, std::min(width / 640, height / 480));
-  const auto half_rounding_down = [](int excess) { return excess >= 0 ? excess / 2 : (excess - 1) / 2; };
-  picture.left = half_rounding_down(width - 640 * picture.scale);
-  picture.top = half_rounding_down(height - 480 * picture.scale);
+  const int whole = std::min(width / 640, height / 480);
+  // whole / min(width/640, height/480) >= 0.85
+  const bool fills = 20 * whole * 640 >= 17 * width || 20 * whole * 480 >= 17 * height;
+  if (whole == 0 || whole_only || fills) {
+    picture.scale = std::max(1, whole);
+    picture.width = 640 * picture.scale;
+    picture.height = 480 * picture.scale;
+  } else if (height * 4 <= width * 3) {
+    picture.scale = 0;
+    picture.height = height;
+    picture.width = (8 * height + 3) / 6;  // 4/3 of it, rounded
+  } else {
+    picture.scale = 0;
+    picture.width = width;
+    picture.height = (3 * width + 2) / 4;
+  }
+  picture.left = half_rounding_down(width - picture.width);
+  picture.top = half_rounding_down(height - picture.height);
   return picture;
+}
+
+int PictureInWindow::first_x(int screen_x) const {
+  return left - int(floor_division(640 - 2LL * screen_x * width, 1280));
+}
+
+int PictureInWindow::first_y(int screen_y) const {
+  return top - int(floor_division(480 - 2LL * screen_y * height, 960));
+}
+
+int PictureInWindow::screen_x(int window_x) const {
+  return int(floor_division((2LL * (window_x - left) + 1) * 640, 2LL * width));
+}
+
+int PictureInWindow::screen_y(int window_y) const {
+  return int(floor_division((2LL * (window_y - top) + 1) * 480, 2LL * height));
 }
 
 uint32_t palette_rgb(int colour_index) {

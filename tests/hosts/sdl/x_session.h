@@ -162,16 +162,27 @@ namespace window_testing {
 
 // Where a window shows the 640×480 screen, worked out from the window's
 // size as the host must do it: the largest whole scale that fits (at least
-// 1), centred.
+// 1) when it is at least 85% of the largest picture that fits, or always
+// with `whole_only`; else that largest picture. Centred.
 struct PictureInWindow {
-  int scale = 1;
+  int scale = 1;  // 0 between whole scales
   int left = 0;
   int top = 0;
+  int width = 640;
+  int height = 480;
 
-  static PictureInWindow for_window(int width, int height);
+  static PictureInWindow for_window(int width, int height, bool whole_only = false);
   // The window pixel at the middle of a screen pixel's square.
-  int window_x(int screen_x) const { return left + screen_x * scale + scale / 2; }
-  int window_y(int screen_y) const { return top + screen_y * scale + scale / 2; }
+  int window_x(int screen_x) const { return left + int((2LL * screen_x + 1) * width / 1280); }
+  int window_y(int screen_y) const { return top + int((2LL * screen_y + 1) * height / 960); }
+  // The first and last window pixels whose middles lie in the square.
+  int first_x(int screen_x) const;
+  int last_x(int screen_x) const { return first_x(screen_x + 1) - 1; }
+  int first_y(int screen_y) const;
+  int last_y(int screen_y) const { return first_y(screen_y + 1) - 1; }
+  // The screen pixel whose square holds a window pixel's middle, unclamped.
+  int screen_x(int window_x) const;
+  int screen_y(int window_y) const;
 };
 
 // The standard 16 colours as 0xRRGGBB, by colour index.
