@@ -119,17 +119,6 @@ KeyWords key_words(ScanCode code) {
   }
 }
 
-// The flag a modifier key holds while it is down, or 0.
-uint8_t held_flag(ScanCode code) {
-  switch (code) {
-    case ScanCode::LeftShift: return kLeftShift;
-    case ScanCode::RightShift: return kRightShift;
-    case ScanCode::Ctrl: return kCtrl;
-    case ScanCode::Alt: return kAlt;
-    default: return 0;
-  }
-}
-
 // The flag a lock key toggles when it goes down, or 0.
 uint8_t toggled_flag(ScanCode code) {
   switch (code) {
@@ -164,6 +153,16 @@ std::array<CharacterKey, 128> character_keys() {
 }
 
 }  // namespace
+
+uint8_t held_flag(ScanCode code) {
+  switch (code) {
+    case ScanCode::LeftShift: return kLeftShift;
+    case ScanCode::RightShift: return kRightShift;
+    case ScanCode::Ctrl: return kCtrl;
+    case ScanCode::Alt: return kAlt;
+    default: return 0;
+  }
+}
 
 uint16_t key_word_for(ScanCode code, uint8_t shift_flags) {
   const KeyWords words = key_words(code);

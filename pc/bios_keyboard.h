@@ -78,6 +78,10 @@ class BiosKeyboard {
   bool forced_escape_ = false;
 };
 
+// The flag a Shift, Ctrl or Alt key holds while it is down; 0 for any
+// other key.
+uint8_t held_flag(ScanCode code);
+
 // The key word the BIOS makes for a key going down with these shift flags;
 // 0 for keys that make none (Shift, Ctrl, Alt, the lock keys).
 uint16_t key_word_for(ScanCode code, uint8_t shift_flags);

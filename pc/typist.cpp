@@ -7,17 +7,6 @@ namespace {
 constexpr ScanCode kShiftKeys[] = {ScanCode::LeftShift, ScanCode::RightShift, ScanCode::Ctrl,
                                    ScanCode::Alt};
 
-// The flag a shift key holds while it is down; 0 for any other key.
-uint8_t shift_key_flag(ScanCode code) {
-  switch (code) {
-    case ScanCode::LeftShift: return kLeftShift;
-    case ScanCode::RightShift: return kRightShift;
-    case ScanCode::Ctrl: return kCtrl;
-    case ScanCode::Alt: return kAlt;
-    default: return 0;
-  }
-}
-
 // A key that makes a keystroke without a printable character: Esc, Enter,
 // Backspace, Tab, the cursor and function keys. The others either type
 // text, which a host in the character mode hands over as text, or make no
@@ -85,7 +74,7 @@ void Typist::key(ScanCode code, bool down, KeyLine& line) {
   }
   // While the typist types, the keyboard's shift keys are its own; the
   // host's are given back when it has finished.
-  if (const uint8_t flag = shift_key_flag(code)) {
+  if (const uint8_t flag = held_flag(code)) {
     host_shift_keys_ = down ? static_cast<uint8_t>(host_shift_keys_ | flag)
                             : static_cast<uint8_t>(host_shift_keys_ & ~flag);
     if (has_work()) return;
@@ -161,7 +150,7 @@ void Typist::press(const Queued& next, const BiosKeyboard& keyboard, KeyLine& li
   const uint8_t flags = keyboard.shift_flags();
   if (flags & kCapsLockOn) line.caps_lock(false);
   for (const ScanCode shift_key : kShiftKeys) {
-    if (flags & shift_key_flag(shift_key)) line.key(shift_key, false);
+    if (flags & held_flag(shift_key)) line.key(shift_key, false);
   }
   if (next.stroke.shifted) line.key(ScanCode::LeftShift, true);
   line.key(next.stroke.code, true);
@@ -175,7 +164,7 @@ void Typist::restore(const BiosKeyboard& keyboard, KeyLine& line) {
   restore_ = false;
   const uint8_t flags = keyboard.shift_flags();
   for (const ScanCode shift_key : kShiftKeys) {
-    const uint8_t flag = shift_key_flag(shift_key);
+    const uint8_t flag = held_flag(shift_key);
     const bool held = (host_shift_keys_ & flag) != 0;
     if (((flags & flag) != 0) != held) line.key(shift_key, held);
   }
