@@ -80,10 +80,12 @@ inline Host& attached_host() {
 // call it between cases; a new host must then be attached.
 void reset_machine();
 
-// Prepares the standard streams (prepare_standard_streams), attaches
-// `host` and runs `program` on the machine. Returns the program's result,
-// but 1 for a result of 0 when the printout could not be written or the
-// host failed the run (Host::run_failed).
+// Attaches `host` and runs `program` on the machine. Returns the program's
+// result, but 1 for a result of 0 when the printout could not be written or
+// the host failed the run (Host::run_failed). A host whose process may
+// start with a standard stream closed prepares them first
+// (pc/standard_streams.h), before it opens anything; the page's never are,
+// and it links no file system to open them with.
 int run_program(Host& host, int (*program)());
 
 // Attaches `host` without running anything (unit tests).

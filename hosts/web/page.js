@@ -3,9 +3,10 @@
 // visitor's input for the host to take, shows what the program prints, and
 // says when the calendar has ended or could not start.
 //
-// Each run gets a page object of its own (Module.page), through which the
-// host in host.cpp opens the display, takes input, waits, and puts the
-// picture and the pointer on the page.
+// Each run gets the host's side of its own (host.js's createHostSide,
+// handed to the module as Module.page), through which the host in
+// host.cpp opens the display, takes input, waits, and puts the picture and
+// the pointer on the page.
 (function () {
   'use strict';
 
@@ -21,7 +22,6 @@
   const message = element('message');
   const messageText = element('message-text');
   const startAgain = element('start-again');
-  const context = picture.getContext('2d', { alpha: false });
 
   let run = null;  // the run in progress, or null once it ended
   let compiled = null;  // the compiled program, kept for the next run
@@ -75,100 +75,27 @@
     return [clamp(x, WIDTH), clamp(y, HEIGHT)];
   }
 
-  // ---- One run of the program.
+  // ---- One run of the program: the host's side of it (host.js) and what
+  // the page keeps about the visitor's keys and buttons for it.
 
   function newRun() {
-    const queue = [];  // input not yet taken: [kind, a, b]
-    let wake = null;  // ends the host's wait in progress
-    let frameAsked = false;
-    let frameReady = false;
-
-    function queueInput(kind, a, b) {
-      const last = queue[queue.length - 1];
-      if (kind === 'move' && last && last[0] === 'move') {
-        last[1] = a;
-        last[2] = b;
-      } else {
-        queue.push([kind, a, b]);
-      }
-      if (wake) wake();
-    }
-
-    const page = {
-      write,
-      leaving: false,
+    const run = {
       typedSinceOutput: false,
       ended: false,
       capsLock: false,
       heldKeys: new Set(),
       pressedButtons: new Set(),
-      queueInput,
-
-      openDisplay() {
+    };
+    run.side = createHostSide({
+      picture,
+      pointer,
+      write,
+      opened() {
         setState('running');
         picture.focus();
-        return true;
       },
-      closeDisplay() {
+      closed() {
         shownPointer.visible = false;
-        placePointer();
-      },
-      inputQueued() {
-        return queue.length > 0;
-      },
-      // Hands the queued input to the host's input calls, in order.
-      deliverInput(host) {
-        for (const [kind, a, b] of queue.splice(0)) {
-          switch (kind) {
-            case 'move': host.pointer(a, b); break;
-            case 'button': host.button(a, b); break;
-            case 'caps': host.capsLock(a); break;
-            case 'quit': host.quit(); break;
-            case 'key': host.key(a, b); break;
-          }
-        }
-      },
-      requestFrame() {
-        if (frameAsked) return;
-        frameAsked = true;
-        requestAnimationFrame(() => {
-          frameAsked = false;
-          frameReady = true;
-          if (wake) wake();
-        });
-      },
-      takeFrame() {
-        const ready = frameReady;
-        frameReady = false;
-        return ready;
-      },
-      wait(timeoutMs) {
-        return new Promise((resolve) => {
-          if (queue.length > 0 || page.leaving) {
-            resolve();
-            return;
-          }
-          let timer = 0;
-          wake = () => {
-            wake = null;
-            clearTimeout(timer);
-            resolve();
-          };
-          if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
-        });
-      },
-      present(pixels, top, rows) {
-        context.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0, 0, top, WIDTH, rows);
-        if (!page.firstPicture) {
-          page.firstPicture = true;
-          performance.mark('veldrin-first-picture');
-        }
-      },
-      setPointerShape(bytes, width, height) {
-        pointer.width = width;
-        pointer.height = height;
-        pointer.getContext('2d').putImageData(
-          new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
         placePointer();
       },
       showPointer(visible, x, y) {
@@ -177,14 +104,9 @@
         shownPointer.y = y;
         placePointer();
       },
-      // The visitor closes or reloads the tab: the program is asked to quit
-      // and, since no wait yields any more, ends before the page goes.
-      leave() {
-        page.leaving = true;
-        queueInput('quit', 0, 0);
-      },
-    };
-    return page;
+    });
+    run.queueInput = run.side.queueInput;
+    return run;
   }
 
   // ---- What the program prints: the panel, as a terminal shows it. It is
@@ -257,8 +179,8 @@
   function start() {
     message.hidden = true;
     setState('loading');
-    const page = newRun();
-    run = page;
+    run = newRun();
+    const page = run.side;
     compile().then((module) => createVeldrin({
       page,
       onExit: ended,
@@ -360,7 +282,7 @@
     event.returnValue = '';
   });
   window.addEventListener('pagehide', () => {
-    if (run) run.leave();
+    if (run) run.side.leave();
   });
   window.addEventListener('resize', fit);
 
