@@ -12,13 +12,12 @@
 
   const WIDTH = 640;
   const HEIGHT = 480;
-  const PRINTOUT_KEY = 'veldrin-printout';
 
   const element = (id) => document.getElementById(id);
   const stage = element('stage');
   const picture = element('picture');
   const pointer = element('pointer');
-  const printout = element('printout');
+  const printout = createPrintout(element('printout'), element('printout-note'));
   const message = element('message');
   const messageText = element('message-text');
   const startAgain = element('start-again');
@@ -109,8 +108,9 @@
     return run;
   }
 
-  // ---- What the program prints: the panel, as a terminal shows it. It is
-  // kept for the tab, so a reload still shows what the last run printed.
+  // ---- What the program prints: standard output to the panel
+  // (printout.js), which keeps it for the tab; standard error to the
+  // browser's console.
 
   const decoder = new TextDecoder();
   let errorLine = '';
@@ -124,31 +124,13 @@
       for (const line of lines) console.error(line);
       return;
     }
-    printout.textContent += decoder.decode(bytes, { stream: true });
+    printout.append(decoder.decode(bytes, { stream: true }));
     if (run) run.typedSinceOutput = false;
-    keepPrintout();
-  }
-
-  function keepPrintout() {
-    try {
-      sessionStorage.setItem(PRINTOUT_KEY, printout.textContent);
-    } catch (e) {
-      // Storage may be off; the panel still shows the printout.
-    }
-  }
-
-  function restorePrintout() {
-    try {
-      printout.textContent = sessionStorage.getItem(PRINTOUT_KEY) || '';
-    } catch (e) {
-      printout.textContent = '';
-    }
   }
 
   // ---- Starting and ending.
 
   function ended(status) {
-    keepPrintout();
     shownPointer.visible = false;
     if (run) run.ended = true;
     run = null;
@@ -307,7 +289,7 @@
   });
   startAgain.addEventListener('click', start);
 
-  restorePrintout();
+  printout.restore();
   fit();
   if (typeof WebAssembly !== 'object') {
     failed('This browser cannot run the calendar: it has no WebAssembly.');
