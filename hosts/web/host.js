@@ -8,8 +8,14 @@
 // `view` is the page's part: the canvases `picture` and `pointer`, and
 // what it is told: opened(), closed(), showPointer(visible, x, y) when the
 // arrow's place changed or its shape was drawn, write(fd, bytes) for what
-// the program writes.
-function createHostSide(view) {
+// the program writes, saveShot(rgba, name) for a screenshot the host took.
+// A recorded run (`run.recording`) hands view.recordLine(line) each line
+// of the recording and view.recordingEnded() when it is whole. A run that
+// replays `run.replayBytes` (a recording's file, for the replay module)
+// asks view.replaySpeed() and tells view.replayProgress(clockMs,
+// lengthMs), view.replayRefused(message) for a recording it cannot
+// replay, view.replayEnded() when the recording ended first.
+function createHostSide(view, run) {
   'use strict';
 
   const WIDTH = 640;
@@ -26,10 +32,21 @@ function createHostSide(view) {
   const side = {
     leaving: false,
     write: view.write,
+    recording: Boolean(run.recording),
+    replayBytes: run.replayBytes || null,
+    saveShot: view.saveShot,
+    recordLine: view.recordLine,
+    recordingEnded: view.recordingEnded,
+    replaySpeed: view.replaySpeed,
+    replayProgress: view.replayProgress,
+    replayRefused: view.replayRefused,
+    replayEnded: view.replayEnded,
 
     // ---- For the page: input in the order it happened, and leaving.
 
     // Consecutive moves fold into the last; anything queued ends a wait.
+    // Besides the visitor's input: 'shot' with a file name, and
+    // 'stopRecording'.
     queueInput(kind, a, b) {
       const last = queue[queue.length - 1];
       if (kind === 'move' && last && last[0] === 'move') {
@@ -69,6 +86,8 @@ function createHostSide(view) {
           case 'caps': host.capsLock(a); break;
           case 'quit': host.quit(); break;
           case 'key': host.key(a, b); break;
+          case 'shot': host.shot(a); break;
+          case 'stopRecording': host.stopRecording(); break;
         }
       }
     },

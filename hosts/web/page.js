@@ -1,12 +1,13 @@
 // The page around the calendar: it starts runs of the program (the module
-// made by createVeldrin), fits the picture to the page, queues the
-// visitor's input for the host to take, shows what the program prints, and
+// made by createVeldrin, or the replay module's createVeldrinReplay for a
+// recording), fits the picture to the page, queues the visitor's input for
+// the host to take, shows what the program prints, saves screenshots, and
 // says when the calendar has ended or could not start.
 //
 // Each run gets the host's side of its own (host.js's createHostSide,
 // handed to the module as Module.page), through which the host in
 // host.cpp opens the display, takes input, waits, and puts the picture and
-// the pointer on the page.
+// the pointer on the page. Recording and replaying are recordings.js's.
 (function () {
   'use strict';
 
@@ -23,7 +24,8 @@
   const startAgain = element('start-again');
 
   let run = null;  // the run in progress, or null once it ended
-  let compiled = null;  // the compiled program, kept for the next run
+  let nextRun = null;  // the options of a run to start once this one ended
+  const compiled = {};  // the compiled modules by name, kept for the next run
 
   function setState(state) {
     document.body.dataset.state = state;
@@ -34,6 +36,12 @@
     startAgain.hidden = !offerStart;
     message.hidden = false;
   }
+
+  const recordings = createRecordings({
+    restart: (options) => restart(options),
+    currentRun: () => run,
+    say: (sentence) => say(sentence, !run),
+  });
 
   // ---- The picture's place: whole-number scale in device pixels, centred.
 
@@ -77,7 +85,7 @@
   // ---- One run of the program: the host's side of it (host.js) and what
   // the page keeps about the visitor's keys and buttons for it.
 
-  function newRun() {
+  function newRun(options) {
     const run = {
       typedSinceOutput: false,
       ended: false,
@@ -85,10 +93,13 @@
       heldKeys: new Set(),
       pressedButtons: new Set(),
     };
+    recordings.started(run, options);
     run.side = createHostSide({
+      ...recordings.view(run),
       picture,
       pointer,
       write,
+      saveShot,
       opened() {
         setState('running');
         picture.focus();
@@ -103,8 +114,9 @@
         shownPointer.y = y;
         placePointer();
       },
-    });
-    run.queueInput = run.side.queueInput;
+    }, run);
+    // The visitor's input; a replay takes none.
+    run.queueInput = run.replay ? () => {} : run.side.queueInput;
     return run;
   }
 
@@ -130,55 +142,79 @@
 
   // ---- Starting and ending.
 
-  function ended(status) {
+  function ended(finished, status) {
+    if (finished !== run) return;
     shownPointer.visible = false;
-    if (run) run.ended = true;
+    run.ended = true;
     run = null;
     placePointer();
+    const sentence = recordings.ended(finished);
+    if (nextRun) {
+      const options = nextRun;
+      nextRun = null;
+      start(options);
+      return;
+    }
     setState('ended');
-    say(status === 0 ? 'The calendar has ended.'
-                     : 'The calendar has ended with status ' + status + '.', true);
+    say(sentence || (status === 0 ? 'The calendar has ended.'
+                                  : 'The calendar has ended with status ' + status + '.'), true);
   }
 
   function failed(sentence) {
     run = null;
+    nextRun = null;
     placePointer();
     setState('failed');
     say(sentence, false);
   }
 
-  function compile() {
-    if (compiled) return Promise.resolve(compiled);
-    const url = 'index.wasm';
-    const fetched = fetch(url);
-    const compiling = WebAssembly.compileStreaming
-      ? WebAssembly.compileStreaming(fetched).catch(() =>
-          fetch(url).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
-      : fetched.then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
-    return compiling.then((module) => (compiled = module));
+  function compile(url) {
+    if (!compiled[url]) {
+      const fetched = fetch(url);
+      compiled[url] = (WebAssembly.compileStreaming
+        ? WebAssembly.compileStreaming(fetched).catch(() =>
+            fetch(url).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
+        : fetched.then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+      compiled[url].catch(() => delete compiled[url]);
+    }
+    return compiled[url];
   }
 
-  function start() {
+  // A run with `options` (recordings.js): the visitor's, recorded or not,
+  // or a recording's replay.
+  function start(options) {
     message.hidden = true;
     setState('loading');
-    run = newRun();
-    const page = run.side;
-    compile().then((module) => createVeldrin({
-      page,
-      onExit: ended,
-      onAbort: (what) => failed('The calendar stopped because of an error: ' + what),
-      instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(module, imports).then(
-          (instance) => receive(instance),
-          (error) => failed('The calendar could not start: ' + error.message));
-        return {};
-      },
-    })).catch((error) => {
-      const fromFile = location.protocol === 'file:';
-      failed('The calendar could not start' +
-             (fromFile ? ': open the page through a web server, not as a file.'
-                       : ': ' + (error && error.message ? error.message : error)));
-    });
+    const starting = newRun(options);
+    run = starting;
+    Promise.all([recordings.factory(options, createVeldrin), compile(recordings.wasmName(options))])
+      .then(([create, module]) => create({
+        page: starting.side,
+        onExit: (status) => ended(starting, status),
+        onAbort: (what) => failed('The calendar stopped because of an error: ' + what),
+        instantiateWasm(imports, receive) {
+          WebAssembly.instantiate(module, imports).then(
+            (instance) => receive(instance),
+            (error) => failed('The calendar could not start: ' + error.message));
+          return {};
+        },
+      })).catch((error) => {
+        const fromFile = location.protocol === 'file:';
+        failed('The calendar could not start' +
+               (fromFile ? ': open the page through a web server, not as a file.'
+                         : ': ' + (error && error.message ? error.message : error)));
+      });
+  }
+
+  // Ends the run in progress as leaving the page would (a day page being
+  // written is finished and printed), then starts one with `options`.
+  function restart(options) {
+    if (!run) {
+      start(options);
+      return;
+    }
+    nextRun = options;
+    run.side.leave();
   }
 
   // ---- Input, queued for the run in progress.
@@ -225,7 +261,7 @@
   // browser keeps its own keys (Ctrl+F5 reloads); without, the keys it would
   // act on itself (Tab, Backspace, F1, the arrows, Space) stay with the page.
   picture.addEventListener('keydown', (event) => {
-    if (!run) return;
+    if (!run || run.replay) return;
     followCapsLock(event);
     if (event.code === 'CapsLock') return;
     if (!event.ctrlKey && !event.altKey && !event.metaKey) event.preventDefault();
@@ -236,7 +272,7 @@
     run.queueInput('key', event.code, 1);
   });
   picture.addEventListener('keyup', (event) => {
-    if (!run) return;
+    if (!run || run.replay) return;
     followCapsLock(event);
     if (event.code === 'CapsLock') return;
     run.heldKeys.delete(event.code);
@@ -270,30 +306,33 @@
 
   // ---- The page's own controls.
 
-  function stamp() {
-    const now = new Date();
-    const two = (n) => String(n).padStart(2, '0');
-    return now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + '-' +
-           two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds());
+  // A screenshot is the picture as the machine holds it when the host next
+  // takes input (so a recording's replay takes it at the same reading of
+  // the clock); with no run, the picture the canvas was left with.
+  function saveShot(rgba, name) {
+    const canvas = document.createElement('canvas');
+    canvas.width = WIDTH;
+    canvas.height = HEIGHT;
+    canvas.getContext('2d').putImageData(new ImageData(rgba, WIDTH, HEIGHT), 0, 0);
+    canvas.toBlob((blob) => veldrinFiles.save(blob, name), 'image/png');
   }
 
   element('screenshot').addEventListener('click', () => {
-    picture.toBlob((blob) => {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = 'veldrin-' + stamp() + '.png';
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-    }, 'image/png');
+    const name = veldrinFiles.name('.png');
+    if (run && !run.ended) {
+      run.side.queueInput('shot', name, 0);
+    } else {
+      picture.toBlob((blob) => veldrinFiles.save(blob, name), 'image/png');
+    }
     picture.focus();
   });
-  startAgain.addEventListener('click', start);
+  startAgain.addEventListener('click', () => start({}));
 
   printout.restore();
   fit();
   if (typeof WebAssembly !== 'object') {
     failed('This browser cannot run the calendar: it has no WebAssembly.');
   } else {
-    start();
+    start({});
   }
 })();
