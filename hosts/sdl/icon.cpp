@@ -5,48 +5,14 @@
 #include <array>
 #include <cstdint>
 
+#include "hosts/icon.h"
+
 namespace hosts::sdl {
 
-namespace {
-
-constexpr int kSize = 32;
-
-constexpr uint32_t kClear = 0x00000000;
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kBlue = 0xFF0000AA;
-constexpr uint32_t kGrey = 0xFFAAAAAA;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kYellow = 0xFFFFFF55;
-
-// A sheet with a blue heading and a grid of 4×4 days, one of them marked.
-uint32_t sheet_pixel(int x, int y) {
-  const bool outline = x == 1 || x == kSize - 2 || y == 3 || y == kSize - 2;
-  if (x < 1 || x > kSize - 2 || y < 3 || y > kSize - 2) return kClear;
-  if (outline) return kBlack;
-  if (y < 10) return kBlue;
-  const int cell_x = (x - 2) % 7;
-  const int cell_y = (y - 10) % 5;
-  if (cell_x == 6 || cell_y == 4) return kGrey;
-  if ((x - 2) / 7 == 2 && (y - 10) / 5 == 1) return kYellow;
-  return kWhite;
-}
-
-}  // namespace
-
 void set_window_icon(SDL_Window* window) {
-  std::array<uint32_t, kSize * kSize> pixels{};
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) pixels[y * kSize + x] = sheet_pixel(x, y);
-  }
-  // The rings that bind the sheet stand out above its edge.
-  for (int ring_x : {8, 22}) {
-    for (int y = 1; y < 6; ++y) {
-      pixels[y * kSize + ring_x] = kBlack;
-      pixels[y * kSize + ring_x + 1] = kBlack;
-    }
-  }
+  std::array<uint32_t, kIconSize * kIconSize> pixels = icon_pixels();
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-      pixels.data(), kSize, kSize, 32, kSize * sizeof(uint32_t), SDL_PIXELFORMAT_ARGB8888);
+      pixels.data(), kIconSize, kIconSize, 32, kIconSize * sizeof(uint32_t), SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);

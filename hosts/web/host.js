@@ -6,8 +6,9 @@
 // makes one per run with createHostSide and queues the visitor's input.
 //
 // `view` is the page's part: the canvases `picture` and `pointer`, and
-// what it is told: opened(), closed(), showPointer(visible, x, y) when the
-// arrow's place changed or its shape was drawn, write(fd, bytes) for what
+// what it is told: opened(), closed(), presented(top, rows) after rows
+// were put on the picture, showPointer(visible, x, y) when the arrow's
+// place changed or its shape was drawn, write(fd, bytes) for what
 // the program writes, saveShot(rgba, name) for a screenshot the host took.
 // A recorded run (`run.recording`) hands view.recordLine(line) each line
 // of the recording and view.recordingEnded() when it is whole. A run that
@@ -45,8 +46,8 @@ function createHostSide(view, run) {
     // ---- For the page: input in the order it happened, and leaving.
 
     // Consecutive moves fold into the last; anything queued ends a wait.
-    // Besides the visitor's input: 'shot' with a file name, and
-    // 'stopRecording'.
+    // Besides the visitor's keys, buttons and moves: 'text' (the text,
+    // and 1 for a paste), 'shot' with a file name, and 'stopRecording'.
     queueInput(kind, a, b) {
       const last = queue[queue.length - 1];
       if (kind === 'move' && last && last[0] === 'move') {
@@ -86,6 +87,10 @@ function createHostSide(view, run) {
           case 'caps': host.capsLock(a); break;
           case 'quit': host.quit(); break;
           case 'key': host.key(a, b); break;
+          // Text typed by character, for the machine's typist: a host
+          // without one (no text entry) drops it, and the keys by position
+          // are then the only way in.
+          case 'text': if (host.text) host.text(a, b !== 0); break;
           case 'shot': host.shot(a); break;
           case 'stopRecording': host.stopRecording(); break;
         }
@@ -126,6 +131,7 @@ function createHostSide(view, run) {
     // changed.
     present(pixels, top, rows) {
       context.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0, 0, top, WIDTH, rows);
+      view.presented(top, rows);
       if (!firstPicture) {
         firstPicture = true;
         performance.mark('veldrin-first-picture');

@@ -43,44 +43,11 @@
     say: (sentence) => say(sentence, !run),
   });
 
-  // ---- The picture's place: whole-number scale in device pixels, centred.
+  // ---- The picture's place (screen.js).
 
-  const layout = { scale: 1, left: 0, top: 0, cssScale: 1 };
-
-  function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = stage.clientWidth * ratio;
-    const height = stage.clientHeight * ratio;
-    const scale = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
-    layout.scale = scale;
-    layout.cssScale = scale / ratio;
-    layout.left = Math.max(0, Math.floor((width - WIDTH * scale) / 2)) / ratio;
-    layout.top = Math.max(0, Math.floor((height - HEIGHT * scale) / 2)) / ratio;
-    picture.style.left = layout.left + 'px';
-    picture.style.top = layout.top + 'px';
-    picture.style.width = WIDTH * layout.cssScale + 'px';
-    picture.style.height = HEIGHT * layout.cssScale + 'px';
-    placePointer();
-  }
-
-  const shownPointer = { visible: false, x: 0, y: 0 };
-
-  function placePointer() {
-    pointer.hidden = !(run && shownPointer.visible);
-    pointer.style.left = layout.left + shownPointer.x * layout.cssScale + 'px';
-    pointer.style.top = layout.top + shownPointer.y * layout.cssScale + 'px';
-    pointer.style.width = pointer.width * layout.cssScale + 'px';
-    pointer.style.height = pointer.height * layout.cssScale + 'px';
-  }
-
-  // The screen pixel under a page point; points off the picture give the
-  // nearest edge pixel, as in the window.
-  function screenPixel(event) {
-    const clamp = (value, limit) => Math.min(limit - 1, Math.max(0, value));
-    const x = Math.floor((event.clientX - stage.offsetLeft - layout.left) / layout.cssScale);
-    const y = Math.floor((event.clientY - stage.offsetTop - layout.top) / layout.cssScale);
-    return [clamp(x, WIDTH), clamp(y, HEIGHT)];
-  }
+  const screen = createScreen({ stage, picture, sharp: element('sharp'), pointer });
+  const fit = () => screen.fit(Boolean(run));
+  const hidePointer = () => screen.showPointer(false, false, 0, 0);
 
   // ---- One run of the program: the host's side of it (host.js) and what
   // the page keeps about the visitor's keys and buttons for it.
@@ -104,15 +71,10 @@
         setState('running');
         picture.focus();
       },
-      closed() {
-        shownPointer.visible = false;
-        placePointer();
-      },
+      closed: hidePointer,
+      presented: screen.presented,
       showPointer(visible, x, y) {
-        shownPointer.visible = visible;
-        shownPointer.x = x;
-        shownPointer.y = y;
-        placePointer();
+        screen.showPointer(true, visible, x, y);
       },
     }, run);
     // The visitor's input; a replay takes none.
@@ -144,10 +106,9 @@
 
   function ended(finished, status) {
     if (finished !== run) return;
-    shownPointer.visible = false;
     run.ended = true;
     run = null;
-    placePointer();
+    hidePointer();
     const sentence = recordings.ended(finished);
     if (nextRun) {
       const options = nextRun;
@@ -163,7 +124,7 @@
   function failed(sentence) {
     run = null;
     nextRun = null;
-    placePointer();
+    hidePointer();
     setState('failed');
     say(sentence, false);
   }
@@ -228,7 +189,7 @@
   }
 
   function queueMove(event) {
-    const [x, y] = screenPixel(event);
+    const [x, y] = screen.screenPixel(event.clientX, event.clientY);
     run.queueInput('move', x, y);
   }
 
@@ -236,7 +197,7 @@
   const isPcButton = (button) => button >= 0 && button <= 2;
 
   stage.addEventListener('mousedown', (event) => {
-    if (!run || !isPcButton(event.button)) return;
+    if (!run || !isPcButton(event.button) || touch.fromTouch()) return;
     event.preventDefault();
     picture.focus();
     followCapsLock(event);
@@ -250,7 +211,7 @@
     run.queueInput('button', event.button, 0);
   });
   window.addEventListener('mousemove', (event) => {
-    if (!run) return;
+    if (!run || touch.fromTouch()) return;
     followCapsLock(event);
     queueMove(event);
   });
@@ -260,7 +221,7 @@
   // Keys go to the program by position. With Ctrl, Alt or Meta held the
   // browser keeps its own keys (Ctrl+F5 reloads); without, the keys it would
   // act on itself (Tab, Backspace, F1, the arrows, Space) stay with the page.
-  picture.addEventListener('keydown', (event) => {
+  function keyDown(event) {
     if (!run || run.replay) return;
     followCapsLock(event);
     if (event.code === 'CapsLock') return;
@@ -270,20 +231,43 @@
       run.typedSinceOutput = true;
     }
     run.queueInput('key', event.code, 1);
-  });
-  picture.addEventListener('keyup', (event) => {
+  }
+  function keyUp(event) {
     if (!run || run.replay) return;
     followCapsLock(event);
     if (event.code === 'CapsLock') return;
     run.heldKeys.delete(event.code);
     run.queueInput('key', event.code, 0);
-  });
+  }
+  picture.addEventListener('keydown', keyDown);
+  picture.addEventListener('keyup', keyUp);
   // Keys still down when the focus goes are let go of, since their release
   // will reach some other window.
-  picture.addEventListener('blur', () => {
+  const letGo = () => {
     if (!run) return;
     for (const code of run.heldKeys) run.queueInput('key', code, 0);
     run.heldKeys.clear();
+  };
+  picture.addEventListener('blur', letGo);
+  element('typing').addEventListener('blur', letGo);
+
+  // Touch, the key bar and the phone's keyboard (touch.js).
+  const touch = createTouch({
+    stage,
+    typing: element('typing'),
+    keyboard: element('keyboard'),
+    keys: Array.from(document.querySelectorAll('#keys [data-key]')),
+    rightButton: element('right-button'),
+    input: {
+      queue(kind, a, b) {
+        if (!run) return;
+        if (kind === 'text') run.typedSinceOutput = true;
+        run.queueInput(kind, a, b);
+      },
+      screenPixel: screen.screenPixel,
+      keyDown,
+      keyUp,
+    },
   });
 
   // The run's end unwinds the program by throwing Emscripten's ExitStatus
@@ -302,7 +286,11 @@
   window.addEventListener('pagehide', () => {
     if (run) run.side.leave();
   });
-  window.addEventListener('resize', fit);
+  if (typeof ResizeObserver === 'function') {
+    new ResizeObserver(fit).observe(stage);
+  } else {
+    window.addEventListener('resize', fit);
+  }
 
   // ---- The page's own controls.
 
@@ -327,6 +315,58 @@
     picture.focus();
   });
   startAgain.addEventListener('click', () => start({}));
+
+  // Whole numbers only, kept for the next visit.
+  const wholeOnly = element('whole-only');
+  const WHOLE_ONLY_KEY = 'veldrin-whole-scale-only';
+  try {
+    wholeOnly.checked = localStorage.getItem(WHOLE_ONLY_KEY) === '1';
+  } catch (e) {
+    wholeOnly.checked = false;
+  }
+  screen.setWholeOnly(wholeOnly.checked);
+  wholeOnly.addEventListener('change', () => {
+    screen.setWholeOnly(wholeOnly.checked);
+    fit();
+    try {
+      localStorage.setItem(WHOLE_ONLY_KEY, wholeOnly.checked ? '1' : '0');
+    } catch (e) {
+      // Not kept; the choice holds for this visit.
+    }
+  });
+
+  // The whole page on the whole screen, the keyboard kept for the calendar
+  // where the browser lets a page have it (Esc then has to be held to
+  // leave fullscreen).
+  const fullscreen = element('fullscreen');
+  fullscreen.hidden = !document.fullscreenEnabled;
+  fullscreen.addEventListener('click', () => {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    document.documentElement.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock().catch(() => {});
+      picture.focus();
+    }, () => {});
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fullscreen.textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Fullscreen';
+  });
+
+  // The printout panel folds away, leaving more of a narrow screen.
+  const side = element('side');
+  const printoutToggle = element('printout-toggle');
+  printoutToggle.addEventListener('click', () => {
+    const collapsed = side.classList.toggle('collapsed');
+    printoutToggle.setAttribute('aria-expanded', collapsed ? 'false' : 'true');
+  });
+
+  // The service worker keeps the page's files, so that a later visit opens
+  // without the network.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', () => navigator.serviceWorker.register('service-worker.js').catch(() => {}));
+  }
 
   printout.restore();
   fit();

@@ -281,7 +281,8 @@ test('the picture is re-fitted when the page is resized', async () => {
     const sizes = [
       { width: 1700, height: 1000, scale: 2 },
       { width: 2300, height: 1500, scale: 3 },
-      { width: 700, height: 400, scale: 1 },
+      // Too small for 640x480: the picture shrinks to fit, in sixteenths.
+      { width: 700, height: 400, scale: 9 / 16 },
     ];
     for (const size of sizes) {
       await calendar.page.setViewportSize(size);
