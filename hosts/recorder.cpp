@@ -1,13 +1,9 @@
 #include "hosts/recorder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "hosts/script_format.h"
 #include "pc/machine.h"
@@ -17,25 +13,22 @@ namespace hosts {
 
 namespace {
 
+// Spelled out rather than with strftime, which the page would otherwise
+// carry as a JavaScript library of its own.
 std::string utc_now() {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S UTC", &utc);
+  char stamp[96];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d UTC", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
   return stamp;
 }
 
 }  // namespace
 
-Recorder::~Recorder() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-std::string Recorder::open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return std::strerror(errno);
-  fd_ = fd;
+std::string Recorder::start(std::unique_ptr<RecordingSink> sink) {
+  sink_ = std::move(sink);
   if (!write_line("# recorded by veldrin --record on " + utc_now() +
                   "; play it back with: veldrin-replay FILE")) {
     return failure_;
@@ -74,7 +67,7 @@ void Recorder::finish() { command(""); }
 // Writes the wait from the last line's clock reading to the machine's
 // clock now, then the command (none for an empty text).
 void Recorder::command(const std::string& text) {
-  if (fd_ < 0) return;
+  if (!sink_) return;
   const std::uint64_t now_ms = pc::clock_ms();
   while (written_ms_ < now_ms) {
     const std::uint64_t wait_ms = std::min(now_ms - written_ms_, kLongestWaitMs);
@@ -85,27 +78,14 @@ void Recorder::command(const std::string& text) {
   if (write_line(text)) any_command_ = true;
 }
 
-// One line in one write, so that a process that is killed leaves whole
-// lines behind; a write that the disk cuts short is taken back, and the
-// recording stops with the file ending in a whole line.
+// A line the sink refuses stops the recording, which then ends with the
+// last whole line the sink kept.
 bool Recorder::write_line(const std::string& line) {
-  const std::string bytes = line + "\n";
-  for (;;) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written == static_cast<ssize_t>(bytes.size())) {
-      file_bytes_ += bytes.size();
-      return true;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    failure_ = written < 0 ? std::strerror(errno) : "the disk took only part of a line";
-    if (ftruncate(fd_, static_cast<off_t>(file_bytes_)) != 0) {
-      failure_ += std::string("; the last line may be cut off: ") + std::strerror(errno);
-    }
-    std::fprintf(stderr, "veldrin: the recording stopped here: %s\n", failure_.c_str());
-    ::close(fd_);
-    fd_ = -1;
-    return false;
-  }
+  failure_ = sink_->write_line(line + "\n");
+  if (failure_.empty()) return true;
+  std::fprintf(stderr, "veldrin: the recording stopped here: %s\n", failure_.c_str());
+  sink_.reset();
+  return false;
 }
 
 }  // namespace hosts

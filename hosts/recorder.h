@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "pc/bios_keyboard.h"
@@ -15,17 +16,30 @@
 
 namespace hosts {
 
+// Where a recording's lines go: a file natively (Recorder::open), the
+// page's memory in the browser.
+class RecordingSink {
+ public:
+  virtual ~RecordingSink() = default;
+  // Keeps `line`, which ends with its line end, whole or not at all.
+  // Returns an empty string, or why it could not; the recorder then stops
+  // and gives it no more.
+  virtual std::string write_line(const std::string& line) = 0;
+};
+
 class Recorder : public pc::InputObserver {
  public:
   Recorder() = default;
-  ~Recorder() override;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // Creates `path` (or empties it) and writes the comment line that says
-  // what made it and when. Returns an empty string, or why it cannot.
+  // Starts recording into `sink` with the comment line that says what made
+  // it and when. Returns an empty string, or why it cannot.
+  std::string start(std::unique_ptr<RecordingSink> sink);
+  // Starts recording into the file `path`, created or emptied (native
+  // hosts only: recorder_file.cpp).
   std::string open(const std::string& path);
-  bool recording() const { return fd_ >= 0; }
+  bool recording() const { return sink_ != nullptr; }
 
   void pointer_moved(int x, int y) override;
   void button_changed(pc::MouseButton button, bool down) override;
@@ -49,9 +63,8 @@ class Recorder : public pc::InputObserver {
   void command(const std::string& text);
   bool write_line(const std::string& line);
 
-  int fd_ = -1;
-  std::uint64_t written_ms_ = 0;  // the clock as far as the file says
-  std::uint64_t file_bytes_ = 0;  // the length of the whole lines written
+  std::unique_ptr<RecordingSink> sink_;
+  std::uint64_t written_ms_ = 0;  // the clock as far as the recording says
   bool any_command_ = false;
   std::string failure_;
 };

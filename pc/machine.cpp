@@ -58,7 +58,6 @@ void attach_host(Host& host) {
 }
 
 int run_program(Host& host, int (*program)()) {
-  prepare_standard_streams();
   attach_host(host);
   const int status = program();
   const bool failed = printout_failed() || host.run_failed() || kept_file_save_failed();

@@ -83,11 +83,13 @@ inline Host& attached_host() {
 // call it between cases; a new host must then be attached.
 void reset_machine();
 
-// Prepares the standard streams (prepare_standard_streams), attaches
-// `host` and runs `program` on the machine. Returns the program's result,
-// but 1 for a result of 0 when the printout could not be written, the host
-// failed the run (Host::run_failed) or a save of the kept file failed
-// (pc/kept_file.h).
+// Attaches `host` and runs `program` on the machine. Returns the program's
+// result, but 1 for a result of 0 when the printout could not be written,
+// the host failed the run (Host::run_failed) or a save of the kept file
+// failed (pc/kept_file.h). A host whose process may start with a standard
+// stream closed prepares them first (pc/standard_streams.h), before it
+// opens anything; the page's never are, and it links no file system to
+// open them with.
 int run_program(Host& host, int (*program)());
 
 // Attaches `host` without running anything (unit tests).

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +15,11 @@
 #include "hosts/keys.h"
 #include "hosts/palette.h"
 #include "hosts/pointer.h"
+#include "hosts/web/page_time.h"
 #include "pc/input.h"
 #include "pc/machine.h"
 
-// The page's side of the host (page.js) is handed to the module as
+// The page's side of the host (host.js) is handed to the module as
 // Module.page; these calls are the host's only way to it.
 
 EM_JS(int, web_page_open, (), { return Module.page.openDisplay() ? 1 : 0; });
@@ -25,20 +27,28 @@ EM_JS(void, web_page_close, (), { Module.page.closeDisplay(); });
 // Called on every poll, so it returns at once when nothing is queued.
 EM_JS(void, web_take_input, (), {
   if (!Module.page.inputQueued()) return;
+  const text = function(value) {
+    stringToUTF8(value, _web_input_text_buffer(), _web_input_text_capacity());
+  };
   Module.page.deliverInput({
     pointer: _web_input_pointer,
     button: _web_input_button,
     capsLock: _web_input_caps_lock,
     quit: _web_input_quit,
     key: function(code, down) {
-      stringToUTF8(code, _web_key_code_buffer(), _web_key_code_capacity());
+      text(code);
       _web_input_key(down);
     },
-    text: function(text, paste) {
-      const bytes = lengthBytesUTF8(text);
-      stringToUTF8(text, _web_text_buffer(bytes), bytes + 1);
+    text: function(value, paste) {
+      const bytes = lengthBytesUTF8(value);
+      stringToUTF8(value, _web_text_buffer(bytes), bytes + 1);
       _web_input_text(paste ? 1 : 0);
     },
+    shot: function(name) {
+      text(name);
+      _web_input_shot();
+    },
+    stopRecording: _web_input_stop_recording,
   });
 });
 EM_JS(int, web_take_frame, (), { return Module.page.takeFrame() ? 1 : 0; });
@@ -53,6 +63,14 @@ EM_JS(void, web_show_pointer, (int visible, int x, int y), {
 EM_JS(void, web_present, (const uint32_t* pixels, int top, int rows), {
   Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, pixels, 640 * 480 * 4), top, rows);
 });
+EM_JS(void, web_save_shot, (const uint32_t* pixels, const char* name), {
+  Module.page.saveShot(new Uint8ClampedArray(HEAPU8.slice(pixels, pixels + 640 * 480 * 4).buffer),
+                       UTF8ToString(name));
+});
+EM_JS(void, web_page_replay_ended, (), { Module.page.replayEnded(); });
+EM_JS(void, web_page_replay_failed, (const char* message), {
+  Module.page.replayRefused(UTF8ToString(message));
+});
 // The one call that yields to the browser. It returns when input is
 // queued, when an asked-for animation frame comes, or after `timeout_ms`
 // (never, when negative).
@@ -60,9 +78,17 @@ EM_ASYNC_JS(void, web_wait, (int timeout_ms), { await Module.page.wait(timeout_m
 
 namespace {
 
-// KeyboardEvent.code names are short ASCII words; the page writes one here
-// before it calls web_input_key.
-std::array<char, 32> key_code_buffer{};
+// The run's host, for the page's input calls below.
+hosts::web::WebHost* the_host = nullptr;
+
+// Key codes (KeyboardEvent.code names, short ASCII words) and screenshot
+// names; the page writes one here before the call that takes it.
+std::array<char, 64> input_text{};
+
+std::string taken_text() {
+  input_text.back() = '\0';
+  return input_text.data();
+}
 
 // Typed or pasted text, as UTF-8, which the page writes here before it
 // calls web_input_text.
@@ -74,10 +100,8 @@ std::string text_buffer;
 // order it happened, only from inside web_take_input.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE char* web_key_code_buffer() { return key_code_buffer.data(); }
-EMSCRIPTEN_KEEPALIVE int web_key_code_capacity() {
-  return static_cast<int>(key_code_buffer.size());
-}
+EMSCRIPTEN_KEEPALIVE char* web_input_text_buffer() { return input_text.data(); }
+EMSCRIPTEN_KEEPALIVE int web_input_text_capacity() { return static_cast<int>(input_text.size()); }
 
 EMSCRIPTEN_KEEPALIVE void web_input_pointer(int x, int y) { pc::notify_pointer_moved(x, y); }
 
@@ -89,10 +113,9 @@ EMSCRIPTEN_KEEPALIVE void web_input_button(int button, int down) {
   pc::notify_button_changed(which, down != 0);
 }
 
-// The key named in the key code buffer; keys the PC lacks are dropped.
+// The key named in the text buffer; keys the PC lacks are dropped.
 EMSCRIPTEN_KEEPALIVE void web_input_key(int down) {
-  key_code_buffer.back() = '\0';
-  const std::optional<pc::ScanCode> code = hosts::scan_code_for_web_code(key_code_buffer.data());
+  const std::optional<pc::ScanCode> code = hosts::scan_code_for_web_code(taken_text());
   if (code) pc::notify_key(*code, down != 0);
 }
 
@@ -123,9 +146,22 @@ EMSCRIPTEN_KEEPALIVE void web_set_key_mode(int by_character) {
 
 EMSCRIPTEN_KEEPALIVE void web_input_quit() { pc::notify_quit(); }
 
+// The screenshot button, with the file name in the text buffer.
+EMSCRIPTEN_KEEPALIVE void web_input_shot() {
+  if (the_host) the_host->screenshot(taken_text());
+}
+
+EMSCRIPTEN_KEEPALIVE void web_input_stop_recording() {
+  if (the_host) the_host->recording().stop();
+}
+
 }  // extern "C"
 
 namespace hosts::web {
+
+double page_now_ms() { return web_now_ms(); }
+
+void page_wait(int timeout_ms) { web_wait(timeout_ms); }
 
 namespace {
 
@@ -146,15 +182,36 @@ void set_pointer_shape() {
   web_set_pointer_shape(pixels.data(), PointerShape::kWidth, PointerShape::kHeight);
 }
 
+// Rows `top` to `bottom` of the picture as canvas pixels into `rgba`
+// (640x480): their changed spans, or the whole rows.
+void convert_rows(const pc::VideoMemory& video, int top, int bottom, bool whole_rows,
+                  std::vector<uint32_t>& rgba) {
+  const std::array<uint32_t, 16>& colours = canvas_palette();
+  for (int y = top; y < bottom; ++y) {
+    const pc::VideoMemory::Span span =
+        whole_rows ? pc::VideoMemory::Span{0, kWidth} : video.changed_span(y);
+    const uint8_t* row = video.row(y);
+    uint32_t* out = &rgba[static_cast<std::size_t>(y) * kWidth];
+    for (int x = span.first; x < span.end; ++x) out[x] = colours[row[x]];
+  }
+}
+
 }  // namespace
 
 // Standard output reaches the page's panel byte by byte; the program's C
 // library buffers it by line, as it does for a terminal.
-WebHost::WebHost() { std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ); }
+WebHost::WebHost(ReplayedInput* replay) : replay_(replay) {
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+  the_host = this;
+}
+
+WebHost::~WebHost() { the_host = nullptr; }
 
 std::string WebHost::open_display() {
   if (open_) return "";
+  if (replay_ && replay_->no_display()) return "the script asked for no display";
   if (web_page_open() == 0) return "the page has no canvas to draw on";
+  if (replay_) replay_->display_opens();
   open_ = true;
   shown_once_ = false;
   rgba_.assign(kWidth * kHeight, 0);
@@ -168,7 +225,10 @@ void WebHost::close_display() {
   web_page_close();
 }
 
-void WebHost::take_input() { web_take_input(); }
+void WebHost::take_input() {
+  web_take_input();
+  if (replay_ && !replay_->take_input()) end_replay();
+}
 
 // A changed picture waits for the next animation frame; the first one is
 // shown at once. Only the changed rows are converted and handed over.
@@ -179,13 +239,7 @@ bool WebHost::present(const pc::VideoMemory& video, pc::PointerPlace pointer) {
     return false;
   }
   if (video.changed()) {
-    const std::array<uint32_t, 16>& colours = canvas_palette();
-    for (int y = video.changed_top(); y < video.changed_bottom(); ++y) {
-      const pc::VideoMemory::Span span = video.changed_span(y);
-      const uint8_t* row = video.row(y);
-      uint32_t* out = &rgba_[static_cast<std::size_t>(y) * kWidth];
-      for (int x = span.first; x < span.end; ++x) out[x] = colours[row[x]];
-    }
+    convert_rows(video, video.changed_top(), video.changed_bottom(), false, rgba_);
     web_present(rgba_.data(), video.changed_top(), video.changed_bottom() - video.changed_top());
   }
   if (!shown_once_ || pointer != shown_pointer_) {
@@ -199,12 +253,39 @@ bool WebHost::present(const pc::VideoMemory& video, pc::PointerPlace pointer) {
 double WebHost::now_ms() { return web_now_ms(); }
 
 bool WebHost::wait(double deadline_ms) {
+  if (replay_) return false;
   if (deadline_ms == kNoDeadline) {
     web_wait(-1);
   } else {
     web_wait(static_cast<int>(std::max(0.0, std::ceil(deadline_ms - web_now_ms()))));
   }
   return true;
+}
+
+bool WebHost::keystroke_may_come() const {
+  return replay_ == nullptr || replay_->keystroke_may_come();
+}
+
+void WebHost::screenshot(const std::string& name) {
+  std::vector<uint32_t> rgba(static_cast<std::size_t>(kWidth) * kHeight);
+  convert_rows(pc::video_memory(), 0, kHeight, true, rgba);
+  web_save_shot(rgba.data(), name.c_str());
+  recording_.screenshot(name);
+}
+
+// The page is left with the picture as the replay ended on, whether or not
+// a frame came for it, and the run ends as the replay runner ends it.
+void WebHost::end_replay() {
+  if (open_) {
+    convert_rows(pc::video_memory(), 0, kHeight, true, rgba_);
+    web_present(rgba_.data(), 0, kHeight);
+  }
+  if (!replay_->error().empty()) {
+    web_page_replay_failed(replay_->error().c_str());
+    std::exit(kStatusBadRecording);
+  }
+  web_page_replay_ended();
+  std::exit(kStatusRecordingEnded);
 }
 
 }  // namespace hosts::web

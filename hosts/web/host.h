@@ -1,7 +1,7 @@
 // The web host: the machine's picture on a canvas in a browser page, the
 // visitor's pointer and keys as the machine's input, the page's clock
-// (performance.now) as its time. Built with Emscripten; the page's side is
-// page.js.
+// (performance.now) as its time. Built with Emscripten; the page's side
+// of it is host.js.
 //
 // The program runs on the browser's one thread and its blocking calls
 // yield to the browser (Asyncify): the host's wait is one asynchronous
@@ -11,19 +11,52 @@
 // finishes the run by asking to quit when it is closed or reloaded; from
 // then on the machine waits for nothing, so the program ends before the
 // page goes away.
+//
+// A run may replay a recording instead (replay.h): its input then comes
+// from the recording alone, and the host, like the replay runner, cannot
+// wait. A run may be recorded (recording.h), and the page's screenshot
+// button takes the picture as the machine holds it when the input is
+// taken, which is where a replay of the recording takes it too.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "hosts/web/recording.h"
 #include "pc/host.h"
 
 namespace hosts::web {
 
+// The input of a run that replays a recording (replay.h), in place of the
+// visitor's.
+class ReplayedInput {
+ public:
+  virtual ~ReplayedInput() = default;
+  // The recording was made where no display could be opened.
+  virtual bool no_display() const = 0;
+  virtual void display_opens() = 0;
+  // Delivers what has fallen due at the clock's new reading. False once
+  // the replay is over while the program still runs, and `error` is then
+  // empty or says what went wrong.
+  virtual bool take_input() = 0;
+  virtual const std::string& error() const = 0;
+  virtual bool keystroke_may_come() const = 0;
+};
+
 class WebHost : public pc::Host {
  public:
-  WebHost();
+  // The statuses a replay ends with, the replay runner's: for a recording
+  // that cannot be replayed, and for one that ended while the program
+  // still ran.
+  static constexpr int kStatusBadRecording = 2;
+  static constexpr int kStatusRecordingEnded = 3;
+
+  // `replay`, when not null, gives the run's input and must outlive it.
+  explicit WebHost(ReplayedInput* replay = nullptr);
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
 
   std::string open_display() override;
   void close_display() override;
@@ -31,8 +64,18 @@ class WebHost : public pc::Host {
   bool present(const pc::VideoMemory& video, pc::PointerPlace pointer) override;
   double now_ms() override;
   bool wait(double deadline_ms) override;
+  bool keystroke_may_come() const override;
+  bool has_console() const override { return replay_ == nullptr; }
+
+  // What the page's controls ask, handed over with its input.
+  void screenshot(const std::string& name);
+  PageRecording& recording() { return recording_; }
 
  private:
+  [[noreturn]] void end_replay();
+
+  ReplayedInput* replay_;
+  PageRecording recording_;
   bool open_ = false;
   bool shown_once_ = false;
   std::vector<uint32_t> rgba_;  // the pixels handed to the canvas

@@ -1,30 +1,31 @@
 // The page around the calendar: it starts runs of the program (the module
-// made by createVeldrin), fits the picture to the page, queues the
-// visitor's input for the host to take, shows what the program prints, and
+// made by createVeldrin, or the replay module's createVeldrinReplay for a
+// recording), fits the picture to the page, queues the visitor's input for
+// the host to take, shows what the program prints, saves screenshots, and
 // says when the calendar has ended or could not start.
 //
-// Each run gets a page object of its own (Module.page), through which the
-// host in host.cpp opens the display, takes input, waits, and puts the
-// picture and the pointer on the page.
+// Each run gets the host's side of its own (host.js's createHostSide,
+// handed to the module as Module.page), through which the host in
+// host.cpp opens the display, takes input, waits, and puts the picture and
+// the pointer on the page. Recording and replaying are recordings.js's.
 (function () {
   'use strict';
 
   const WIDTH = 640;
   const HEIGHT = 480;
-  const PRINTOUT_KEY = 'veldrin-printout';
 
   const element = (id) => document.getElementById(id);
   const stage = element('stage');
   const picture = element('picture');
   const pointer = element('pointer');
-  const printout = element('printout');
+  const printout = createPrintout(element('printout'), element('printout-note'));
   const message = element('message');
   const messageText = element('message-text');
   const startAgain = element('start-again');
-  const context = picture.getContext('2d', { alpha: false });
 
   let run = null;  // the run in progress, or null once it ended
-  let compiled = null;  // the compiled program, kept for the next run
+  let nextRun = null;  // the options of a run to start once this one ended
+  const compiled = {};  // the compiled modules by name, kept for the next run
 
   function setState(state) {
     document.body.dataset.state = state;
@@ -36,159 +37,54 @@
     message.hidden = false;
   }
 
-  // ---- The picture's place: whole-number scale in device pixels, centred.
+  const recordings = createRecordings({
+    restart: (options) => restart(options),
+    currentRun: () => run,
+    say: (sentence) => say(sentence, !run),
+  });
 
-  const layout = { scale: 1, left: 0, top: 0, cssScale: 1 };
+  // ---- The picture's place (screen.js).
 
-  function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = stage.clientWidth * ratio;
-    const height = stage.clientHeight * ratio;
-    const scale = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
-    layout.scale = scale;
-    layout.cssScale = scale / ratio;
-    layout.left = Math.max(0, Math.floor((width - WIDTH * scale) / 2)) / ratio;
-    layout.top = Math.max(0, Math.floor((height - HEIGHT * scale) / 2)) / ratio;
-    picture.style.left = layout.left + 'px';
-    picture.style.top = layout.top + 'px';
-    picture.style.width = WIDTH * layout.cssScale + 'px';
-    picture.style.height = HEIGHT * layout.cssScale + 'px';
-    placePointer();
-  }
+  const screen = createScreen({ stage, picture, sharp: element('sharp'), pointer });
+  const fit = () => screen.fit(Boolean(run));
+  const hidePointer = () => screen.showPointer(false, false, 0, 0);
 
-  const shownPointer = { visible: false, x: 0, y: 0 };
+  // ---- One run of the program: the host's side of it (host.js) and what
+  // the page keeps about the visitor's keys and buttons for it.
 
-  function placePointer() {
-    pointer.hidden = !(run && shownPointer.visible);
-    pointer.style.left = layout.left + shownPointer.x * layout.cssScale + 'px';
-    pointer.style.top = layout.top + shownPointer.y * layout.cssScale + 'px';
-    pointer.style.width = pointer.width * layout.cssScale + 'px';
-    pointer.style.height = pointer.height * layout.cssScale + 'px';
-  }
-
-  // The screen pixel under a page point; points off the picture give the
-  // nearest edge pixel, as in the window.
-  function screenPixel(event) {
-    const clamp = (value, limit) => Math.min(limit - 1, Math.max(0, value));
-    const x = Math.floor((event.clientX - stage.offsetLeft - layout.left) / layout.cssScale);
-    const y = Math.floor((event.clientY - stage.offsetTop - layout.top) / layout.cssScale);
-    return [clamp(x, WIDTH), clamp(y, HEIGHT)];
-  }
-
-  // ---- One run of the program.
-
-  function newRun() {
-    const queue = [];  // input not yet taken: [kind, a, b]
-    let wake = null;  // ends the host's wait in progress
-    let frameAsked = false;
-    let frameReady = false;
-
-    function queueInput(kind, a, b) {
-      const last = queue[queue.length - 1];
-      if (kind === 'move' && last && last[0] === 'move') {
-        last[1] = a;
-        last[2] = b;
-      } else {
-        queue.push([kind, a, b]);
-      }
-      if (wake) wake();
-    }
-
-    const page = {
-      write,
-      leaving: false,
+  function newRun(options) {
+    const run = {
       typedSinceOutput: false,
       ended: false,
       capsLock: false,
       heldKeys: new Set(),
       pressedButtons: new Set(),
-      queueInput,
-
-      openDisplay() {
+    };
+    recordings.started(run, options);
+    run.side = createHostSide({
+      ...recordings.view(run),
+      picture,
+      pointer,
+      write,
+      saveShot,
+      opened() {
         setState('running');
         picture.focus();
-        return true;
       },
-      closeDisplay() {
-        shownPointer.visible = false;
-        placePointer();
-      },
-      inputQueued() {
-        return queue.length > 0;
-      },
-      // Hands the queued input to the host's input calls, in order.
-      deliverInput(host) {
-        for (const [kind, a, b] of queue.splice(0)) {
-          switch (kind) {
-            case 'move': host.pointer(a, b); break;
-            case 'button': host.button(a, b); break;
-            case 'caps': host.capsLock(a); break;
-            case 'quit': host.quit(); break;
-            case 'key': host.key(a, b); break;
-          }
-        }
-      },
-      requestFrame() {
-        if (frameAsked) return;
-        frameAsked = true;
-        requestAnimationFrame(() => {
-          frameAsked = false;
-          frameReady = true;
-          if (wake) wake();
-        });
-      },
-      takeFrame() {
-        const ready = frameReady;
-        frameReady = false;
-        return ready;
-      },
-      wait(timeoutMs) {
-        return new Promise((resolve) => {
-          if (queue.length > 0 || page.leaving) {
-            resolve();
-            return;
-          }
-          let timer = 0;
-          wake = () => {
-            wake = null;
-            clearTimeout(timer);
-            resolve();
-          };
-          if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
-        });
-      },
-      present(pixels, top, rows) {
-        context.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0, 0, top, WIDTH, rows);
-        if (!page.firstPicture) {
-          page.firstPicture = true;
-          performance.mark('veldrin-first-picture');
-        }
-      },
-      setPointerShape(bytes, width, height) {
-        pointer.width = width;
-        pointer.height = height;
-        pointer.getContext('2d').putImageData(
-          new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
-        placePointer();
-      },
+      closed: hidePointer,
+      presented: screen.presented,
       showPointer(visible, x, y) {
-        shownPointer.visible = visible;
-        shownPointer.x = x;
-        shownPointer.y = y;
-        placePointer();
+        screen.showPointer(true, visible, x, y);
       },
-      // The visitor closes or reloads the tab: the program is asked to quit
-      // and, since no wait yields any more, ends before the page goes.
-      leave() {
-        page.leaving = true;
-        queueInput('quit', 0, 0);
-      },
-    };
-    return page;
+    }, run);
+    // The visitor's input; a replay takes none.
+    run.queueInput = run.replay ? () => {} : run.side.queueInput;
+    return run;
   }
 
-  // ---- What the program prints: the panel, as a terminal shows it. It is
-  // kept for the tab, so a reload still shows what the last run printed.
+  // ---- What the program prints: standard output to the panel
+  // (printout.js), which keeps it for the tab; standard error to the
+  // browser's console.
 
   const decoder = new TextDecoder();
   let errorLine = '';
@@ -202,79 +98,84 @@
       for (const line of lines) console.error(line);
       return;
     }
-    printout.textContent += decoder.decode(bytes, { stream: true });
+    printout.append(decoder.decode(bytes, { stream: true }));
     if (run) run.typedSinceOutput = false;
-    keepPrintout();
-  }
-
-  function keepPrintout() {
-    try {
-      sessionStorage.setItem(PRINTOUT_KEY, printout.textContent);
-    } catch (e) {
-      // Storage may be off; the panel still shows the printout.
-    }
-  }
-
-  function restorePrintout() {
-    try {
-      printout.textContent = sessionStorage.getItem(PRINTOUT_KEY) || '';
-    } catch (e) {
-      printout.textContent = '';
-    }
   }
 
   // ---- Starting and ending.
 
-  function ended(status) {
-    keepPrintout();
-    shownPointer.visible = false;
-    if (run) run.ended = true;
+  function ended(finished, status) {
+    if (finished !== run) return;
+    run.ended = true;
     run = null;
-    placePointer();
+    hidePointer();
+    const sentence = recordings.ended(finished);
+    if (nextRun) {
+      const options = nextRun;
+      nextRun = null;
+      start(options);
+      return;
+    }
     setState('ended');
-    say(status === 0 ? 'The calendar has ended.'
-                     : 'The calendar has ended with status ' + status + '.', true);
+    say(sentence || (status === 0 ? 'The calendar has ended.'
+                                  : 'The calendar has ended with status ' + status + '.'), true);
   }
 
   function failed(sentence) {
     run = null;
-    placePointer();
+    nextRun = null;
+    hidePointer();
     setState('failed');
     say(sentence, false);
   }
 
-  function compile() {
-    if (compiled) return Promise.resolve(compiled);
-    const url = 'index.wasm';
-    const fetched = fetch(url);
-    const compiling = WebAssembly.compileStreaming
-      ? WebAssembly.compileStreaming(fetched).catch(() =>
-          fetch(url).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
-      : fetched.then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
-    return compiling.then((module) => (compiled = module));
+  function compile(url) {
+    if (!compiled[url]) {
+      const fetched = fetch(url);
+      compiled[url] = (WebAssembly.compileStreaming
+        ? WebAssembly.compileStreaming(fetched).catch(() =>
+            fetch(url).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
+        : fetched.then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+      compiled[url].catch(() => delete compiled[url]);
+    }
+    return compiled[url];
   }
 
-  function start() {
+  // A run with `options` (recordings.js): the visitor's, recorded or not,
+  // or a recording's replay.
+  function start(options) {
     message.hidden = true;
     setState('loading');
-    const page = newRun();
-    run = page;
-    compile().then((module) => createVeldrin({
-      page,
-      onExit: ended,
-      onAbort: (what) => failed('The calendar stopped because of an error: ' + what),
-      instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(module, imports).then(
-          (instance) => receive(instance),
-          (error) => failed('The calendar could not start: ' + error.message));
-        return {};
-      },
-    })).catch((error) => {
-      const fromFile = location.protocol === 'file:';
-      failed('The calendar could not start' +
-             (fromFile ? ': open the page through a web server, not as a file.'
-                       : ': ' + (error && error.message ? error.message : error)));
-    });
+    const starting = newRun(options);
+    run = starting;
+    Promise.all([recordings.factory(options, createVeldrin), compile(recordings.wasmName(options))])
+      .then(([create, module]) => create({
+        page: starting.side,
+        onExit: (status) => ended(starting, status),
+        onAbort: (what) => failed('The calendar stopped because of an error: ' + what),
+        instantiateWasm(imports, receive) {
+          WebAssembly.instantiate(module, imports).then(
+            (instance) => receive(instance),
+            (error) => failed('The calendar could not start: ' + error.message));
+          return {};
+        },
+      })).catch((error) => {
+        const fromFile = location.protocol === 'file:';
+        failed('The calendar could not start' +
+               (fromFile ? ': open the page through a web server, not as a file.'
+                         : ': ' + (error && error.message ? error.message : error)));
+      });
+  }
+
+  // Ends the run in progress as leaving the page would (a day page being
+  // written is finished and printed), then starts one with `options`.
+  function restart(options) {
+    if (!run) {
+      start(options);
+      return;
+    }
+    nextRun = options;
+    run.side.leave();
   }
 
   // ---- Input, queued for the run in progress.
@@ -288,7 +189,7 @@
   }
 
   function queueMove(event) {
-    const [x, y] = screenPixel(event);
+    const [x, y] = screen.screenPixel(event.clientX, event.clientY);
     run.queueInput('move', x, y);
   }
 
@@ -296,7 +197,7 @@
   const isPcButton = (button) => button >= 0 && button <= 2;
 
   stage.addEventListener('mousedown', (event) => {
-    if (!run || !isPcButton(event.button)) return;
+    if (!run || !isPcButton(event.button) || touch.fromTouch()) return;
     event.preventDefault();
     picture.focus();
     followCapsLock(event);
@@ -310,7 +211,7 @@
     run.queueInput('button', event.button, 0);
   });
   window.addEventListener('mousemove', (event) => {
-    if (!run) return;
+    if (!run || touch.fromTouch()) return;
     followCapsLock(event);
     queueMove(event);
   });
@@ -320,8 +221,8 @@
   // Keys go to the program by position. With Ctrl, Alt or Meta held the
   // browser keeps its own keys (Ctrl+F5 reloads); without, the keys it would
   // act on itself (Tab, Backspace, F1, the arrows, Space) stay with the page.
-  picture.addEventListener('keydown', (event) => {
-    if (!run) return;
+  function keyDown(event) {
+    if (!run || run.replay) return;
     followCapsLock(event);
     if (event.code === 'CapsLock') return;
     if (!event.ctrlKey && !event.altKey && !event.metaKey) event.preventDefault();
@@ -330,20 +231,43 @@
       run.typedSinceOutput = true;
     }
     run.queueInput('key', event.code, 1);
-  });
-  picture.addEventListener('keyup', (event) => {
-    if (!run) return;
+  }
+  function keyUp(event) {
+    if (!run || run.replay) return;
     followCapsLock(event);
     if (event.code === 'CapsLock') return;
     run.heldKeys.delete(event.code);
     run.queueInput('key', event.code, 0);
-  });
+  }
+  picture.addEventListener('keydown', keyDown);
+  picture.addEventListener('keyup', keyUp);
   // Keys still down when the focus goes are let go of, since their release
   // will reach some other window.
-  picture.addEventListener('blur', () => {
+  const letGo = () => {
     if (!run) return;
     for (const code of run.heldKeys) run.queueInput('key', code, 0);
     run.heldKeys.clear();
+  };
+  picture.addEventListener('blur', letGo);
+  element('typing').addEventListener('blur', letGo);
+
+  // Touch, the key bar and the phone's keyboard (touch.js).
+  const touch = createTouch({
+    stage,
+    typing: element('typing'),
+    keyboard: element('keyboard'),
+    keys: Array.from(document.querySelectorAll('#keys [data-key]')),
+    rightButton: element('right-button'),
+    input: {
+      queue(kind, a, b) {
+        if (!run) return;
+        if (kind === 'text') run.typedSinceOutput = true;
+        run.queueInput(kind, a, b);
+      },
+      screenPixel: screen.screenPixel,
+      keyDown,
+      keyUp,
+    },
   });
 
   // The run's end unwinds the program by throwing Emscripten's ExitStatus
@@ -360,36 +284,95 @@
     event.returnValue = '';
   });
   window.addEventListener('pagehide', () => {
-    if (run) run.leave();
+    if (run) run.side.leave();
   });
-  window.addEventListener('resize', fit);
+  if (typeof ResizeObserver === 'function') {
+    new ResizeObserver(fit).observe(stage);
+  } else {
+    window.addEventListener('resize', fit);
+  }
 
   // ---- The page's own controls.
 
-  function stamp() {
-    const now = new Date();
-    const two = (n) => String(n).padStart(2, '0');
-    return now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + '-' +
-           two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds());
+  // A screenshot is the picture as the machine holds it when the host next
+  // takes input (so a recording's replay takes it at the same reading of
+  // the clock); with no run, the picture the canvas was left with.
+  function saveShot(rgba, name) {
+    const canvas = document.createElement('canvas');
+    canvas.width = WIDTH;
+    canvas.height = HEIGHT;
+    canvas.getContext('2d').putImageData(new ImageData(rgba, WIDTH, HEIGHT), 0, 0);
+    canvas.toBlob((blob) => veldrinFiles.save(blob, name), 'image/png');
   }
 
   element('screenshot').addEventListener('click', () => {
-    picture.toBlob((blob) => {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = 'veldrin-' + stamp() + '.png';
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-    }, 'image/png');
+    const name = veldrinFiles.name('.png');
+    if (run && !run.ended) {
+      run.side.queueInput('shot', name, 0);
+    } else {
+      picture.toBlob((blob) => veldrinFiles.save(blob, name), 'image/png');
+    }
     picture.focus();
   });
-  startAgain.addEventListener('click', start);
+  startAgain.addEventListener('click', () => start({}));
 
-  restorePrintout();
+  // Whole numbers only, kept for the next visit.
+  const wholeOnly = element('whole-only');
+  const WHOLE_ONLY_KEY = 'veldrin-whole-scale-only';
+  try {
+    wholeOnly.checked = localStorage.getItem(WHOLE_ONLY_KEY) === '1';
+  } catch (e) {
+    wholeOnly.checked = false;
+  }
+  screen.setWholeOnly(wholeOnly.checked);
+  wholeOnly.addEventListener('change', () => {
+    screen.setWholeOnly(wholeOnly.checked);
+    fit();
+    try {
+      localStorage.setItem(WHOLE_ONLY_KEY, wholeOnly.checked ? '1' : '0');
+    } catch (e) {
+      // Not kept; the choice holds for this visit.
+    }
+  });
+
+  // The whole page on the whole screen, the keyboard kept for the calendar
+  // where the browser lets a page have it (Esc then has to be held to
+  // leave fullscreen).
+  const fullscreen = element('fullscreen');
+  fullscreen.hidden = !document.fullscreenEnabled;
+  fullscreen.addEventListener('click', () => {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    document.documentElement.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock().catch(() => {});
+      picture.focus();
+    }, () => {});
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fullscreen.textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Fullscreen';
+  });
+
+  // The printout panel folds away, leaving more of a narrow screen.
+  const side = element('side');
+  const printoutToggle = element('printout-toggle');
+  printoutToggle.addEventListener('click', () => {
+    const collapsed = side.classList.toggle('collapsed');
+    printoutToggle.setAttribute('aria-expanded', collapsed ? 'false' : 'true');
+  });
+
+  // The service worker keeps the page's files, so that a later visit opens
+  // without the network.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', () => navigator.serviceWorker.register('service-worker.js').catch(() => {}));
+  }
+
+  printout.restore();
   fit();
   if (typeof WebAssembly !== 'object') {
     failed('This browser cannot run the calendar: it has no WebAssembly.');
   } else {
-    start();
+    start({});
   }
 })();

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
 
-# The folders each layer may include from, besides its own.
+# The folders each layer may include from, besides its own. The page
+# opens recordings with the replay runner's script reader.
 declare -A allowed=(
   [pc]=""
   [gfx]="pc"
@@ -15,7 +16,7 @@ declare -A allowed=(
   [hosts]="pc"
   [hosts/script]="hosts pc"
   [hosts/sdl]="hosts pc"
-  [hosts/web]="hosts pc"
+  [hosts/web]="hosts hosts/script pc"
 )
 
 # The layer of a file or an include path: hosts/NAME for a host's own

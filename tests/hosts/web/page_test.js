@@ -130,6 +130,95 @@ test('reloading while a day page is written asks first, then shows its lines', a
   });
 });
 
+// The panel keeps the newest part of a long printout for the tab. It is
+// seeded in the page's stored form (chunks of CHUNK_CHARS characters under
+// 'veldrin-printout-N', their numbers in 'veldrin-printout-chunks'); the
+// storage then takes at most `room` characters more than it holds. Printing a day page then adds to the end: the text already in the
+// panel stays where it is, storage takes only the new text, the oldest
+// chunk goes when the printout is longer than KEPT_CHARS or when storage
+// is full, the note says so, and a reload shows what the panel showed.
+test('a long printout keeps its newest part, appended, and says when older text goes', async () => {
+  const CHUNK_CHARS = 16 * 1024;
+  const KEPT_CHARS = 512 * 1024;
+  const seededChunk = (n) => {
+    const line = `chunk ${n} `.padEnd(63, '.') + '\n';
+    return line.repeat(CHUNK_CHARS / line.length);
+  };
+  const reference = replay([...OPEN_JANUARY_FIRST, 'type abc', 'key esc', 'wait 200'].join('\n') + '\n');
+  assert.match(reference.out, /^abc\n/, reference.err);
+  const cases = [
+    { name: 'past the length kept', seeded: KEPT_CHARS / CHUNK_CHARS, room: Infinity,
+      keptFrom: 1, note: /^Older text of the printout is no longer kept\.$/, reloaded: 'the same' },
+    { name: 'past what storage takes', seeded: 2, room: 10,
+      keptFrom: 1, note: /^Older text of the printout is no longer kept\.$/, reloaded: 'the same' },
+    { name: 'with storage full', seeded: 0, room: 0,
+      keptFrom: 0, note: /^The browser keeps none of the printout for this tab/, reloaded: '' },
+  ];
+  for (const c of cases) {
+    await withPage({}, async (calendar) => {
+      const seeded = Array.from({ length: c.seeded }, (_, n) => seededChunk(n));
+      await calendar.page.addInitScript(([seeded, room]) => {
+        const set = Storage.prototype.setItem;
+        const held = (storage, except) => {
+          let total = 0;
+          for (let i = 0; i < storage.length; ++i) {
+            const key = storage.key(i);
+            if (key !== except) total += key.length + storage.getItem(key).length;
+          }
+          return total;
+        };
+        if (sessionStorage.getItem('seeded') === null) {
+          seeded.forEach((text, n) => set.call(sessionStorage, 'veldrin-printout-' + n, text));
+          if (seeded.length > 0) set.call(sessionStorage, 'veldrin-printout-chunks', `0 ${seeded.length} 0`);
+          set.call(sessionStorage, 'seeded', String(held(sessionStorage) + room));
+        }
+        const limit = Number(sessionStorage.getItem('seeded'));
+        window.charactersStored = 0;
+        Storage.prototype.setItem = function (key, value) {
+          const total = held(this, key) + key.length + String(value).length;
+          if (total > limit) throw new DOMException('full', 'QuotaExceededError');
+          window.charactersStored += String(value).length;
+          return set.call(this, key, value);
+        };
+      }, [seeded, Number.isFinite(c.room) ? c.room : 1e9]);
+      await calendar.load();
+      const before = seeded.join('');
+      assert.equal(await calendar.printout(), before, `${c.name}: the seeded printout is shown`);
+      assert.equal(await calendar.page.locator('#printout-note').isVisible(), false, c.name);
+
+      await calendar.page.evaluate(() => {
+        window.charactersStored = 0;
+        window.nodesBefore = Array.from(document.getElementById('printout').childNodes);
+      });
+      await openJanuaryFirst(calendar);
+      for (const [i, code] of ['KeyA', 'KeyB', 'KeyC'].entries()) {
+        await calendar.page.keyboard.press(code);
+        await until(() => calendar.cellInked(places.cell(i, 0)), `${code} is drawn`);
+      }
+      await calendar.page.keyboard.press('Escape');
+      const expected = seeded.slice(c.keptFrom).join('') + reference.out;
+      await until(async () => (await calendar.printout()) === expected, `${c.name}: the panel ends with the day page`);
+
+      assert.match(await calendar.page.locator('#printout-note').textContent(), c.note, c.name);
+      assert.ok(await calendar.page.locator('#printout-note').isVisible(), c.name);
+      const { stored, nodesKept } = await calendar.page.evaluate((keptFrom) => {
+        const nodes = Array.from(document.getElementById('printout').childNodes);
+        const kept = window.nodesBefore.slice(keptFrom);
+        return { stored: window.charactersStored, nodesKept: kept.every((node, i) => nodes[i] === node) };
+      }, c.keptFrom);
+      assert.ok(nodesKept, `${c.name}: the text already shown stays in place`);
+      assert.ok(stored <= reference.out.length + 64,
+        `${c.name}: storage took ${stored} characters for a printout of ${reference.out.length}`);
+
+      await calendar.load();
+      const reloaded = c.reloaded === 'the same' ? expected : c.reloaded;
+      assert.equal(await calendar.printout(), reloaded, `${c.name}: after a reload`);
+      assert.equal(await calendar.page.locator('#printout-note').isVisible(), reloaded !== '', c.name);
+      assert.deepEqual(calendar.errors, [], c.name);
+    });
+  }
+});
+
 // The host puts the picture on the canvas only when it changed, and only
 // in an animation frame: while the page gets no frames, the canvas keeps
 // what it showed however the program draws.
@@ -192,7 +281,8 @@ test('the picture is re-fitted when the page is resized', async () => {
     const sizes = [
       { width: 1700, height: 1000, scale: 2 },
       { width: 2300, height: 1500, scale: 3 },
-      { width: 700, height: 400, scale: 1 },
+      // Too small for 640x480: the picture shrinks to fit, in sixteenths.
+      { width: 700, height: 400, scale: 9 / 16 },
     ];
     for (const size of sizes) {
       await calendar.page.setViewportSize(size);

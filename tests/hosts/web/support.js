@@ -93,8 +93,13 @@ function differingPixels(a, b) {
 }
 
 // A browser with the page open, and what a person does to it.
+// `mobile` emulates a phone or a tablet (touch, the mobile viewport) at
+// `deviceScaleFactor`; the page's service worker is kept out unless
+// `serviceWorkers` is 'allow', so that each load fetches what a test routes.
 class CalendarPage {
-  static async open({ width = 1000, height = 600 } = {}) {
+  static async open({
+    width = 1000, height = 600, deviceScaleFactor = 1, mobile = false, serviceWorkers = 'block',
+  } = {}) {
     const calendar = new CalendarPage();
     try {
       const { server, url } = await serve(required('VELDRIN_WEB_PAGE'));
@@ -106,7 +111,7 @@ class CalendarPage {
       if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
       calendar.context = await chromium.launchPersistentContext(calendar.profile, {
         executablePath: CHROMIUM, headless: true, args, viewport: { width, height },
-        deviceScaleFactor: 1, acceptDownloads: true,
+        deviceScaleFactor, isMobile: mobile, hasTouch: mobile, acceptDownloads: true, serviceWorkers,
       });
       calendar.page = calendar.context.pages()[0] || await calendar.context.newPage();
       calendar.errors = [];
@@ -148,7 +153,7 @@ class CalendarPage {
     await until(async () => (await this.state()) === state, `the page is ${state}`);
   }
 
-  // The picture's place on the page, in CSS pixels (device scale 1).
+  // The picture's place on the page, in CSS pixels.
   async measure() {
     const box = await this.page.locator('#picture').boundingBox();
     this.left = box.x;

@@ -1,0 +1,155 @@
+// The page's half of the web host: the object host.cpp reaches as
+// Module.page, one for each run of the program. Through it the host opens
+// and closes the display, takes the input the page has queued, asks for
+// animation frames, waits, and puts the picture and the arrow on their
+// canvases. Nothing else calls it but the page around it (page.js), which
+// makes one per run with createHostSide and queues the visitor's input.
+//
+// `view` is the page's part: the canvases `picture` and `pointer`, and
+// what it is told: opened(), closed(), presented(top, rows) after rows
+// were put on the picture, showPointer(visible, x, y) when the arrow's
+// place changed or its shape was drawn, write(fd, bytes) for what
+// the program writes, saveShot(rgba, name) for a screenshot the host took.
+// A recorded run (`run.recording`) hands view.recordLine(line) each line
+// of the recording and view.recordingEnded() when it is whole. A run that
+// replays `run.replayBytes` (a recording's file, for the replay module)
+// asks view.replaySpeed() and tells view.replayProgress(clockMs,
+// lengthMs), view.replayRefused(message) for a recording it cannot
+// replay, view.replayEnded() when the recording ended first.
+function createHostSide(view, run) {
+  'use strict';
+
+  const WIDTH = 640;
+  const HEIGHT = 480;
+  const context = view.picture.getContext('2d', { alpha: false });
+
+  const queue = [];  // input not yet taken: [kind, a, b]
+  let wake = null;  // ends the host's wait in progress
+  let frameAsked = false;
+  let frameReady = false;
+  let firstPicture = false;
+  const pointer = { visible: false, x: 0, y: 0 };
+
+  const side = {
+    leaving: false,
+    write: view.write,
+    recording: Boolean(run.recording),
+    replayBytes: run.replayBytes || null,
+    saveShot: view.saveShot,
+    recordLine: view.recordLine,
+    recordingEnded: view.recordingEnded,
+    replaySpeed: view.replaySpeed,
+    replayProgress: view.replayProgress,
+    replayRefused: view.replayRefused,
+    replayEnded: view.replayEnded,
+
+    // ---- For the page: input in the order it happened, and leaving.
+
+    // Consecutive moves fold into the last; anything queued ends a wait.
+    // Besides the visitor's keys, buttons and moves: 'text' (the text,
+    // and 1 for a paste), 'shot' with a file name, and 'stopRecording'.
+    queueInput(kind, a, b) {
+      const last = queue[queue.length - 1];
+      if (kind === 'move' && last && last[0] === 'move') {
+        last[1] = a;
+        last[2] = b;
+      } else {
+        queue.push([kind, a, b]);
+      }
+      if (wake) wake();
+    },
+    // The visitor closes or reloads the tab: the program is asked to quit
+    // and, since no wait yields any more, ends before the page goes.
+    leave() {
+      side.leaving = true;
+      side.queueInput('quit', 0, 0);
+    },
+
+    // ---- For the host.
+
+    openDisplay() {
+      view.opened();
+      return true;
+    },
+    closeDisplay() {
+      pointer.visible = false;
+      view.closed();
+    },
+    inputQueued() {
+      return queue.length > 0;
+    },
+    // Hands the queued input to the host's input calls, in order.
+    deliverInput(host) {
+      for (const [kind, a, b] of queue.splice(0)) {
+        switch (kind) {
+          case 'move': host.pointer(a, b); break;
+          case 'button': host.button(a, b); break;
+          case 'caps': host.capsLock(a); break;
+          case 'quit': host.quit(); break;
+          case 'key': host.key(a, b); break;
+          // Text typed by character, for the machine's typist: a host
+          // without one (no text entry) drops it, and the keys by position
+          // are then the only way in.
+          case 'text': if (host.text) host.text(a, b !== 0); break;
+          case 'shot': host.shot(a); break;
+          case 'stopRecording': host.stopRecording(); break;
+        }
+      }
+    },
+    requestFrame() {
+      if (frameAsked) return;
+      frameAsked = true;
+      requestAnimationFrame(() => {
+        frameAsked = false;
+        frameReady = true;
+        if (wake) wake();
+      });
+    },
+    takeFrame() {
+      const ready = frameReady;
+      frameReady = false;
+      return ready;
+    },
+    // Resolves when input is queued, when an asked-for frame comes, or
+    // after `timeoutMs` (never, when negative); at once while leaving.
+    wait(timeoutMs) {
+      return new Promise((resolve) => {
+        if (queue.length > 0 || side.leaving) {
+          resolve();
+          return;
+        }
+        let timer = 0;
+        wake = () => {
+          wake = null;
+          clearTimeout(timer);
+          resolve();
+        };
+        if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
+      });
+    },
+    // `pixels` is the whole 640x480 picture as RGBA; rows from `top` on
+    // changed.
+    present(pixels, top, rows) {
+      context.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0, 0, top, WIDTH, rows);
+      view.presented(top, rows);
+      if (!firstPicture) {
+        firstPicture = true;
+        performance.mark('veldrin-first-picture');
+      }
+    },
+    setPointerShape(bytes, width, height) {
+      view.pointer.width = width;
+      view.pointer.height = height;
+      view.pointer.getContext('2d').putImageData(
+        new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+      view.showPointer(pointer.visible, pointer.x, pointer.y);
+    },
+    showPointer(visible, x, y) {
+      pointer.visible = visible;
+      pointer.x = x;
+      pointer.y = y;
+      view.showPointer(visible, x, y);
+    },
+  };
+  return side;
+}

@@ -1,0 +1,189 @@
+// The page's recordings. Record starts the calendar afresh and records the
+// run from its first moment, as `veldrin --record` does (a recording made
+// from the middle of a run could not replay: the replay starts the program
+// from its beginning); Stop and save ends the recording and saves the
+// file, which veldrin-replay plays back. Open recording, or a file dropped
+// on the page, replays a recording in the page with the replay module
+// (replay.js and replay.wasm, fetched the first time), at the pace it was
+// recorded or faster, with a progress bar.
+//
+// Files the page saves are named by the time: veldrin-YYYYMMDD-HHMMSS, with
+// -2, -3... for more within the same second.
+
+const veldrinFiles = (() => {
+  'use strict';
+  let lastStamp = '';
+  let sameStamp = 0;
+  return {
+    // A new file name ending in `extension`.
+    name(extension) {
+      const now = new Date();
+      const two = (n) => String(n).padStart(2, '0');
+      const stamp = now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + '-' +
+                    two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds());
+      sameStamp = stamp === lastStamp ? sameStamp + 1 : 1;
+      lastStamp = stamp;
+      return 'veldrin-' + stamp + (sameStamp > 1 ? '-' + sameStamp : '') + extension;
+    },
+    // Has the browser save `blob` as a download named `name`.
+    save(blob, name) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    },
+  };
+})();
+
+// `page` is what the page lends: restart(options) ends the run in progress
+// (as leaving the page would) and then starts one with `options` ({ record:
+// true } or { replay: { name, bytes } }); currentRun() is the run in
+// progress or null.
+function createRecordings(page) {
+  'use strict';
+
+  const element = (id) => document.getElementById(id);
+  const record = element('record');
+  const open = element('open-recording');
+  const chooser = element('recording-file');
+  const bar = element('replay');
+  const barName = element('replay-name');
+  const progress = element('replay-progress');
+  const speed = element('replay-speed');
+  const stop = element('replay-stop');
+
+  let unsaved = null;  // a finished recording's lines, until saved
+  let shownRun = null;  // the run the controls speak of, also once it ended
+
+  function show() {
+    const run = shownRun;
+    const recording = run && run.recording === 'on';
+    document.body.dataset.recording = recording ? 'on' : 'off';
+    record.textContent = recording ? 'Stop and save' : unsaved ? 'Save recording' : 'Record';
+    record.title = recording ? 'End the recording and save it as a file'
+                 : unsaved ? 'Save the recording of the calendar that has ended'
+                 : 'Start the calendar again and record what you do';
+    const replaying = Boolean(run && run.replay && !run.ended);
+    record.disabled = replaying;
+    bar.hidden = !(run && run.replay);
+    stop.disabled = !replaying;
+    if (run && run.replay) barName.textContent = run.replay.name;
+  }
+
+  function saveRecording(lines) {
+    veldrinFiles.save(new Blob(lines, { type: 'text/plain' }), veldrinFiles.name('.txt'));
+  }
+
+  function openFile(file) {
+    if (!file) return;
+    file.arrayBuffer().then(
+      (buffer) => page.restart({ replay: { name: file.name, bytes: new Uint8Array(buffer) } }),
+      (error) => page.say('The recording could not be read: ' + error.message));
+  }
+
+  record.addEventListener('click', () => {
+    const run = page.currentRun();
+    if (run && run.recording === 'on') {
+      run.saveWhenDone = true;
+      run.side.queueInput('stopRecording', 0, 0);
+    } else if (unsaved) {
+      saveRecording(unsaved);
+      unsaved = null;
+      show();
+    } else {
+      page.restart({ record: true });
+    }
+  });
+  open.addEventListener('click', () => chooser.click());
+  chooser.addEventListener('change', () => {
+    openFile(chooser.files[0]);
+    chooser.value = '';
+  });
+  const carriesFiles = (event) => event.dataTransfer && Array.from(event.dataTransfer.types).includes('Files');
+  window.addEventListener('dragover', (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  window.addEventListener('drop', (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    openFile(event.dataTransfer.files[0]);
+  });
+  stop.addEventListener('click', () => {
+    const run = page.currentRun();
+    if (run && run.replay) run.side.queueInput('quit', 0, 0);
+  });
+
+  let replayFactory = null;
+
+  return {
+    // The module factory for a run with `options`: the page's own, or the
+    // replay module's, whose script is added to the page the first time.
+    factory(options, own) {
+      if (!options.replay) return Promise.resolve(own);
+      if (!replayFactory) {
+        replayFactory = new Promise((resolve, reject) => {
+          const script = document.createElement('script');
+          script.src = 'replay.js';
+          script.onload = () => resolve(createVeldrinReplay);
+          script.onerror = () => {
+            replayFactory = null;
+            reject(new Error('replay.js could not be fetched'));
+          };
+          document.head.appendChild(script);
+        });
+      }
+      return replayFactory;
+    },
+    wasmName: (options) => (options.replay ? 'replay.wasm' : 'index.wasm'),
+
+    // A new run with `options`, and what its host side tells about its
+    // recording or its replay.
+    started(run, options) {
+      run.recording = options.record ? 'on' : undefined;
+      run.lines = [];
+      run.replay = options.replay || null;
+      run.replayBytes = run.replay ? run.replay.bytes : null;
+      if (options.record) unsaved = null;
+      progress.value = 0;
+      shownRun = run;
+      show();
+    },
+    view(run) {
+      return {
+        recordLine(line) {
+          run.lines.push(line);
+        },
+        recordingEnded() {
+          run.recording = 'done';
+          if (run.saveWhenDone) {
+            saveRecording(run.lines);
+          } else {
+            unsaved = run.lines;
+          }
+          show();
+        },
+        replaySpeed: () => Number(speed.value),
+        replayProgress(clockMs, lengthMs) {
+          progress.value = lengthMs > 0 ? Math.min(1, clockMs / lengthMs) : 1;
+        },
+        replayRefused(why) {
+          run.endSentence = 'The recording cannot be replayed: ' + run.replay.name + ': ' + why;
+        },
+        replayEnded() {
+          progress.value = 1;
+          run.endSentence = 'The recording has ended; the calendar was still running.';
+        },
+      };
+    },
+    // The run has ended: the sentence to say for it, if its recording or
+    // replay has one.
+    ended(run) {
+      if (run.replay && !run.endSentence) progress.value = 1;
+      show();
+      return run.endSentence || null;
+    },
+  };
+}

@@ -1,0 +1,138 @@
+#include "hosts/web/replay.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "hosts/web/page_time.h"
+#include "pc/input.h"
+#include "pc/machine.h"
+
+// The speed the visitor chose (0: as fast as it goes), and how far the
+// replay has come, for the page's progress bar.
+EM_JS(double, web_page_replay_speed, (), { return Module.page.replaySpeed(); });
+EM_JS(void, web_page_replay_progress, (double clock_ms, double length_ms), {
+  Module.page.replayProgress(clock_ms, length_ms);
+});
+
+namespace hosts::web {
+
+namespace {
+
+using script::ScriptEvent;
+
+// The clock may run this far ahead of the page's time before the replay
+// yields, so that it yields about once a frame rather than on every
+// reading.
+constexpr double kAheadMs = 10;
+// Behind by more than this (the browser held the tab back), the pace
+// starts again from here instead of catching up in a rush.
+constexpr double kBehindMs = 250;
+// However the pace stands, the page gets a turn this often, to draw its
+// frames and take the visitor's clicks.
+constexpr double kFrameMs = 16;
+// As fast as it goes, the page's time is looked at every this many
+// readings of the clock, which costs less than looking at each.
+constexpr unsigned kReadingsBetweenLooks = 256;
+
+}  // namespace
+
+PageReplay::PageReplay(const std::string& recording) : stream_(recording), reader_(stream_) {}
+
+std::unique_ptr<PageReplay> PageReplay::read(const std::string& recording, std::string& error) {
+  std::unique_ptr<PageReplay> replay(new PageReplay(recording));
+  if (!script::check_script(replay->stream_, replay->summary_, error)) return nullptr;
+  replay->deadline_ms_ = replay->summary_.end_ms;
+  replay->read_next_event();
+  return replay;
+}
+
+void PageReplay::display_opens() {
+  while (has_next_event_ && next_event_.kind == ScriptEvent::Kind::CapsLock &&
+         next_event_.time_ms == 0) {
+    take_next_event();
+  }
+}
+
+bool PageReplay::take_input() {
+  keep_pace();
+  const std::uint64_t now_ms = pc::clock_ms();
+  while (has_next_event_ && next_event_.time_ms <= now_ms) take_next_event();
+  return error_.empty() && now_ms <= deadline_ms_;
+}
+
+void PageReplay::keep_pace() {
+  if (speed_ == 0 && ++readings_since_look_ < kReadingsBetweenLooks) return;
+  readings_since_look_ = 0;
+  const std::uint64_t clock_ms = pc::clock_ms();
+  const double now_ms = page_now_ms();
+  if (!paced_) {
+    paced_ = true;
+    speed_ = web_page_replay_speed();
+    anchor_clock_ms_ = clock_ms;
+    anchor_page_ms_ = now_ms;
+    last_yield_ms_ = now_ms;
+  }
+  double ahead_ms = 0;
+  if (speed_ > 0) {
+    const double due_ms = anchor_page_ms_ + static_cast<double>(clock_ms - anchor_clock_ms_) / speed_;
+    if (now_ms - due_ms > kBehindMs) {
+      anchor_clock_ms_ = clock_ms;
+      anchor_page_ms_ = now_ms;
+    }
+    ahead_ms = due_ms - now_ms;
+  }
+  if (ahead_ms < kAheadMs && now_ms - last_yield_ms_ < kFrameMs) return;
+
+  page_wait(static_cast<int>(std::ceil(std::max(0.0, ahead_ms))));
+  last_yield_ms_ = page_now_ms();
+  web_page_replay_progress(static_cast<double>(clock_ms), static_cast<double>(summary_.end_ms));
+  const double speed = web_page_replay_speed();
+  if (speed != speed_) {
+    speed_ = speed;
+    anchor_clock_ms_ = clock_ms;
+    anchor_page_ms_ = last_yield_ms_;
+  }
+}
+
+void PageReplay::take_next_event() {
+  const ScriptEvent event = std::move(next_event_);
+  read_next_event();
+  ++events_taken_;
+  deliver(event);
+}
+
+void PageReplay::read_next_event() {
+  has_next_event_ = reader_.next(next_event_);
+  if (!has_next_event_) error_ = reader_.error();
+}
+
+// A shot names a file the runner would write; the page writes none, and
+// the visitor's own screenshot button saves the picture.
+void PageReplay::deliver(const ScriptEvent& event) {
+  switch (event.kind) {
+    case ScriptEvent::Kind::Move:
+      pc::notify_pointer_moved(event.x, event.y);
+      break;
+    case ScriptEvent::Kind::Button:
+      pc::notify_button_changed(event.button, event.down);
+      break;
+    case ScriptEvent::Kind::Key:
+    case ScriptEvent::Kind::Shift:
+      pc::notify_key(event.code, event.down);
+      break;
+    case ScriptEvent::Kind::CapsLock:
+      pc::notify_caps_lock(event.down);
+      break;
+    case ScriptEvent::Kind::Shot:
+      break;
+    case ScriptEvent::Kind::Close:
+      pc::notify_quit();
+      deadline_ms_ = std::max<std::uint64_t>(deadline_ms_, event.time_ms + kQuitGraceMs);
+      break;
+  }
+}
+
+}  // namespace hosts::web

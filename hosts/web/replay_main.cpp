@@ -1,0 +1,35 @@
+#include <emscripten.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "hosts/web/host.h"
+#include "hosts/web/replay.h"
+#include "hosts/web/web_main.h"
+#include "pc/machine.h"
+
+// The recording to replay, as the bytes of its file.
+EM_JS(int, web_page_replay_length, (), { return Module.page.replayBytes.length; });
+EM_JS(void, web_page_replay_copy, (char* to), { HEAPU8.set(Module.page.replayBytes, to); });
+EM_JS(void, web_page_replay_refused, (const char* message), {
+  Module.page.replayRefused(UTF8ToString(message));
+});
+
+namespace hosts::web {
+
+void web_replay_main(int (*program)()) {
+  std::string recording(static_cast<std::size_t>(web_page_replay_length()), '\0');
+  web_page_replay_copy(recording.data());
+  std::string error;
+  const std::unique_ptr<PageReplay> replay = PageReplay::read(recording, error);
+  if (!replay) {
+    web_page_replay_refused(error.c_str());
+    std::exit(WebHost::kStatusBadRecording);
+  }
+  WebHost host(replay.get());
+  std::exit(pc::run_program(host, program));
+}
+
+}  // namespace hosts::web

@@ -1,0 +1,184 @@
+// Recordings in the page: a journey recorded on the page and saved,
+// replayed by the replay runner to the same printout and the same
+// screenshots; and recordings opened in the page (chosen or dropped),
+// replayed there to the runner's picture and printout, or refused with the
+// runner's own message.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const { test } = require('node:test');
+const { decodePng } = require('./png.js');
+const {
+  WIDTH, HEIGHT, WHITE, places, until, replay, colourIndex, differingPixels, CalendarPage,
+  chooseJanuary,
+} = require('./support.js');
+
+async function withPage(body) {
+  const calendar = await CalendarPage.open();
+  try {
+    await body(calendar);
+  } finally {
+    await calendar.close();
+  }
+}
+
+const bodyData = (calendar, name) => calendar.page.evaluate((name) => document.body.dataset[name], name);
+
+async function download(calendar, click) {
+  const [saved] = await Promise.all([calendar.page.waitForEvent('download'), click()]);
+  return { name: saved.suggestedFilename(), bytes: fs.readFileSync(await saved.path()) };
+}
+
+// Every screen pixel of the canvas as a colour index.
+async function canvasIndexes(calendar) {
+  const rgba = await calendar.page.evaluate(() =>
+    Array.from(document.getElementById('picture').getContext('2d').getImageData(0, 0, 640, 480).data));
+  const indexes = [];
+  for (let i = 0; i < rgba.length; i += 4) indexes.push(colourIndex([rgba[i], rgba[i + 1], rgba[i + 2]]));
+  return indexes;
+}
+
+function differingFromShot(indexes, shot) {
+  let differing = 0;
+  for (let y = 0; y < HEIGHT; ++y) {
+    for (let x = 0; x < WIDTH; ++x) {
+      if (indexes[y * WIDTH + x] !== colourIndex(shot.rgb(x, y))) ++differing;
+    }
+  }
+  return differing;
+}
+
+// The recording ends either with Stop and save while the calendar runs
+// (the runner then ends it, status 3), or with the calendar's own end by
+// the right button, after which the page offers to save it (status 0).
+test('a journey recorded on the page replays with veldrin-replay to the same printout and shots', async () => {
+  const endings = [
+    {
+      name: 'stopped', status: 3,
+      end: (calendar) => download(calendar, () => calendar.page.locator('#record').click()),
+    },
+    {
+      name: 'ended by the calendar', status: 0,
+      end: async (calendar) => {
+        await calendar.clickAt([300, 300], 'right');
+        await calendar.untilState('ended');
+        assert.equal(await calendar.page.locator('#record').textContent(), 'Save recording');
+        return download(calendar, () => calendar.page.locator('#record').click());
+      },
+    },
+  ];
+  for (const ending of endings) {
+    await withPage(async (calendar) => {
+      await calendar.clickAt(places.dropButton);
+      await until(async () => (await calendar.canvasIndex(125, 100)) === 15, 'the month list of the first run opens');
+      const before = await calendar.printout();
+
+      await calendar.page.locator('#record').click();
+      await until(async () => (await bodyData(calendar, 'recording')) === 'on' &&
+                              (await calendar.state()) === 'running', 'a recorded run starts');
+      assert.equal(await calendar.page.locator('#record').textContent(), 'Stop and save');
+      await until(async () => (await calendar.canvasIndex(125, 100)) !== 15, 'the new run starts at the desktop');
+
+      await chooseJanuary(calendar);
+      await calendar.clickAt(places.note(places.januaryStart, 0));
+      await until(async () => (await calendar.canvasIndex(300, 300)) === WHITE, 'the day page opens');
+      for (const [i, key] of ['Shift+KeyH', 'KeyI', 'Shift+Digit1'].entries()) {
+        await calendar.page.keyboard.press(key);
+        await until(() => calendar.cellInked(places.cell(i, 0)), `${key} is drawn`);
+      }
+      const shots = [await download(calendar, () => calendar.page.locator('#screenshot').click())];
+      await calendar.page.locator('#picture').focus();
+      await calendar.page.keyboard.press('Escape');
+      await until(async () => (await calendar.printout()).length > before.length, 'the day page is printed');
+      shots.push(await download(calendar, () => calendar.page.locator('#screenshot').click()));
+      const recording = await ending.end(calendar);
+      const printed = (await calendar.printout()).slice(before.length);
+
+      assert.match(recording.name, /^veldrin-\d{8}-\d{6}(-\d+)?\.txt$/, ending.name);
+      const text = recording.bytes.toString('utf8');
+      assert.match(text, /^# recorded by veldrin --record on \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC; play it back with: veldrin-replay FILE\n/);
+      assert.equal(await bodyData(calendar, 'recording'), 'off', ending.name);
+      const replayed = replay(text);
+      assert.equal(replayed.status, ending.status, `${ending.name}: ${replayed.err}`);
+      assert.equal(replayed.out, printed, ending.name);
+      assert.match(printed, /^Hi!\n/, ending.name);
+      assert.equal(new Set(shots.map((shot) => shot.name)).size, shots.length, 'each screenshot has a name of its own');
+      for (const shot of shots) {
+        assert.ok(replayed.shots[shot.name], `${ending.name}: the replay wrote ${shot.name}`);
+        assert.equal(differingPixels(decodePng(shot.bytes), replayed.shots[shot.name]), 0,
+          `${ending.name}: pixels of ${shot.name} that differ from the replay's`);
+      }
+      assert.deepEqual(calendar.errors, [], ending.name);
+    });
+  }
+});
+
+const JOURNEY = [
+  'wait 20', 'move 140 30', 'click left', 'move 125 52', 'wait 5', 'click left', 'wait 150',
+  'move 344 142', 'click left', 'wait 100', 'type Hello, page!', 'key enter', 'type Second line',
+  'key esc', 'wait 100', 'move 200 300', 'shot final.png', 'wait 20',
+].join('\n') + '\n';
+
+test('a recording opened in the page replays there as the replay runner replays it', async () => {
+  const reference = replay(JOURNEY);
+  assert.equal(reference.status, 3, reference.err);
+  assert.match(reference.out, /^Hello, page!\nSecond line\n/);
+  const final = reference.shots['final.png'];
+  const badLine = 'move 10 10\njump 3\n';
+  const refused = replay(badLine);
+  assert.equal(refused.status, 2);
+  const runnersMessage = refused.err.trim().replace(/^veldrin-replay: /, '');
+  assert.match(runnersMessage, /^journey\.txt: line 2: /);
+
+  const cases = [
+    { name: 'chosen, at its own pace', how: 'choose', speed: '1', text: JOURNEY,
+      sentence: 'The recording has ended; the calendar was still running.' },
+    { name: 'dropped, as fast as it goes', how: 'drop', speed: '0', text: JOURNEY,
+      sentence: 'The recording has ended; the calendar was still running.' },
+    { name: 'with a bad line', how: 'choose', speed: '1', text: badLine,
+      sentence: 'The recording cannot be replayed: ' + runnersMessage },
+    { name: 'stopped halfway', how: 'choose', speed: '1', text: 'wait 20\nmove 140 30\nclick left\nwait 60000\n',
+      stop: true, sentence: 'The calendar has ended.' },
+  ];
+  for (const c of cases) {
+    await withPage(async (calendar) => {
+      const before = await calendar.printout();
+      await calendar.page.locator('#replay-speed').selectOption(c.speed);
+      if (c.how === 'choose') {
+        await calendar.page.locator('#recording-file').setInputFiles(
+          { name: 'journey.txt', mimeType: 'text/plain', buffer: Buffer.from(c.text) });
+      } else {
+        await calendar.page.evaluate((text) => {
+          const carried = new DataTransfer();
+          carried.items.add(new File([text], 'journey.txt', { type: 'text/plain' }));
+          window.dispatchEvent(new DragEvent('drop', { dataTransfer: carried, bubbles: true, cancelable: true }));
+        }, c.text);
+      }
+      if (c.stop) {
+        await until(async () => (await calendar.canvasIndex(125, 100)) === 15, 'the replay opens the month list');
+        assert.ok(await calendar.page.locator('#record').isDisabled(), 'no recording during a replay');
+        await calendar.page.locator('#replay-stop').click();
+      }
+      await calendar.untilState('ended');
+      assert.equal(await calendar.page.locator('#message-text').textContent(), c.sentence, c.name);
+      assert.ok(await calendar.page.locator('#replay').isVisible(), c.name);
+      assert.equal(await calendar.page.locator('#replay-name').textContent(), 'journey.txt', c.name);
+      assert.ok(await calendar.page.locator('#replay-stop').isDisabled(), `${c.name}: nothing left to stop`);
+      if (c.text === JOURNEY) {
+        assert.equal(await calendar.page.locator('#replay-progress').evaluate((bar) => bar.value), 1, c.name);
+        assert.equal((await calendar.printout()).slice(before.length), reference.out, c.name);
+        assert.equal(differingFromShot(await canvasIndexes(calendar), final), 0,
+          `${c.name}: canvas pixels that differ from the runner's final.png`);
+      } else {
+        assert.equal(await calendar.printout(), before, c.name);
+      }
+      // The next run is the visitor's own again.
+      await calendar.page.locator('#start-again').click();
+      await calendar.untilState('running');
+      await calendar.clickAt(places.dropButton);
+      await until(async () => (await calendar.canvasIndex(125, 100)) === 15, `${c.name}: the visitor's run answers the mouse`);
+      assert.deepEqual(calendar.errors, [], c.name);
+    });
+  }
+});
