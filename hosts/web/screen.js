@@ -2,7 +2,7 @@
 // screen pixel a page point falls on.
 //
 // The picture is scaled by a whole number of device pixels when the
-// largest whole multiple that fits is at least WHOLE_ENOUGH (nine tenths)
+// largest whole multiple that fits is at least WHOLE_ENOUGH (85%, as in the window)
 // of the largest size that fits: each screen pixel is then a square of
 // device pixels. Otherwise it is scaled sharply to the largest size that
 // fits (in sixteenths): nearest-neighbour up to the next whole multiple,
@@ -20,7 +20,7 @@ function createScreen(parts) {
   const { stage, picture, sharp, pointer } = parts;
   const WIDTH = 640;
   const HEIGHT = 480;
-  const WHOLE_ENOUGH = 0.9;
+  const WHOLE_ENOUGH = 0.85;
   const STEPS = 16;
 
   // In CSS pixels of the stage; `scale` in device pixels per screen pixel.
