@@ -9,7 +9,7 @@ set -euo pipefail
 #   scripts/install-deps.sh run    only what make run needs
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libx11-dev libpng-dev
+  libsdl2-dev libx11-dev libx11-xcb-dev libpng-dev
 )
 if [[ "${1:-all}" != run ]]; then
   packages+=(

@@ -78,7 +78,7 @@ void take_quit_signals() {
 struct SdlHost::Display {
   Display(std::unique_ptr<SdlWindow> opened, std::function<void(const std::string&)> on_screenshot)
       : window(std::move(opened)), x11_input(window->handle()),
-        events(*window, std::move(on_screenshot)) {}
+        events(*window, x11_input, std::move(on_screenshot)) {}
 
   std::unique_ptr<SdlWindow> window;
   X11Input x11_input;
@@ -109,6 +109,11 @@ std::string SdlHost::open_display() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // While a button is held, X keeps sending the pointer's events to the
+  // window that took the press; SDL's own capture of the pointer on top
+  // of that costs two waits for the X server with every press and every
+  // release.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // The window's framebuffer goes straight to the display server, one
   // damaged rectangle at a time, rather than through a texture that is
   // drawn whole for every change.

@@ -405,6 +405,28 @@ TEST_F(RecordedSession, ReplaysWithTheSamePicturesAndPrintout) {
   expect_replay_is_the_session(3);
 }
 
+// Keys typed while the calendar is not running (stopped, as a loaded
+// machine may leave it) wait together; each still takes the Caps Lock
+// state it was typed with, and the recording says the same.
+TEST_F(RecordedSession, KeysThatWaitTogetherKeepTheCapsLockTheyWereTypedWith) {
+  open_recorded();
+  choose_month(1);
+  open_day(kJanuaryStart, 0);
+  calendar().process().send_signal(SIGSTOP);
+  ASSERT_TRUE(calendar().keys({"a", "Caps_Lock", "b", "Caps_Lock", "c"}));
+  calendar().process().send_signal(SIGCONT);
+  ASSERT_TRUE(cell_inked(cell(2, 0))) << "the editor did not draw c";
+  ASSERT_TRUE(calendar().keys({"Escape"}));
+  EXPECT_TRUE(calendar().output_holds("aBc\nfuku\nshit man")) << calendar().process().out();
+  ASSERT_TRUE(calendar().move_to(300, 300));
+  end_with_right_click();
+  EXPECT_EQ(calendar().process().out(), "aBc\nfuku\nshit man");
+  const std::string script = recording();
+  EXPECT_EQ(lines_starting(script, "capslock on").size(), 1u) << script;
+  EXPECT_EQ(lines_starting(script, "capslock off").size(), 1u) << script;
+  expect_replay_is_the_session(0);
+}
+
 class RecordedQuit : public RecordedSession, public ::testing::WithParamInterface<QuitPath> {};
 
 // Closing the window or a signal while a page is being written: the

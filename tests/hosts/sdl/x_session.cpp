@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -365,6 +366,23 @@ void XClient::request_close(::Window window) {
   XSendEvent(display_, window, False, NoEventMask, &event);
   XFlush(display_);
 }
+
+void XClient::fake_motion(int root_x, int root_y) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x, root_y, CurrentTime);
+}
+
+void XClient::fake_button(int button, bool down) {
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+}
+
+void XClient::fake_key(unsigned long keysym, bool down) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), down ? True : False,
+                    CurrentTime);
+}
+
+void XClient::flush() { XFlush(display_); }
+
+void XClient::sync() { XSync(display_, False); }
 
 bool XClient::cursor_visible() {
   XFixesCursorImage* cursor = XFixesGetCursorImage(display_);

@@ -142,6 +142,14 @@ class XClient {
   Capture capture(::Window window);
   // What a window manager sends when the user closes the window.
   void request_close(::Window window);
+  // Input as the devices would make it, through XTest, without a process
+  // started per event; sent at once (flushed) only by flush() or sync().
+  void fake_motion(int root_x, int root_y);
+  void fake_button(int button, bool down);  // 1 left, 2 middle, 3 right
+  void fake_key(unsigned long keysym, bool down);
+  void flush();
+  // Returns once the X server has handled everything sent before.
+  void sync();
   // Whether the cursor the X server shows now has any visible pixel.
   bool cursor_visible();
   int screen_width();
