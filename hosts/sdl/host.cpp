@@ -96,7 +96,7 @@ SdlHost::SdlHost(Presentation presentation, std::function<void(const std::string
 SdlHost::~SdlHost() {
   close_display();
   if (!display_lost_) SDL_Quit();
-  remove_quit_signal_handlers();
+  ignore_quit_signals();
 }
 
 std::string SdlHost::open_display() {

@@ -21,6 +21,7 @@ class ProgramWindow {
     std::function<void(Xvfb&)> before_start;
     bool close_output = false;  // the program starts with descriptor 1 closed
     bool close_error = false;   // and 2
+    std::vector<int> ignored_signals;  // ignored from the start, as by nohup
   };
 
   ProgramWindow(const std::vector<std::string>& command, const Options& options);

@@ -3,12 +3,14 @@
 // exact pixels, what the program prints and how it ends.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/replay_run.h"
@@ -446,6 +448,27 @@ TEST_P(RecordedQuit, OnAPageIsRecordedAndReplayed) {
 INSTANTIATE_TEST_SUITE_P(Paths, RecordedQuit,
                          ::testing::Values(QuitPath::CloseWindow, QuitPath::Terminate,
                                            QuitPath::Interrupt));
+
+// A terminal that closes, or a user who presses Ctrl+C more than once,
+// sends quit signals on top of each other: the first ends the page as Esc
+// would and then the calendar; none of the others may end the process,
+// whenever it comes. The rounds go on, a tenth of a millisecond apart
+// (unless the process has ended), so that signals come while it
+// finishes too.
+TEST_F(RecordedSession, AStormOfQuitSignalsOnAPageEndsItOnceWithStatusZero) {
+  open_recorded();
+  ASSERT_NO_FATAL_FAILURE(write_on_january_first({"a", "b", "c"}));
+  for (int round = 0; round < 300 && calendar().process().running(); ++round) {
+    for (const int signal_number : {SIGINT, SIGHUP, SIGTERM}) {
+      calendar().process().send_signal(signal_number);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  EXPECT_EQ(calendar().process().wait_for_exit(), 0) << calendar().process().err();
+  EXPECT_EQ(calendar().process().out(), "abc\nfuku\nshit man");
+  EXPECT_EQ(lines_starting(recording(), "close").size(), 1u) << recording();
+  expect_replay_is_the_session(0);
+}
 
 // A session that is killed leaves a recording of whole lines up to that
 // moment, which replays until its end and then ends the program (status

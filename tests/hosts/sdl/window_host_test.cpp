@@ -522,6 +522,22 @@ TEST_P(QuitSignal, EndsTheProgramAsClosingTheWindowDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
 
+// Started with hang-up ignored (nohup), the window outlives its terminal;
+// the other quit signals still end it.
+TEST_F(ProbeWindow, AHangUpIgnoredAtStartStaysIgnored) {
+  ProgramWindow::Options options;
+  options.ignored_signals = {SIGHUP};
+  open(options);
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().output_holds("mouse 300 300 0\n"));
+  probe().process().send_signal(SIGHUP);
+  ASSERT_TRUE(probe().keys({"a"}));
+  ASSERT_TRUE(probe().output_holds("key 1e61\n")) << "the window ended on the hang-up";
+  probe().process().send_signal(SIGTERM);
+  EXPECT_EQ(probe().process().wait_for_exit(), 0);
+  EXPECT_TRUE(ended_on_right_button(probe().process().out())) << probe().process().out();
+}
+
 // A recording replays at the same readings of the program's clock: keys
 // that arrive in the middle of half blinks end them after the same number
 // of delays, at the same clock, and the mouse reads between the halves see

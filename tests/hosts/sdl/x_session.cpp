@@ -117,6 +117,7 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
   }
   redirect(STDOUT_FILENO, out_path_, O_WRONLY | O_CREAT | O_TRUNC);
   redirect(STDERR_FILENO, err_path_, O_WRONLY | O_CREAT | O_TRUNC);
+  for (const int signal_number : options.ignored_signals) std::signal(signal_number, SIG_IGN);
   if (options.close_output) close(STDOUT_FILENO);
   if (options.close_error) close(STDERR_FILENO);
   if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(127);

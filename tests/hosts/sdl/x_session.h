@@ -39,6 +39,7 @@ class Process {
     Input input = Input::DevNull;
     bool close_output = false;  // the child starts with descriptor 1 closed
     bool close_error = false;   // and 2
+    std::vector<int> ignored_signals;  // ignored from the start, as by nohup
   };
 
   Process(const std::vector<std::string>& argv, const Options& options);
