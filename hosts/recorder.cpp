@@ -1,12 +1,6 @@
 #include "hosts/recorder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include "hosts/key_names.h"
@@ -43,19 +37,9 @@ std::string utc_now() {
 
 }  // namespace
 
-Recorder::~Recorder() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-std::string Recorder::open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return std::strerror(errno);
-  fd_ = fd;
-  if (!write_line("# recorded by veldrin --record on " + utc_now() +
-                  "; play it back with: veldrin-replay FILE")) {
-    return failure_;
-  }
-  return "";
+Recorder::Recorder(RecordingSink& sink) : sink_(sink) {
+  write_line("# recorded by veldrin --record on " + utc_now() +
+             "; play it back with: veldrin-replay FILE");
 }
 
 void Recorder::pointer_moved(int x, int y) {
@@ -89,7 +73,7 @@ void Recorder::finish() { command(""); }
 // Writes the wait from the last line's clock reading to the machine's
 // clock now, then the command (none for an empty text).
 void Recorder::command(const std::string& text) {
-  if (fd_ < 0) return;
+  if (stopped_) return;
   const std::uint64_t now_ms = pc::clock_ms();
   while (written_ms_ < now_ms) {
     const std::uint64_t wait_ms = std::min(now_ms - written_ms_, kLongestWaitLineMs);
@@ -100,27 +84,9 @@ void Recorder::command(const std::string& text) {
   if (write_line(text)) any_command_ = true;
 }
 
-// One line in one write, so that a process that is killed leaves whole
-// lines behind; a write that the disk cuts short is taken back, and the
-// recording stops with the file ending in a whole line.
 bool Recorder::write_line(const std::string& line) {
-  const std::string bytes = line + "\n";
-  for (;;) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written == static_cast<ssize_t>(bytes.size())) {
-      file_bytes_ += bytes.size();
-      return true;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    failure_ = written < 0 ? std::strerror(errno) : "the disk took only part of a line";
-    if (ftruncate(fd_, static_cast<off_t>(file_bytes_)) != 0) {
-      failure_ += std::string("; the last line may be cut off: ") + std::strerror(errno);
-    }
-    std::fprintf(stderr, "veldrin: the recording stopped here: %s\n", failure_.c_str());
-    ::close(fd_);
-    fd_ = -1;
-    return false;
-  }
+  if (!stopped_ && !sink_.write_line(line + "\n")) stopped_ = true;
+  return !stopped_;
 }
 
 }  // namespace hosts

@@ -17,9 +17,9 @@ const char* const kWindowHelp =
     "\n"
     "Runs the calendar in a window.\n"
     "\n"
-    "  --record FILE   also write the session to FILE (replaced if it exists), as a\n"
-    "                  script that veldrin-replay plays back with the same pictures\n"
-    "                  and printout\n"
+    "  --record FILE   also write the session to FILE, a new file or a regular one\n"
+    "                  (replaced), as a script that veldrin-replay plays back with\n"
+    "                  the same pictures and printout\n"
     "  --help          show this and end\n"
     "  --version       show the version and end\n"
     "\n"
@@ -32,7 +32,8 @@ const char* const kWindowHelp =
     "are printed.\n"
     "\n"
     "Exit status: 0 when the calendar ends; 1 when it cannot run (no display, no\n"
-    "memory); 2 for a bad command line or a FILE that cannot be created.\n";
+    "memory) or what it prints or records could not all be written (a full disk);\n"
+    "2 for a bad command line or a FILE that cannot be recorded to.\n";
 
 std::string parse_window_options(int argc, const char* const* argv, WindowOptions& options) {
   options = WindowOptions{};

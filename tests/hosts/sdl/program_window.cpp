@@ -18,6 +18,7 @@ ProgramWindow::ProgramWindow(const std::vector<std::string>& command, const Opti
   process_options.close_output = options.close_output;
   process_options.close_error = options.close_error;
   process_options.ignored_signals = options.ignored_signals;
+  process_options.file_size_limit = options.file_size_limit;
   process_ = std::make_unique<Process>(command, process_options);
   window_ = client_->wait_for_window(process_->pid(), "Calendar");
 }

@@ -22,6 +22,7 @@ class ProgramWindow {
     bool close_output = false;  // the program starts with descriptor 1 closed
     bool close_error = false;   // and 2
     std::vector<int> ignored_signals;  // ignored from the start, as by nohup
+    unsigned long file_size_limit = 0;  // see Process::Options
   };
 
   ProgramWindow(const std::vector<std::string>& command, const Options& options);

@@ -1,7 +1,10 @@
 // The SDL host's parts that need no X server: where the picture sits in a
 // window of any size and pixel density, which parts of it must be drawn
 // again, and what the programs do when no display can be opened.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -295,7 +298,25 @@ INSTANTIATE_TEST_SUITE_P(
                         "veldrin: --record may be given only once\n" + kTry},
         CommandLineCase{{"--record", "no/such/folder/s.txt"}, 2, "",
                         "veldrin: cannot record to \"no/such/folder/s.txt\": No such file or "
-                        "directory\n"}));
+                        "directory\n"},
+        CommandLineCase{{"--record", "/dev/full"}, 2, "",
+                        "veldrin: cannot record to \"/dev/full\": not a regular file\n"},
+        CommandLineCase{{"--record", "."}, 2, "",
+                        "veldrin: cannot record to \".\": Is a directory\n"}));
+
+// A FIFO would block the calendar as soon as its reader stops reading (or
+// before the window opens, with no reader): refused at once, either way.
+TEST_F(NoDisplay, AFifoToRecordToIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
+  for (const bool reader : {false, true}) {
+    SCOPED_TRACE(reader ? "with a reader" : "without a reader");
+    const int reading = reader ? ::open((folder_ + "/fifo").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    auto calendar = start(VELDRIN, Process::Input::DevNull, {}, {"--record", "fifo"});
+    EXPECT_EQ(calendar->wait_for_exit(), 2);
+    EXPECT_EQ(calendar->err(), "veldrin: cannot record to \"fifo\": not a regular file\n");
+    if (reading >= 0) ::close(reading);
+  }
+}
 
 TEST_F(NoDisplay, TheHelpNamesTheKeptKeysAndTheExitStatuses) {
   auto calendar = start(VELDRIN, Process::Input::DevNull, {}, {"--help"});

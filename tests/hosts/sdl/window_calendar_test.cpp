@@ -311,7 +311,9 @@ class RecordedSession : public CalendarWindow {
  protected:
   static constexpr const char* kRecording = "session.txt";
 
-  void open_recorded() { open({}, {"--record", kRecording}); }
+  void open_recorded(ProgramWindow::Options options = {}) {
+    open(options, {"--record", kRecording});
+  }
   void screenshot_here() { ASSERT_TRUE(calendar().keys({"ctrl+F5"})); }
 
   std::string recording() {
@@ -468,6 +470,34 @@ TEST_F(RecordedSession, AStormOfQuitSignalsOnAPageEndsItOnceWithStatusZero) {
   EXPECT_EQ(calendar().process().out(), "abc\nfuku\nshit man");
   EXPECT_EQ(lines_starting(recording(), "close").size(), 1u) << recording();
   expect_replay_is_the_session(0);
+}
+
+// A disk that fills up stops the recording at its last whole line, with
+// one message, and the calendar goes on; its exit status then says that
+// the run was not all recorded, as for a printout that was lost.
+TEST_F(RecordedSession, ADiskThatFillsUpStopsTheRecordingAndFailsTheRun) {
+  ProgramWindow::Options options;
+  options.file_size_limit = 600;
+  open_recorded(options);
+  const std::string stopped = "veldrin: the recording stopped here: ";
+  for (int i = 0; i < 100 && calendar().process().err().find(stopped) == std::string::npos;
+       ++i) {
+    ASSERT_TRUE(calendar().move_to(300 + i, 300));
+  }
+  ASSERT_TRUE(eventually([&] { return calendar().process().err().find(stopped) == 0; }))
+      << calendar().process().err();
+  ASSERT_NO_FATAL_FAILURE(write_on_january_first({"a"}));
+  ASSERT_TRUE(calendar().keys({"Escape"}));
+  ASSERT_TRUE(calendar().output_holds("a\nfuku\nshit man"));
+  ASSERT_TRUE(calendar().move_to(300, 300));
+  ASSERT_TRUE(calendar().click(kRight));
+  EXPECT_EQ(calendar().process().wait_for_exit(), 1);
+  const std::string err = calendar().process().err();
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line only: " << err;
+  const std::string script = recording();
+  ASSERT_FALSE(script.empty());
+  EXPECT_LE(script.size(), 600u);
+  EXPECT_EQ(script.back(), '\n');
 }
 
 // A session that is killed leaves a recording of whole lines up to that

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,11 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
   redirect(STDOUT_FILENO, out_path_, O_WRONLY | O_CREAT | O_TRUNC);
   redirect(STDERR_FILENO, err_path_, O_WRONLY | O_CREAT | O_TRUNC);
   for (const int signal_number : options.ignored_signals) std::signal(signal_number, SIG_IGN);
+  if (options.file_size_limit != 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit size{options.file_size_limit, options.file_size_limit};
+    setrlimit(RLIMIT_FSIZE, &size);
+  }
   if (options.close_output) close(STDOUT_FILENO);
   if (options.close_error) close(STDERR_FILENO);
   if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(127);

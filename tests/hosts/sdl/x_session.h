@@ -40,6 +40,9 @@ class Process {
     bool close_output = false;  // the child starts with descriptor 1 closed
     bool close_error = false;   // and 2
     std::vector<int> ignored_signals;  // ignored from the start, as by nohup
+    // No file the child writes may grow past this many bytes (a full disk);
+    // 0 for no limit. Writes past it fail instead of ending the child.
+    unsigned long file_size_limit = 0;
   };
 
   Process(const std::vector<std::string>& argv, const Options& options);
