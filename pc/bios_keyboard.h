@@ -56,7 +56,8 @@ class BiosKeyboard {
   // was typed with while keystrokes typed after a change wait (see
   // caps_lock_changed).
   uint8_t shift_flags() const {
-    return static_cast<uint8_t>((shift_flags_ & ~kCapsLockOn) | (caps_lock_shown_ ? kCapsLockOn : 0));
+    const uint8_t caps_lock = caps_lock_shown_ ? kCapsLockOn : 0;
+    return static_cast<uint8_t>((shift_flags_ & ~kCapsLockOn) | caps_lock);
   }
   int count() const { return count_; }
 

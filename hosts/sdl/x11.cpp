@@ -7,8 +7,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -69,6 +73,21 @@ bool input_method_server_named() {
   return !name.empty() && name != "none" && name != "local";
 }
 
+// Whether something accepts connections on the Unix socket at `path`; a
+// name that starts with a NUL byte is in the abstract namespace.
+bool socket_answers(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
+  const bool answers = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+  close(fd);
+  return answers;
+}
+
 // Moves the events Xlib has queued, without reading more, to the end of
 // `waiting`. The data of an extension's event (XInput 2's) is claimed,
 // since the next XNextEvent would free it; put_back_event frees it.
@@ -105,6 +124,26 @@ std::optional<bool> caps_lock_of_x_key_event(const SDL_SysWMmsg* message) {
   const XEvent& event = message->msg.x11.event;
   if (event.type != KeyPress && event.type != KeyRelease) return std::nullopt;
   return (event.xkey.state & LockMask) != 0;
+}
+
+std::string x_display_failure(const std::string& name) {
+  const std::string variable = "DISPLAY=" + name;
+  const std::size_t colon = name.rfind(':');
+  const std::string host = colon == std::string::npos ? name : name.substr(0, colon);
+  const std::string number =
+      colon == std::string::npos ? "" : name.substr(colon + 1, name.find('.', colon) - colon - 1);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+    return variable + " does not name a display (:0, or HOST:0)";
+  }
+  // A display on this machine listens on a socket of the X11 folder.
+  if (host.empty() || host == "unix") {
+    const std::string socket_path = "/tmp/.X11-unix/X" + number;
+    if (socket_answers(std::string(1, '\0') + socket_path) || socket_answers(socket_path)) {
+      return "the X server at " + variable + " refused the connection";
+    }
+    return "no X server runs at " + variable;
+  }
+  return "the X server at " + variable + " cannot be reached";
 }
 
 bool window_manager_running(SDL_Window* window) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 struct _XDisplay;  // Xlib's Display
 
@@ -24,6 +25,12 @@ bool system_caps_lock(SDL_Window* window);
 // state, which is the keyboard's state as the key went down or up (before
 // the key itself acted). Nothing when `message` is not an X key event.
 std::optional<bool> caps_lock_of_x_key_event(const SDL_SysWMmsg* message);
+
+// Why the X display `name` (DISPLAY's value) could not be opened, as far
+// as its socket tells, for a person: no X server listens there, or one
+// does and refused the connection (libxcb has then written the server's
+// own reason on standard error, such as missing authorization).
+std::string x_display_failure(const std::string& name);
 
 // Whether a window manager runs that can take the window to fullscreen
 // (one that says so through _NET_SUPPORTING_WM_CHECK). Without one, SDL's

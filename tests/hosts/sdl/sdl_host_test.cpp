@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -222,26 +223,70 @@ TEST_F(NoDisplay, TheHostNamesADisplayThatCannotBeOpened) {
 class NoDisplayInput : public NoDisplay, public ::testing::WithParamInterface<Process::Input> {};
 
 // Without standard input there is no key to wait for: the calendar ends at
-// once, with its message and status 1.
+// once, with the old program's message and status 1, and the wait's line
+// ended, since no terminal shows it; standard error said first why.
 TEST_P(NoDisplayInput, TheCalendarReportsItAndEndsWithoutWaiting) {
   auto calendar = start(VELDRIN, GetParam());
   EXPECT_EQ(calendar->wait_for_exit(), 1);
   const std::string out = calendar->out();
   EXPECT_EQ(out.rfind("Graphics error: ", 0), 0u) << out;
   EXPECT_NE(out.find("no display is set (DISPLAY is empty)"), std::string::npos) << out;
-  EXPECT_EQ(out.substr(out.find('\n') + 1), "Press any key to halt:") << out;
+  EXPECT_EQ(out.substr(out.find('\n') + 1), "Press any key to halt:\n") << out;
+  EXPECT_EQ(calendar->err(),
+            "veldrin: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, NoDisplayInput,
                          ::testing::Values(Process::Input::DevNull, Process::Input::Closed));
 
+// Standard error names the display that failed, and how, as far as this
+// machine can tell (a display that refuses is a window test: it needs an
+// X server).
+TEST_F(NoDisplay, StandardErrorSaysWhyTheDisplayCouldNotBeOpened) {
+  const struct {
+    std::string display;
+    std::string why;
+  } cases[] = {
+      {"DISPLAY=:65001", "no X server runs at DISPLAY=:65001"},
+      {"DISPLAY=unix:65001.0", "no X server runs at DISPLAY=unix:65001.0"},
+      {"DISPLAY=/nonexistent/veldrin:0",
+       "the X server at DISPLAY=/nonexistent/veldrin:0 cannot be reached"},
+      {"DISPLAY=calendar", "DISPLAY=calendar does not name a display (:0, or HOST:0)"},
+  };
+  for (const auto& c : cases) {
+    auto calendar = start(VELDRIN, Process::Input::DevNull, {c.display});
+    EXPECT_EQ(calendar->wait_for_exit(), 1) << c.display;
+    EXPECT_EQ(calendar->err(), "veldrin: no display could be opened: " + c.why + "\n");
+    EXPECT_EQ(calendar->out().rfind("Graphics error: Graphics hardware not detected: ", 0), 0u)
+        << calendar->out();
+  }
+}
+
+// The calendar waits for a key on standard input. A terminal shows the
+// cursor after the prompt, as the old program left it; anything else
+// (a pipe, as over ssh without a terminal) gets the line ended first.
 TEST_F(NoDisplay, TheCalendarWaitsForAKeyOnStandardInput) {
-  auto calendar = start(VELDRIN, Process::Input::Pipe);
-  ASSERT_TRUE(window_testing::eventually(
-      [&] { return calendar->out().find("Press any key to halt:") != std::string::npos; }));
-  EXPECT_TRUE(calendar->running());
-  ASSERT_TRUE(calendar->write_input("x"));
-  EXPECT_EQ(calendar->wait_for_exit(), 1);
+  const struct {
+    Process::Input input;
+    const char* while_waiting;
+  } cases[] = {
+      {Process::Input::Pipe, "Press any key to halt:\n"},
+      {Process::Input::Terminal, "Press any key to halt:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.while_waiting);
+    auto calendar = start(VELDRIN, c.input);
+    ASSERT_TRUE(window_testing::eventually([&] {
+      const std::string out = calendar->out();
+      return out.size() >= std::strlen(c.while_waiting) &&
+             out.compare(out.size() - std::strlen(c.while_waiting), std::string::npos,
+                         c.while_waiting) == 0;
+    })) << calendar->out();
+    EXPECT_TRUE(calendar->running());
+    ASSERT_TRUE(calendar->write_input("x"));
+    EXPECT_EQ(calendar->wait_for_exit(), 1);
+    EXPECT_EQ(calendar->out().substr(calendar->out().find('\n') + 1), c.while_waiting);
+  }
 }
 
 class NoDisplaySignal : public NoDisplay, public ::testing::WithParamInterface<int> {};

@@ -135,6 +135,44 @@ class CalendarWindow : public ::testing::Test {
   std::unique_ptr<ProgramWindow> calendar_;
 };
 
+// An X authority file with one cookie that no client here is given, so
+// that an X server which reads it refuses every connection.
+std::string write_authority_nobody_has(const std::string& folder) {
+  // Each field after the family: its length, two bytes, high first.
+  const auto counted = [](const std::string& bytes) {
+    const char length[2] = {static_cast<char>(bytes.size() >> 8),
+                            static_cast<char>(bytes.size() & 0xFF)};
+    return std::string(length, 2) + bytes;
+  };
+  const std::string family_wild = "\xFF\xFF";
+  const std::string entry = family_wild + counted("") + counted("") +
+                            counted("MIT-MAGIC-COOKIE-1") + counted("calendar-cookie!");
+  const std::string path = folder + "/authority";
+  std::ofstream(path, std::ios::binary) << entry;
+  return path;
+}
+
+// A display that refuses the calendar (it lacks the cookie): standard
+// error says which and that it refused, before the old program's message.
+TEST(RefusingDisplay, IsNamedOnStandardErrorBeforeTheGraphicsError) {
+  const std::string folder = make_temp_folder("veldrin-refused");
+  Xvfb x(640, 480, {"-auth", write_authority_nobody_has(folder)});
+  ASSERT_TRUE(x.ok());
+  Process::Options options;
+  options.set_environment = {x.environment(), "XAUTHORITY=" + folder + "/none"};
+  options.unset_environment = {"WAYLAND_DISPLAY"};
+  options.folder = folder;
+  Process calendar({VELDRIN}, options);
+  EXPECT_EQ(calendar.wait_for_exit(), 1);
+  EXPECT_NE(calendar.err().find("veldrin: no display could be opened: the X server at DISPLAY=" +
+                                x.display() + " refused the connection\n"),
+            std::string::npos)
+      << calendar.err();
+  EXPECT_EQ(calendar.out(), "Graphics error: Graphics hardware not detected: the display " +
+                                x.display() + " cannot be opened\nPress any key to halt:\n");
+  std::filesystem::remove_all(folder);
+}
+
 struct Screen {
   int width, height;
 };

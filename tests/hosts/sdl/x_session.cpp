@@ -98,6 +98,12 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
   std::vector<char*> arg_pointers = c_strings(arguments);
   int input_pipe[2] = {-1, -1};
   if (options.input == Input::Pipe && pipe2(input_pipe, O_CLOEXEC) != 0) return;
+  std::string terminal;
+  if (options.input == Input::Terminal) {
+    input_fd_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (input_fd_ < 0 || grantpt(input_fd_) != 0 || unlockpt(input_fd_) != 0) return;
+    terminal = ptsname(input_fd_);
+  }
   const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ != 0) {
@@ -113,6 +119,8 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
     close(STDIN_FILENO);
   } else if (options.input == Input::Pipe) {
     dup2(input_pipe[0], STDIN_FILENO);
+  } else if (options.input == Input::Terminal) {
+    redirect(STDIN_FILENO, terminal, O_RDWR | O_NOCTTY);
   } else {
     redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
   }
@@ -196,12 +204,13 @@ int run(const std::vector<std::string>& argv, const std::vector<std::string>& se
   return status;
 }
 
-Xvfb::Xvfb(int width, int height) {
+Xvfb::Xvfb(int width, int height, const std::vector<std::string>& more_arguments) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) return;
   std::vector<std::string> arguments = {
       "Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
       std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"};
+  arguments.insert(arguments.end(), more_arguments.begin(), more_arguments.end());
   std::vector<char*> arg_pointers = c_strings(arguments);
   const pid_t parent = getpid();
   pid_ = fork();
