@@ -12,7 +12,8 @@ ProgramWindow::ProgramWindow(const std::vector<std::string>& command, const Opti
   if (!client_->ok()) return;
   if (options.before_start) options.before_start(*xvfb_);
   Process::Options process_options;
-  process_options.set_environment = {xvfb_->environment()};
+  process_options.set_environment = options.set_environment;
+  process_options.set_environment.push_back(xvfb_->environment());
   process_options.unset_environment = {"WAYLAND_DISPLAY"};
   process_options.folder = folder_;
   process_options.close_output = options.close_output;

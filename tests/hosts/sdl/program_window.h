@@ -23,6 +23,7 @@ class ProgramWindow {
     bool close_error = false;   // and 2
     std::vector<int> ignored_signals;  // ignored from the start, as by nohup
     unsigned long file_size_limit = 0;  // see Process::Options
+    std::vector<std::string> set_environment;  // "NAME=value", besides DISPLAY
   };
 
   ProgramWindow(const std::vector<std::string>& command, const Options& options);

@@ -320,6 +320,24 @@ TEST_F(ProbeWindow, TurnsKeysByPositionIntoTheirScanCodes) {
   }
 }
 
+// With an input method server named (XMODIFIERS), SDL's own pump takes the
+// events, as it must read the server's answers: keys, buttons and the
+// close still arrive, in order.
+TEST_F(ProbeWindow, TakesInputThroughSDLsOwnPumpWhenAnInputMethodIsNamed) {
+  ProgramWindow::Options options;
+  options.set_environment = {"XMODIFIERS=@im=veldrin-test"};
+  open(options);
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().keys({"a", "shift+z"}));
+  EXPECT_TRUE(probe().output_holds("key 1e61\n")) << probe().process().out();
+  EXPECT_TRUE(probe().output_holds("key 2c5a\n")) << probe().process().out();
+  ASSERT_TRUE(probe().click(kLeft));
+  EXPECT_TRUE(probe().output_holds("mouse 300 300 1\nmouse 300 300 0\n"))
+      << probe().process().out();
+  probe().client().request_close(probe().window());
+  EXPECT_EQ(probe().process().wait_for_exit(), 0);
+}
+
 TEST_F(ProbeWindow, KeepsLeftAndRightShiftAsTheirFlags) {
   open();
   ASSERT_TRUE(probe().move_to(300, 300));
