@@ -232,8 +232,9 @@ TEST_P(NoDisplayInput, TheCalendarReportsItAndEndsWithoutWaiting) {
   EXPECT_EQ(out.rfind("Graphics error: ", 0), 0u) << out;
   EXPECT_NE(out.find("no display is set (DISPLAY is empty)"), std::string::npos) << out;
   EXPECT_EQ(out.substr(out.find('\n') + 1), "Press any key to halt:\n") << out;
-  EXPECT_EQ(calendar->err(),
-            "veldrin: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+  const std::string said =
+      "veldrin: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+  EXPECT_EQ(calendar->err().substr(0, said.size()), said);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, NoDisplayInput,
@@ -256,7 +257,9 @@ TEST_F(NoDisplay, StandardErrorSaysWhyTheDisplayCouldNotBeOpened) {
   for (const auto& c : cases) {
     auto calendar = start(VELDRIN, Process::Input::DevNull, {c.display});
     EXPECT_EQ(calendar->wait_for_exit(), 1) << c.display;
-    EXPECT_EQ(calendar->err(), "veldrin: no display could be opened: " + c.why + "\n");
+    // The first line: under the leak checker the libraries' reports may follow.
+    const std::string said = "veldrin: no display could be opened: " + c.why + "\n";
+    EXPECT_EQ(calendar->err().substr(0, said.size()), said);
     EXPECT_EQ(calendar->out().rfind("Graphics error: Graphics hardware not detected: ", 0), 0u)
         << calendar->out();
   }
