@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <utility>
 
 #include "hosts/script_format.h"
 #include "pc/machine.h"
@@ -27,13 +26,9 @@ std::string utc_now() {
 
 }  // namespace
 
-std::string Recorder::start(std::unique_ptr<RecordingSink> sink) {
-  sink_ = std::move(sink);
-  if (!write_line("# recorded by veldrin --record on " + utc_now() +
-                  "; play it back with: veldrin-replay FILE")) {
-    return failure_;
-  }
-  return "";
+Recorder::Recorder(RecordingSink& sink) : sink_(sink) {
+  write_line("# recorded by veldrin --record on " + utc_now() +
+             "; play it back with: veldrin-replay FILE");
 }
 
 void Recorder::pointer_moved(int x, int y) {
@@ -67,7 +62,7 @@ void Recorder::finish() { command(""); }
 // Writes the wait from the last line's clock reading to the machine's
 // clock now, then the command (none for an empty text).
 void Recorder::command(const std::string& text) {
-  if (!sink_) return;
+  if (stopped_) return;
   const std::uint64_t now_ms = pc::clock_ms();
   while (written_ms_ < now_ms) {
     const std::uint64_t wait_ms = std::min(now_ms - written_ms_, kLongestWaitMs);
@@ -78,14 +73,9 @@ void Recorder::command(const std::string& text) {
   if (write_line(text)) any_command_ = true;
 }
 
-// A line the sink refuses stops the recording, which then ends with the
-// last whole line the sink kept.
 bool Recorder::write_line(const std::string& line) {
-  failure_ = sink_->write_line(line + "\n");
-  if (failure_.empty()) return true;
-  std::fprintf(stderr, "veldrin: the recording stopped here: %s\n", failure_.c_str());
-  sink_.reset();
-  return false;
+  if (!stopped_ && !sink_.write_line(line + "\n")) stopped_ = true;
+  return !stopped_;
 }
 
 }  // namespace hosts

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "pc/bios_keyboard.h"
@@ -16,30 +15,29 @@
 
 namespace hosts {
 
-// Where a recording's lines go: a file natively (Recorder::open), the
-// page's memory in the browser.
+// Where a recording's lines go: each a whole line, newline included, in
+// order. A sink keeps what it has written ending in a whole line whatever
+// happens, and says (on standard error, and in its failure) why it
+// stopped when its medium fails. A host chooses one it can afford: a file
+// written by a thread of its own (hosts/recording_file.h) in the window, a
+// sink without threads in the page.
 class RecordingSink {
  public:
   virtual ~RecordingSink() = default;
-  // Keeps `line`, which ends with its line end, whole or not at all.
-  // Returns an empty string, or why it could not; the recorder then stops
-  // and gives it no more.
-  virtual std::string write_line(const std::string& line) = 0;
+  // Takes one line. False when the sink has stopped taking lines; it then
+  // takes none ever again.
+  virtual bool write_line(const std::string& line) = 0;
 };
 
 class Recorder : public pc::InputObserver {
  public:
-  Recorder() = default;
+  // Writes the comment line that says what made the recording and when.
+  explicit Recorder(RecordingSink& sink);
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // Starts recording into `sink` with the comment line that says what made
-  // it and when. Returns an empty string, or why it cannot.
-  std::string start(std::unique_ptr<RecordingSink> sink);
-  // Starts recording into the file `path`, created or emptied (native
-  // hosts only: recorder_file.cpp).
-  std::string open(const std::string& path);
-  bool recording() const { return sink_ != nullptr; }
+  // False once the sink stopped taking lines.
+  bool recording() const { return !stopped_; }
 
   void pointer_moved(int x, int y) override;
   void button_changed(pc::MouseButton button, bool down) override;
@@ -55,18 +53,14 @@ class Recorder : public pc::InputObserver {
   // replay's script lasts as long as the program ran.
   void finish();
 
-  // Why the recording stopped early (the disk is full), else empty; it is
-  // said on standard error when it happens.
-  const std::string& failure() const { return failure_; }
-
  private:
   void command(const std::string& text);
   bool write_line(const std::string& line);
 
-  std::unique_ptr<RecordingSink> sink_;
-  std::uint64_t written_ms_ = 0;  // the clock as far as the recording says
+  RecordingSink& sink_;
+  bool stopped_ = false;
+  std::uint64_t written_ms_ = 0;  // the clock as far as the file says
   bool any_command_ = false;
-  std::string failure_;
 };
 
 }  // namespace hosts

@@ -182,12 +182,15 @@ bool key_for_character(char ascii, ScanCode& code, bool& shifted) {
   return true;
 }
 
-bool BiosKeyboard::peek(uint16_t& key_word) const {
+bool BiosKeyboard::peek(uint16_t& key_word) {
   if (forced_escape_) {
     key_word = kEscapeKeyWord;
     return true;
   }
-  if (count_ == 0) return false;
+  if (count_ == 0) {
+    show_caps_lock_changes_before(keystrokes_pushed_ + 1);
+    return false;
+  }
   key_word = ring_[head_];
   return true;
 }
@@ -197,6 +200,8 @@ bool BiosKeyboard::take(uint16_t& key_word) {
   if (forced_escape_) return true;
   head_ = (head_ + 1) % kCapacity;
   --count_;
+  ++keystrokes_taken_;
+  show_caps_lock_changes_before(keystrokes_taken_);
   return true;
 }
 
@@ -204,7 +209,30 @@ bool BiosKeyboard::push(uint16_t key_word) {
   if (count_ == kCapacity) return false;
   ring_[(head_ + count_) % kCapacity] = key_word;
   ++count_;
+  ++keystrokes_pushed_;
   return true;
+}
+
+void BiosKeyboard::caps_lock_changed(bool on) {
+  if (count_ == 0 && caps_lock_changes_.empty()) {
+    caps_lock_shown_ = on;
+    return;
+  }
+  // Only the last change before a keystroke is ever shown.
+  if (!caps_lock_changes_.empty() &&
+      caps_lock_changes_.back().keystrokes_before == keystrokes_pushed_) {
+    caps_lock_changes_.back().on = on;
+  } else {
+    caps_lock_changes_.push_back({keystrokes_pushed_, on});
+  }
+}
+
+// Keystrokes are numbered from 1 as they are pushed.
+void BiosKeyboard::show_caps_lock_changes_before(uint64_t keystroke) {
+  while (!caps_lock_changes_.empty() && caps_lock_changes_.front().keystrokes_before < keystroke) {
+    caps_lock_shown_ = caps_lock_changes_.front().on;
+    caps_lock_changes_.pop_front();
+  }
 }
 
 void BiosKeyboard::key_changed(ScanCode code, bool down) {
@@ -225,6 +253,7 @@ void BiosKeyboard::key_changed(ScanCode code, bool down) {
     } else if (!(held_locks_ & toggled)) {
       held_locks_ |= toggled;
       shift_flags_ ^= toggled;
+      if (toggled == kCapsLockOn) caps_lock_changed((shift_flags_ & kCapsLockOn) != 0);
     }
   }
   if (!down) return;
@@ -238,6 +267,7 @@ void BiosKeyboard::set_caps_lock(bool on) {
   } else {
     shift_flags_ &= static_cast<uint8_t>(~kCapsLockOn);
   }
+  caps_lock_changed(on);
 }
 
 void BiosKeyboard::force_escape() { forced_escape_ = true; }

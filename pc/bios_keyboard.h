@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 
 namespace pc {
 
@@ -47,12 +48,17 @@ class BiosKeyboard {
 
   // Function 01h: true and the key word when a keystroke is waiting; it
   // stays in the buffer.
-  bool peek(uint16_t& key_word) const;
+  bool peek(uint16_t& key_word);
   // Function 00h without the wait: true and the key word when a keystroke
   // was waiting, which is removed.
   bool take(uint16_t& key_word);
-  // Function 02h.
-  uint8_t shift_flags() const { return shift_flags_; }
+  // Function 02h. Caps Lock in it is the state the last keystroke taken
+  // was typed with while keystrokes typed after a change wait (see
+  // caps_lock_changed).
+  uint8_t shift_flags() const {
+    const uint8_t caps_lock = caps_lock_shown_ ? kCapsLockOn : 0;
+    return static_cast<uint8_t>((shift_flags_ & ~kCapsLockOn) | caps_lock);
+  }
   int count() const { return count_; }
 
   // Appends a key word; when the buffer is full the keystroke is dropped
@@ -70,10 +76,31 @@ class BiosKeyboard {
   void force_escape();
 
  private:
+  // A program reads Caps Lock after it takes a key (this one does, to
+  // tell the case of a letter), so keystrokes and toggles that arrive
+  // together (typed while the program was busy) would all be read with
+  // the last state. A change made while keystrokes wait is shown once the
+  // program takes the first keystroke typed after it, or finds none
+  // waiting; the key words themselves always carry the state they were
+  // typed with.
+  void caps_lock_changed(bool on);
+  void show_caps_lock_changes_before(uint64_t keystroke);
+
+  struct CapsLockChange {
+    uint64_t keystrokes_before;  // how many were pushed before the change
+    bool on;
+  };
+
   std::array<uint16_t, kCapacity> ring_{};
   int head_ = 0;
   int count_ = 0;
+  // The keyboard's own flags, which the key words are made with.
   uint8_t shift_flags_ = 0;
+  bool caps_lock_shown_ = false;
+  // At most one a keystroke waiting, and one after the last.
+  std::deque<CapsLockChange> caps_lock_changes_;
+  uint64_t keystrokes_pushed_ = 0;
+  uint64_t keystrokes_taken_ = 0;
   uint8_t held_locks_ = 0;  // toggle flags of the lock keys now held down
   bool forced_escape_ = false;
 };

@@ -53,6 +53,11 @@ bool wait_for_input() {
 }  // namespace
 
 int read_console_byte() {
+  // A wait on what is not a terminal (a pipe, as over ssh without one, or
+  // nothing) ends the line it waits on, so that the line is seen whole
+  // and does not look like a hung program; a terminal keeps the cursor
+  // after the prompt, as the old program left it.
+  if (!isatty(STDIN_FILENO)) std::fputc('\n', stdout);
   std::fflush(stdout);
   if (fcntl(STDIN_FILENO, F_GETFL) == -1) return -1;
   KeyAtATime key_at_a_time;

@@ -4,8 +4,9 @@
 
 namespace hosts::sdl {
 
-// Flushes standard output (so that a prompt without a line break is seen),
-// then reads one byte from standard input: from a terminal one key as it is
+// Flushes standard output (so that a prompt without a line break is seen;
+// when standard input is not a terminal, after ending the line), then
+// reads one byte from standard input: from a terminal one key as it is
 // pressed, without echo. Returns -1 at once when there is no standard
 // input or it is at its end, and -1 when a quit signal arrives while it
 // waits.

@@ -13,18 +13,46 @@
 
 namespace hosts::sdl {
 
-WindowEvents::WindowEvents(SdlWindow& window, pc::KeyMode keys,
+namespace {
+
+// SDL's messages about the window system's own events are kept only for
+// X key events, whose state says how Caps Lock stood as each key was
+// typed; the rest would only crowd SDL's queue. SDL calls this as it
+// queues each event.
+int keep_key_messages_only(void*, SDL_Event* event) {
+  return event->type != SDL_SYSWMEVENT || caps_lock_of_x_key_event(event->syswm.msg).has_value();
+}
+
+}  // namespace
+
+WindowEvents::WindowEvents(SdlWindow& window, X11Input& x11_input, pc::KeyMode keys,
                            std::function<void(const std::string&)> on_screenshot)
     : window_(window),
+      x11_input_(x11_input),
       keys_(keys),
       on_screenshot_(std::move(on_screenshot)),
-      paste_title_(window.handle()) {}
+      paste_title_(window.handle()) {
+  SDL_SetEventFilter(keep_key_messages_only, nullptr);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+WindowEvents::~WindowEvents() {
+  SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+  SDL_SetEventFilter(nullptr, nullptr);
+}
 
 void WindowEvents::take_all(double now_ms) {
-  SDL_Event event;
-  while (SDL_PollEvent(&event) == 1) handle(event);
+  if (!x11_input_.pump_in_portions([this] { take_queued(); })) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) handle(event);
+  }
   pass_motion();
   paste_title_.follow(pc::paste_progress(), now_ms);
+}
+
+void WindowEvents::take_queued() {
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(event);
 }
 
 void WindowEvents::handle(const SDL_Event& event) {
@@ -59,6 +87,9 @@ void WindowEvents::handle(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       pc::notify_text(event.text.text);
+      break;
+    case SDL_SYSWMEVENT:
+      x_key_caps_lock_ = caps_lock_of_x_key_event(event.syswm.msg);
       break;
     default:
       break;
@@ -106,8 +137,9 @@ void WindowEvents::pass_motion() {
   pc::notify_pointer_moved(motion_x_, motion_y_);
 }
 
-void WindowEvents::follow_caps_lock() {
-  const bool on = system_caps_lock(window_.handle());
+void WindowEvents::follow_caps_lock() { tell_caps_lock(system_caps_lock(window_.handle())); }
+
+void WindowEvents::tell_caps_lock(bool on) {
   if (on == caps_lock_on_) return;
   caps_lock_on_ = on;
   pc::notify_caps_lock(on);
@@ -162,13 +194,22 @@ void WindowEvents::handle_key(const SDL_KeyboardEvent& event) {
   const SDL_Scancode key = event.keysym.scancode;
   const bool down = event.type == SDL_KEYDOWN;
   if (key < 0 || key >= SDL_NUM_SCANCODES) return;
-  // The machine toggles Caps Lock on every press; the system's own state is
-  // the truth, so the press is not passed on but the state is read afresh.
+  // Each key takes the lock state it was typed with, not the one the
+  // system has when the event is handled: toggles that waited in the
+  // queue together must not cancel. On X the key event's own state says
+  // it (as it was before the key); elsewhere SDL's modifier state at the
+  // event (after it).
+  const std::optional<bool> x_caps_lock = std::exchange(x_key_caps_lock_, std::nullopt);
+  const bool sdl_caps_lock = (event.keysym.mod & KMOD_CAPS) != 0;
+  // Caps Lock itself is not passed on, since the machine would toggle on
+  // every press: the lock the press leaves is told instead, once per
+  // press (a lock key's repeats change nothing).
   if (key == SDL_SCANCODE_CAPSLOCK) {
-    follow_caps_lock();
+    if (down && event.repeat == 0) tell_caps_lock(x_caps_lock ? !*x_caps_lock : sdl_caps_lock);
     return;
   }
   if (down && event.repeat == 0) paste_title_.user_pressed(pc::paste_progress());
+  tell_caps_lock(x_caps_lock.value_or(sdl_caps_lock));
   if (down && run_host_key(event)) {
     kept_keys_[key] = true;
     return;

@@ -31,29 +31,54 @@ bool is_display_set(const char* variable) {
   return value != nullptr && value[0] != '\0';
 }
 
+// Why video could not start: `reason` for the program, which its graphics
+// error shows, and `detail` for standard error, which names the variable
+// that is not set or the display that refused.
+struct VideoFailure {
+  std::string reason;
+  std::string detail;
+};
+
 // SDL falls back to drivers that draw nowhere (offscreen, dummy) when no
 // desktop display can be opened; a calendar nobody can see is a failure.
 // So unless the user chose a driver, only the desktop's are tried, and the
 // reason names the display that failed (SDL's own text for a failed X11
 // connection is not reliable).
-std::string start_video() {
+VideoFailure start_video() {
   if (is_display_set("SDL_VIDEODRIVER")) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return "";
-    return std::string("the display cannot be opened (") + SDL_GetError() + ")";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return {};
+    const std::string error = SDL_GetError();
+    return {"the display cannot be opened (" + error + ")",
+            "SDL's video driver SDL_VIDEODRIVER=" + std::string(std::getenv("SDL_VIDEODRIVER")) +
+                " could not start: " + error};
   }
   const bool x11 = is_display_set("DISPLAY");
   const bool wayland = is_display_set("WAYLAND_DISPLAY");
-  if (!x11 && !wayland) return "no display is set (DISPLAY is empty)";
+  if (!x11 && !wayland) {
+    return {"no display is set (DISPLAY is empty)", "neither DISPLAY nor WAYLAND_DISPLAY is set"};
+  }
+  std::string detail;
   if (x11) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return "";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return {};
+    detail = x_display_failure(std::getenv("DISPLAY"));
   }
   if (wayland) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return "";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return {};
+    if (!detail.empty()) detail += "; ";
+    detail += "the Wayland display WAYLAND_DISPLAY=" + std::string(std::getenv("WAYLAND_DISPLAY")) +
+              " cannot be opened";
   }
-  return std::string("the display ") + std::getenv(x11 ? "DISPLAY" : "WAYLAND_DISPLAY") +
-         " cannot be opened";
+  return {std::string("the display ") + std::getenv(x11 ? "DISPLAY" : "WAYLAND_DISPLAY") +
+              " cannot be opened",
+          detail};
+}
+
+// Said before the program says its own graphics error, which keeps the
+// old program's words.
+void say_no_display(const std::string& detail) {
+  std::fprintf(stderr, "veldrin: no display could be opened: %s\n", detail.c_str());
 }
 
 // Whole milliseconds from now until `deadline_ms` of now_ms's clock,
@@ -79,7 +104,7 @@ struct SdlHost::Display {
   Display(std::unique_ptr<SdlWindow> opened, pc::KeyMode keys,
           std::function<void(const std::string&)> on_screenshot)
       : window(std::move(opened)), x11_input(window->handle()),
-        events(*window, keys, std::move(on_screenshot)) {}
+        events(*window, x11_input, keys, std::move(on_screenshot)) {}
 
   std::unique_ptr<SdlWindow> window;
   X11Input x11_input;
@@ -101,7 +126,7 @@ SdlHost::SdlHost(Presentation presentation, std::function<void(const std::string
 SdlHost::~SdlHost() {
   close_display();
   if (!display_lost_) SDL_Quit();
-  remove_quit_signal_handlers();
+  ignore_quit_signals();
 }
 
 std::string SdlHost::open_display() {
@@ -114,16 +139,26 @@ std::string SdlHost::open_display() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // While a button is held, X keeps sending the pointer's events to the
+  // window that took the press; SDL's own capture of the pointer on top
+  // of that costs two waits for the X server with every press and every
+  // release.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // The window's framebuffer goes straight to the display server, one
   // damaged rectangle at a time, rather than through a texture that is
   // drawn whole for every change.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  std::string reason = start_video();
-  if (!reason.empty()) return reason;
+  const VideoFailure failure = start_video();
+  if (!failure.reason.empty()) {
+    say_no_display(failure.detail);
+    return failure.reason;
+  }
+  std::string reason;
   std::unique_ptr<SdlWindow> window =
       SdlWindow::open(presentation_ == Presentation::Renderer, scaling_, reason);
   if (!window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    say_no_display(reason);
     return reason;
   }
   // By character the text comes as SDL's text input besides the key

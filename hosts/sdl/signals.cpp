@@ -13,13 +13,8 @@ namespace {
 
 volatile std::sig_atomic_t quit_signal = 0;
 
-struct SavedHandlers {
-  struct sigaction interrupt {};
-  struct sigaction terminate {};
-  struct sigaction hang_up {};
-  bool installed = false;
-};
-SavedHandlers saved;
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+bool handlers_installed = false;
 
 // Both ends non-blocking: a handler never blocks on a full pipe (one byte
 // waiting is enough to wake a wait), and draining stops when it is empty.
@@ -64,29 +59,31 @@ void open_wake_pipe() {
 }  // namespace
 
 void install_quit_signal_handlers() {
-  if (saved.installed) return;
+  if (handlers_installed) return;
   open_wake_pipe();
   struct sigaction action {};
   action.sa_handler = on_quit_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
-  sigaction(SIGINT, &action, &saved.interrupt);
-  sigaction(SIGTERM, &action, &saved.terminate);
-  sigaction(SIGHUP, &action, &saved.hang_up);
-  saved.installed = true;
+  for (const int signal_number : kQuitSignals) {
+    struct sigaction before {};
+    sigaction(signal_number, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(signal_number, &action, nullptr);
+  }
+  handlers_installed = true;
 }
 
-void remove_quit_signal_handlers() {
-  if (!saved.installed) return;
-  sigaction(SIGINT, &saved.interrupt, nullptr);
-  sigaction(SIGTERM, &saved.terminate, nullptr);
-  sigaction(SIGHUP, &saved.hang_up, nullptr);
-  saved.installed = false;
+void ignore_quit_signals() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (const int signal_number : kQuitSignals) sigaction(signal_number, &ignore, nullptr);
+  handlers_installed = false;
 }
 
 bool quit_signal_received() { return quit_signal != 0; }
 
-int quit_signal_fd() { return saved.installed ? wake_pipe[0] : -1; }
+int quit_signal_fd() { return handlers_installed ? wake_pipe[0] : -1; }
 
 void drain_quit_signal_pipe() {
   if (wake_pipe[0] < 0) return;

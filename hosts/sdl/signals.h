@@ -10,10 +10,14 @@ namespace hosts::sdl {
 
 // Installs the handlers for SIGINT, SIGTERM and SIGHUP, without
 // SA_RESTART, so that a blocking read of the console is interrupted by
-// them.
+// them. A signal that was ignored when the process started (nohup) stays
+// ignored.
 void install_quit_signal_handlers();
-// Puts back the handlers that were there before.
-void remove_quit_signal_handlers();
+// For the host's end: the quit signals are ignored from now until the
+// process ends. The run is over and its status decided; a signal sent
+// after the first (many are, when a terminal closes or a user presses
+// Ctrl+C twice) must not end the process by the default action now.
+void ignore_quit_signals();
 
 bool quit_signal_received();
 

@@ -1,11 +1,14 @@
 #include "hosts/sdl/window_main.h"
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "hosts/kept_text_file.h"
 #include "hosts/quoted.h"
 #include "hosts/recorder.h"
+#include "hosts/recording_file.h"
 #include "hosts/sdl/host.h"
 #include "hosts/sdl/options.h"
 #include "pc/input.h"
@@ -50,26 +53,38 @@ int window_main(int argc, char** argv, int (*program)()) {
     }
     pc::attach_kept_file(&notes_book);
   }
-  Recorder recorder;
+  std::unique_ptr<RecordingFile> file;
+  std::optional<Recorder> recorder;
   if (!options.record_path.empty()) {
-    const std::string why = recorder.open(options.record_path);
-    if (!why.empty()) {
+    std::string why;
+    file = RecordingFile::open(options.record_path, why);
+    if (!file) {
       std::fprintf(stderr, "veldrin: cannot record to %s: %s\n",
                    quoted(options.record_path).c_str(), why.c_str());
       return kStatusBadCommandLine;
     }
+    recorder.emplace(*file);
+    pc::observe_input(&*recorder);
   }
-  // A replay takes its screenshot at the same reading of the clock, into a
-  // file of the same name in its own folder.
-  SdlHost host(SdlHost::Presentation::Automatic,
-               [&recorder](const std::string& name) { recorder.screenshot(name); },
-               options.keys, options.scaling);
-  if (recorder.recording()) pc::observe_input(&recorder);
-  const int status = pc::run_program(host, program);
-  pc::observe_input(nullptr);
-  recorder.finish();
+  int status = 0;
+  {
+    // A replay takes its screenshot at the same reading of the clock, into
+    // a file of the same name in its own folder.
+    SdlHost host(
+        SdlHost::Presentation::Automatic,
+        [&recorder](const std::string& name) {
+          if (recorder) recorder->screenshot(name);
+        },
+        options.keys, options.scaling);
+    status = pc::run_program(host, program);
+  }
   pc::attach_kept_file(nullptr);
-  return status;
+  if (!file) return status;
+  pc::observe_input(nullptr);
+  recorder->finish();
+  file->finish();
+  // A recording that stopped early fails the run, as a lost printout does.
+  return status == 0 && !file->failure().empty() ? 1 : status;
 }
 
 }  // namespace hosts::sdl

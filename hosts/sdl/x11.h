@@ -2,7 +2,12 @@
 // display. Elsewhere these fall back to SDL or do nothing.
 #pragma once
 
+#include <SDL_events.h>
 #include <SDL_video.h>
+
+#include <functional>
+#include <optional>
+#include <string>
 
 struct _XDisplay;  // Xlib's Display
 
@@ -15,6 +20,17 @@ namespace hosts::sdl {
 // through the keyboard extension, on SDL's own connection); elsewhere SDL's
 // modifier state is taken.
 bool system_caps_lock(SDL_Window* window);
+
+// The Caps Lock state an X key event carries: the Lock modifier in its
+// state, which is the keyboard's state as the key went down or up (before
+// the key itself acted). Nothing when `message` is not an X key event.
+std::optional<bool> caps_lock_of_x_key_event(const SDL_SysWMmsg* message);
+
+// Why the X display `name` (DISPLAY's value) could not be opened, as far
+// as its socket tells, for a person: no X server listens there, or one
+// does and refused the connection (libxcb has then written the server's
+// own reason on standard error, such as missing authorization).
+std::string x_display_failure(const std::string& name);
 
 // Whether a window manager runs that can take the window to fullscreen
 // (one that says so through _NET_SUPPORTING_WM_CHECK). Without one, SDL's
@@ -44,8 +60,28 @@ class X11Input {
   // is negative). Call with SDL's events all taken.
   void wait(int timeout_ms, int wake_fd) const;
 
+  // Hands SDL's event pump the events that have arrived on the
+  // connection, a portion of a few dozen at a time, calling `take_pumped`
+  // after each to take what SDL made of them, and returns true; false,
+  // having done nothing, when the display is not X11 or an input method
+  // server takes the keys (XMODIFIERS names one), whose answers Xlib must
+  // read while SDL pumps: SDL_PollEvent serves then.
+  //
+  // SDL's pump (2.26) looks through the whole of Xlib's queue for every
+  // key release it handles, to tell a typematic repeat, and reads the
+  // connection for as long as anything arrives, so input that piles up
+  // while the program does not run (the process stopped or starved while
+  // a storm of input goes on) costs it time in the order of the square of
+  // the events, and the window answers nothing, the close and Ctrl+F5
+  // included, for seconds or minutes. Here the events are taken off
+  // Xlib's queue and put back a portion at a time, and while SDL pumps a
+  // portion XCB owns the connection's events, so Xlib reads no more: SDL
+  // sees every event in its order and never a long queue.
+  bool pump_in_portions(const std::function<void()>& take_pumped);
+
  private:
   ::_XDisplay* display_ = nullptr;
+  bool portions_allowed_ = false;
 };
 
 }  // namespace hosts::sdl

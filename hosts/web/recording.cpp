@@ -17,17 +17,17 @@ namespace {
 // does, so no line is refused.
 class PageSink : public RecordingSink {
  public:
-  std::string write_line(const std::string& line) override {
+  bool write_line(const std::string& line) override {
     web_page_record_line(line.c_str());
-    return "";
+    return true;
   }
 };
 
 }  // namespace
 
 void PageRecording::start() {
-  recorder_ = std::make_unique<Recorder>();
-  recorder_->start(std::make_unique<PageSink>());
+  sink_ = std::make_unique<PageSink>();
+  recorder_ = std::make_unique<Recorder>(*sink_);
   pc::observe_input(recorder_.get());
 }
 
@@ -36,6 +36,7 @@ void PageRecording::stop() {
   pc::observe_input(nullptr);
   recorder_->finish();
   recorder_.reset();
+  sink_.reset();
   web_page_recording_ended();
 }
 

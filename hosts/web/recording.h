@@ -24,6 +24,7 @@ class PageRecording {
   void screenshot(const std::string& name);
 
  private:
+  std::unique_ptr<RecordingSink> sink_;
   std::unique_ptr<Recorder> recorder_;
 };
 

@@ -195,7 +195,6 @@ TEST_F(BiosKeyboardTest, CapsLockTogglesOncePerPress) {
   EXPECT_EQ(keyboard().shift_flags(), 64);
   press(ScanCode::A);
   press(ScanCode::CapsLock);
-  EXPECT_EQ(keyboard().shift_flags(), 0);
   press(ScanCode::A);
 
   uint16_t key_word = 0;
@@ -204,6 +203,55 @@ TEST_F(BiosKeyboardTest, CapsLockTogglesOncePerPress) {
   ASSERT_TRUE(keyboard().take(key_word));
   EXPECT_EQ(hex(key_word), "1E61");
   EXPECT_FALSE(keyboard().take(key_word));
+  EXPECT_EQ(keyboard().shift_flags(), 0);
+}
+
+// Keys and toggles that arrive together (typed while the program was
+// busy): a program that reads Caps Lock after it takes each key reads it
+// as each key was typed, whether the toggle came as the state or as the
+// key, and the flags catch up once no keystroke waits.
+TEST_F(BiosKeyboardTest, TheFlagsShowCapsLockAsTheKeystrokeTakenLastWasTyped) {
+  for (const bool as_the_key : {false, true}) {
+    SCOPED_TRACE(as_the_key ? "Caps Lock pressed" : "Caps Lock told");
+    pc::reset_machine();
+    pc::attach_host(host_);
+    bool on = false;
+    const auto toggle = [&] {
+      on = !on;
+      if (as_the_key) {
+        press(ScanCode::CapsLock);
+      } else {
+        pc::notify_caps_lock(on);
+      }
+    };
+    // a, Caps, b, c, Caps, Caps, Caps, d: the middle toggles between c and
+    // d come to one change.
+    press(ScanCode::A);
+    toggle();
+    press(ScanCode::B);
+    press(ScanCode::C);
+    toggle();
+    toggle();
+    toggle();
+    press(ScanCode::D);
+    toggle();
+    EXPECT_EQ(keyboard().shift_flags(), 0) << "a still waits";
+    const struct {
+      const char* key_word;
+      uint8_t flags;
+    } taken[] = {{"1E61", 0}, {"3042", 64}, {"2E43", 64}, {"2064", 0}};
+    for (const auto& expected : taken) {
+      uint16_t key_word = 0;
+      ASSERT_TRUE(keyboard().take(key_word));
+      EXPECT_EQ(hex(key_word), expected.key_word);
+      EXPECT_EQ(keyboard().shift_flags(), expected.flags) << "after " << expected.key_word;
+    }
+    uint16_t none = 0;
+    EXPECT_FALSE(keyboard().peek(none));
+    EXPECT_EQ(keyboard().shift_flags(), 64) << "the toggle after d, once nothing waits";
+    toggle();
+    EXPECT_EQ(keyboard().shift_flags(), 0) << "at once with nothing waiting";
+  }
 }
 
 TEST_F(BiosKeyboardTest, CapsLockStateFromTheHostSetsTheFlag) {

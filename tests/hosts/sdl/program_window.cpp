@@ -14,11 +14,14 @@ ProgramWindow::ProgramWindow(const std::vector<std::string>& command, const Opti
   if (!client_->ok()) return;
   if (options.before_start) options.before_start(*xvfb_);
   Process::Options process_options;
-  process_options.set_environment = {xvfb_->environment()};
+  process_options.set_environment = options.set_environment;
+  process_options.set_environment.push_back(xvfb_->environment());
   process_options.unset_environment = {"WAYLAND_DISPLAY"};
   process_options.folder = folder_;
   process_options.close_output = options.close_output;
   process_options.close_error = options.close_error;
+  process_options.ignored_signals = options.ignored_signals;
+  process_options.file_size_limit = options.file_size_limit;
   process_ = std::make_unique<Process>(command, process_options);
   window_ = client_->wait_for_window(process_->pid(), "Calendar");
 }

@@ -22,6 +22,9 @@ class ProgramWindow {
     bool close_output = false;  // the program starts with descriptor 1 closed
     bool close_error = false;   // and 2
     bool whole_scale_only = false;  // the program scales by whole numbers only
+    std::vector<int> ignored_signals;  // ignored from the start, as by nohup
+    unsigned long file_size_limit = 0;  // see Process::Options
+    std::vector<std::string> set_environment;  // "NAME=value", besides DISPLAY
   };
 
   ProgramWindow(const std::vector<std::string>& command, const Options& options);

@@ -1,10 +1,14 @@
-// The window's recorder: each notification as a script line at the
-// machine's clock reading, in the language the replay runner reads, whole
-// lines only, even when the disk fills up.
+// The recorder: each notification as a script line at the machine's clock
+// reading, in the language the replay runner reads. Its file: only a new
+// or a regular one, written by a thread of its own that the machine never
+// waits for, whole lines only, even when the disk fills up or stops taking
+// bytes.
 #include "hosts/recorder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,9 +17,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hosts/keys.h"
+#include "hosts/recording_file.h"
 #include "hosts/script/script.h"
 #include "pc/input.h"
 #include "pc/machine.h"
@@ -26,46 +32,49 @@ namespace {
 using pc::MouseButton;
 using pc::ScanCode;
 
+void clock_at(std::uint64_t ms) { pc::machine().clock_ms = ms; }
+
+// The lines a recorder wrote, kept in memory; it stops taking them after
+// `room` lines, as a full disk would.
+class LinesSink : public hosts::RecordingSink {
+ public:
+  explicit LinesSink(std::size_t room = static_cast<std::size_t>(-1)) : room_(room) {}
+  bool write_line(const std::string& line) override {
+    ++offered;
+    if (text_lines.size() == room_) return false;
+    EXPECT_EQ(line.back(), '\n') << "not a whole line: " << line;
+    text += line;
+    text_lines.push_back(line);
+    return true;
+  }
+  // The text without its first line, the comment.
+  std::string commands() const { return text.substr(text.find('\n') + 1); }
+
+  std::string text;
+  std::vector<std::string> text_lines;
+  std::size_t offered = 0;
+
+ private:
+  std::size_t room_;
+};
+
 class RecorderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pc::reset_machine();
-    folder_ = window_testing::make_temp_folder("veldrin-recorder");
-    path_ = folder_ + "/session.txt";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string file_text() const {
-    std::ifstream in(path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  // The file without its first line, the comment.
-  std::string commands() const {
-    const std::string text = file_text();
-    return text.substr(text.find('\n') + 1);
-  }
-  static void clock_at(std::uint64_t ms) { pc::machine().clock_ms = ms; }
-
-  std::string folder_;
-  std::string path_;
+  void SetUp() override { pc::reset_machine(); }
 };
 
 TEST_F(RecorderTest, StartsWithACommentThatSaysWhatMadeItAndWhen) {
-  hosts::Recorder recorder;
-  ASSERT_EQ(recorder.open(path_), "");
-  const std::string text = file_text();
-  EXPECT_EQ(text.rfind("# recorded by veldrin --record on 20", 0), 0u) << text;
-  EXPECT_NE(text.find(" UTC; play it back with: veldrin-replay FILE\n"), std::string::npos)
-      << text;
-  EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line only";
+  LinesSink sink;
+  hosts::Recorder recorder(sink);
+  EXPECT_EQ(sink.text.rfind("# recorded by veldrin --record on 20", 0), 0u) << sink.text;
+  EXPECT_NE(sink.text.find(" UTC; play it back with: veldrin-replay FILE\n"), std::string::npos)
+      << sink.text;
+  EXPECT_EQ(sink.text_lines.size(), 1u);
 }
 
 TEST_F(RecorderTest, WritesEachInputTheMachineTakesAtItsClockReadingWithTheWaitsBetween) {
-  pc::reset_machine();
-  hosts::Recorder recorder;
-  ASSERT_EQ(recorder.open(path_), "");
+  LinesSink sink;
+  hosts::Recorder recorder(sink);
   pc::observe_input(&recorder);
   clock_at(1);
   pc::notify_pointer_moved(140, 30);
@@ -90,7 +99,7 @@ TEST_F(RecorderTest, WritesEachInputTheMachineTakesAtItsClockReadingWithTheWaits
   pc::notify_quit();  // asked again: nothing new for the machine, nor the file
   pc::observe_input(nullptr);
   recorder.finish();
-  EXPECT_EQ(commands(),
+  EXPECT_EQ(sink.commands(),
             "wait 1\nmove 140 30\ndown left\nwait 30\nup left\ndown middle\nwait 169\n"
             "press lshift\npress h\nwait 5\npress h\nrelease h\ncapslock on\n"
             "shot veldrin-20261222-153000.png\ncapslock off\n"
@@ -99,35 +108,39 @@ TEST_F(RecorderTest, WritesEachInputTheMachineTakesAtItsClockReadingWithTheWaits
 
 TEST_F(RecorderTest, NoDisplayIsWrittenOnlyAsTheFirstCommand) {
   {
-    hosts::Recorder recorder;
-    ASSERT_EQ(recorder.open(path_), "");
+    LinesSink sink;
+    hosts::Recorder recorder(sink);
     recorder.no_display();
     recorder.finish();
+    EXPECT_EQ(sink.commands(), "nodisplay\n");
   }
-  EXPECT_EQ(commands(), "nodisplay\n");
   {
-    hosts::Recorder recorder;
-    ASSERT_EQ(recorder.open(path_), "");
+    LinesSink sink;
+    hosts::Recorder recorder(sink);
     recorder.pointer_moved(1, 2);
     recorder.no_display();
+    EXPECT_EQ(sink.commands(), "move 1 2\n");
   }
-  EXPECT_EQ(commands(), "move 1 2\n");
 }
 
-TEST_F(RecorderTest, SaysWhyAFileCannotBeCreated) {
-  hosts::Recorder recorder;
-  EXPECT_EQ(recorder.open(folder_ + "/no/such/folder/session.txt"), "No such file or directory");
+// Once the sink takes no more, the recorder offers it nothing more.
+TEST_F(RecorderTest, StopsWhenItsSinkStops) {
+  LinesSink sink(3);
+  hosts::Recorder recorder(sink);
+  EXPECT_TRUE(recorder.recording());
+  for (int i = 0; i < 10; ++i) recorder.pointer_moved(i, i);
   EXPECT_FALSE(recorder.recording());
-  recorder.pointer_moved(1, 1);  // nothing to write to, and no crash
+  EXPECT_EQ(sink.commands(), "move 0 0\nmove 1 1\n");
+  EXPECT_EQ(sink.offered, 4u);
 }
 
 // Every key a host can send, pressed and released, reads back through the
 // replay script's reader as the same key at the same time.
 TEST_F(RecorderTest, EveryKeyReadsBackAsItself) {
+  LinesSink sink;
   std::vector<ScanCode> sent;
   {
-    hosts::Recorder recorder;
-    ASSERT_EQ(recorder.open(path_), "");
+    hosts::Recorder recorder(sink);
     for (int usage = 0; usage < 256; ++usage) {
       const std::optional<ScanCode> code = hosts::scan_code_for_usb_usage(usage);
       if (!code) continue;
@@ -137,7 +150,7 @@ TEST_F(RecorderTest, EveryKeyReadsBackAsItself) {
       sent.push_back(*code);
     }
   }
-  std::ifstream in(path_);
+  std::istringstream in(sink.text);
   hosts::script::ScriptReader reader(in);
   hosts::script::ScriptEvent event;
   std::size_t index = 0;
@@ -152,9 +165,113 @@ TEST_F(RecorderTest, EveryKeyReadsBackAsItself) {
   EXPECT_EQ(index, 2 * sent.size());
 }
 
+class RecordingFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::reset_machine();
+    folder_ = window_testing::make_temp_folder("veldrin-recording");
+    path_ = folder_ + "/session.txt";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string file_text() const {
+    std::ifstream in(path_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::string folder_;
+  std::string path_;
+};
+
+TEST_F(RecordingFileTest, CreatesANewFileOrEmptiesARegularOne) {
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "an existing file" : "a new file");
+    if (existed) std::ofstream(path_) << "an older recording, longer than the new one\n";
+    std::string why;
+    std::unique_ptr<hosts::RecordingFile> file = hosts::RecordingFile::open(path_, why);
+    ASSERT_TRUE(file) << why;
+    EXPECT_TRUE(file->write_line("wait 5\n"));
+    file->finish();
+    EXPECT_EQ(file->failure(), "");
+    EXPECT_EQ(file_text(), "wait 5\n");
+  }
+}
+
+// What could block for good or is not a file is refused before anything is
+// written, so a FIFO without a reader does not hang the start, and one
+// whose reader stops reading cannot stall the calendar later.
+TEST_F(RecordingFileTest, RefusesWhatIsNotANewOrRegularFile) {
+  const std::string fifo = folder_ + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const struct {
+    std::string path;
+    std::string why;
+  } cases[] = {
+      {fifo, "not a regular file"},
+      {"/dev/full", "not a regular file"},
+      {"/dev/null", "not a regular file"},
+      {folder_, "Is a directory"},
+      {folder_ + "/no/such/folder/session.txt", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(hosts::RecordingFile::open(c.path, why)) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+  }
+  ::close(reader);
+  const std::string no_reader_fifo = folder_ + "/lonely";
+  ASSERT_EQ(mkfifo(no_reader_fifo.c_str(), 0600), 0);
+  std::string why;
+  EXPECT_FALSE(hosts::RecordingFile::open(no_reader_fifo, why));
+  EXPECT_EQ(why, "not a regular file");
+}
+
+// A medium that stops taking bytes (a stalled disk; here a pipe nobody
+// reads) holds up only the file's own thread: lines are taken at once
+// until the queue is full, then the recording stops and says why, and
+// every line taken is still written, whole and in order.
+TEST_F(RecordingFileTest, AStalledMediumNeverHoldsUpTheRecorder) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::size_t pipe_bytes = static_cast<std::size_t>(fcntl(ends[1], F_GETPIPE_SZ));
+  const std::size_t kLimit = 4 * pipe_bytes;
+  auto file = std::make_unique<hosts::RecordingFile>(ends[1], kLimit);
+  std::string taken;
+  std::size_t lines = 0;
+  for (;; ++lines) {
+    const std::string line = "move " + std::to_string(lines % 640) + " 100\n";
+    if (!file->write_line(line)) break;
+    taken += line;
+  }
+  // The queue's limit, at most as much again that the writer took from it,
+  // and what it wrote into the pipe before it blocked.
+  EXPECT_GT(taken.size(), kLimit - 20);
+  EXPECT_LE(taken.size(), 2 * kLimit + pipe_bytes);
+  EXPECT_NE(file->failure().find("the disk did not keep up"), std::string::npos)
+      << file->failure();
+  EXPECT_FALSE(file->write_line("move 1 1\n")) << "it takes nothing once stopped";
+
+  std::string received;
+  std::thread reading([&] {
+    char buffer[4096];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, static_cast<std::size_t>(got));
+    }
+  });
+  file.reset();  // writes out what waits, then closes the pipe
+  reading.join();
+  ::close(ends[0]);
+  EXPECT_EQ(received, taken);
+}
+
 // The file may stop growing at any byte (a full disk, a file size limit):
-// what it holds then still ends with a whole line and reads as a script.
-TEST_F(RecorderTest, AFileThatCannotGrowKeepsOnlyWholeLines) {
+// the recording stops, says why, and the file ends with a whole line and
+// reads as a script.
+TEST_F(RecordingFileTest, AFileThatCannotGrowKeepsOnlyWholeLines) {
   for (const rlim_t limit : {150, 151, 157, 170}) {
     SCOPED_TRACE("limit " + std::to_string(limit));
     const pid_t child = fork();
@@ -163,18 +280,21 @@ TEST_F(RecorderTest, AFileThatCannotGrowKeepsOnlyWholeLines) {
       std::signal(SIGXFSZ, SIG_IGN);
       const rlimit size{limit, limit};
       setrlimit(RLIMIT_FSIZE, &size);
-      hosts::Recorder recorder;
-      if (!recorder.open(path_).empty()) _exit(3);
+      std::string why;
+      std::unique_ptr<hosts::RecordingFile> file = hosts::RecordingFile::open(path_, why);
+      if (!file) _exit(3);
+      hosts::Recorder recorder(*file);
       for (int i = 0; i < 100 && recorder.recording(); ++i) {
         pc::machine().clock_ms += 1000;
         recorder.pointer_moved(100 + i, 200 + i);
       }
-      _exit(recorder.failure().empty() ? 4 : 0);
+      file->finish();
+      _exit(file->failure().empty() ? 4 : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "the recorder did not see the file stop growing";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the file did not say the limit stopped it";
 
     const std::string text = file_text();
     ASSERT_LE(text.size(), limit);

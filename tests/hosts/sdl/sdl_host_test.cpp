@@ -1,10 +1,14 @@
 // The SDL host's parts that need no X server: where the picture sits in a
 // window of any size and pixel density, which parts of it must be drawn
 // again, and what the programs do when no display can be opened.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -565,26 +569,73 @@ TEST_F(NoDisplay, TheHostNamesADisplayThatCannotBeOpened) {
 class NoDisplayInput : public NoDisplay, public ::testing::WithParamInterface<Process::Input> {};
 
 // Without standard input there is no key to wait for: the calendar ends at
-// once, with its message and status 1.
+// once, with the old program's message and status 1, and the wait's line
+// ended, since no terminal shows it; standard error said first why.
 TEST_P(NoDisplayInput, TheCalendarReportsItAndEndsWithoutWaiting) {
   auto calendar = start(VELDRIN, GetParam());
   EXPECT_EQ(calendar->wait_for_exit(), 1);
   const std::string out = calendar->out();
   EXPECT_EQ(out.rfind("Graphics error: ", 0), 0u) << out;
   EXPECT_NE(out.find("no display is set (DISPLAY is empty)"), std::string::npos) << out;
-  EXPECT_EQ(out.substr(out.find('\n') + 1), "Press any key to halt:") << out;
+  EXPECT_EQ(out.substr(out.find('\n') + 1), "Press any key to halt:\n") << out;
+  const std::string said =
+      "veldrin: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+  EXPECT_EQ(calendar->err().substr(0, said.size()), said);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, NoDisplayInput,
                          ::testing::Values(Process::Input::DevNull, Process::Input::Closed));
 
+// Standard error names the display that failed, and how, as far as this
+// machine can tell (a display that refuses is a window test: it needs an
+// X server).
+TEST_F(NoDisplay, StandardErrorSaysWhyTheDisplayCouldNotBeOpened) {
+  const struct {
+    std::string display;
+    std::string why;
+  } cases[] = {
+      {"DISPLAY=:65001", "no X server runs at DISPLAY=:65001"},
+      {"DISPLAY=unix:65001.0", "no X server runs at DISPLAY=unix:65001.0"},
+      {"DISPLAY=/nonexistent/veldrin:0",
+       "the X server at DISPLAY=/nonexistent/veldrin:0 cannot be reached"},
+      {"DISPLAY=calendar", "DISPLAY=calendar does not name a display (:0, or HOST:0)"},
+  };
+  for (const auto& c : cases) {
+    auto calendar = start(VELDRIN, Process::Input::DevNull, {c.display});
+    EXPECT_EQ(calendar->wait_for_exit(), 1) << c.display;
+    // The first line: under the leak checker the libraries' reports may follow.
+    const std::string said = "veldrin: no display could be opened: " + c.why + "\n";
+    EXPECT_EQ(calendar->err().substr(0, said.size()), said);
+    EXPECT_EQ(calendar->out().rfind("Graphics error: Graphics hardware not detected: ", 0), 0u)
+        << calendar->out();
+  }
+}
+
+// The calendar waits for a key on standard input. A terminal shows the
+// cursor after the prompt, as the old program left it; anything else
+// (a pipe, as over ssh without a terminal) gets the line ended first.
 TEST_F(NoDisplay, TheCalendarWaitsForAKeyOnStandardInput) {
-  auto calendar = start(VELDRIN, Process::Input::Pipe);
-  ASSERT_TRUE(window_testing::eventually(
-      [&] { return calendar->out().find("Press any key to halt:") != std::string::npos; }));
-  EXPECT_TRUE(calendar->running());
-  ASSERT_TRUE(calendar->write_input("x"));
-  EXPECT_EQ(calendar->wait_for_exit(), 1);
+  const struct {
+    Process::Input input;
+    const char* while_waiting;
+  } cases[] = {
+      {Process::Input::Pipe, "Press any key to halt:\n"},
+      {Process::Input::Terminal, "Press any key to halt:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.while_waiting);
+    auto calendar = start(VELDRIN, c.input);
+    ASSERT_TRUE(window_testing::eventually([&] {
+      const std::string out = calendar->out();
+      return out.size() >= std::strlen(c.while_waiting) &&
+             out.compare(out.size() - std::strlen(c.while_waiting), std::string::npos,
+                         c.while_waiting) == 0;
+    })) << calendar->out();
+    EXPECT_TRUE(calendar->running());
+    ASSERT_TRUE(calendar->write_input("x"));
+    EXPECT_EQ(calendar->wait_for_exit(), 1);
+    EXPECT_EQ(calendar->out().substr(calendar->out().find('\n') + 1), c.while_waiting);
+  }
 }
 
 class NoDisplaySignal : public NoDisplay, public ::testing::WithParamInterface<int> {};
@@ -667,7 +718,25 @@ INSTANTIATE_TEST_SUITE_P(
                         "veldrin: --scale may be given only once\n" + kTry},
         CommandLineCase{{"--notes", "no/such/folder/n.txt"}, 2, "",
                         "veldrin: cannot keep notes in \"no/such/folder/n.txt\": No such file or "
-                        "directory\n"}));
+                        "directory\n"},
+        CommandLineCase{{"--record", "/dev/full"}, 2, "",
+                        "veldrin: cannot record to \"/dev/full\": not a regular file\n"},
+        CommandLineCase{{"--record", "."}, 2, "",
+                        "veldrin: cannot record to \".\": Is a directory\n"}));
+
+// A FIFO would block the calendar as soon as its reader stops reading (or
+// before the window opens, with no reader): refused at once, either way.
+TEST_F(NoDisplay, AFifoToRecordToIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
+  for (const bool reader : {false, true}) {
+    SCOPED_TRACE(reader ? "with a reader" : "without a reader");
+    const int reading = reader ? ::open((folder_ + "/fifo").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    auto calendar = start(VELDRIN, Process::Input::DevNull, {}, {"--record", "fifo"});
+    EXPECT_EQ(calendar->wait_for_exit(), 2);
+    EXPECT_EQ(calendar->err(), "veldrin: cannot record to \"fifo\": not a regular file\n");
+    if (reading >= 0) ::close(reading);
+  }
+}
 
 TEST_F(NoDisplay, TheHelpNamesTheKeptKeysAndTheExitStatuses) {
   auto calendar = start(VELDRIN, Process::Input::DevNull, {}, {"--help"});

@@ -3,12 +3,14 @@
 // exact pixels, what the program prints and how it ends.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/hosts/sdl/calendar_window.h"
@@ -16,6 +18,44 @@
 
 namespace window_testing {
 namespace {
+
+// An X authority file with one cookie that no client here is given, so
+// that an X server which reads it refuses every connection.
+std::string write_authority_nobody_has(const std::string& folder) {
+  // Each field after the family: its length, two bytes, high first.
+  const auto counted = [](const std::string& bytes) {
+    const char length[2] = {static_cast<char>(bytes.size() >> 8),
+                            static_cast<char>(bytes.size() & 0xFF)};
+    return std::string(length, 2) + bytes;
+  };
+  const std::string family_wild = "\xFF\xFF";
+  const std::string entry = family_wild + counted("") + counted("") +
+                            counted("MIT-MAGIC-COOKIE-1") + counted("calendar-cookie!");
+  const std::string path = folder + "/authority";
+  std::ofstream(path, std::ios::binary) << entry;
+  return path;
+}
+
+// A display that refuses the calendar (it lacks the cookie): standard
+// error says which and that it refused, before the old program's message.
+TEST(RefusingDisplay, IsNamedOnStandardErrorBeforeTheGraphicsError) {
+  const std::string folder = make_temp_folder("veldrin-refused");
+  Xvfb x(640, 480, {"-auth", write_authority_nobody_has(folder)});
+  ASSERT_TRUE(x.ok());
+  Process::Options options;
+  options.set_environment = {x.environment(), "XAUTHORITY=" + folder + "/none"};
+  options.unset_environment = {"WAYLAND_DISPLAY"};
+  options.folder = folder;
+  Process calendar({VELDRIN}, options);
+  EXPECT_EQ(calendar.wait_for_exit(), 1);
+  EXPECT_NE(calendar.err().find("veldrin: no display could be opened: the X server at DISPLAY=" +
+                                x.display() + " refused the connection\n"),
+            std::string::npos)
+      << calendar.err();
+  EXPECT_EQ(calendar.out(), "Graphics error: Graphics hardware not detected: the display " +
+                                x.display() + " cannot be opened\nPress any key to halt:\n");
+  std::filesystem::remove_all(folder);
+}
 
 struct Screen {
   int width, height;
@@ -292,6 +332,28 @@ TEST_F(RecordedSession, ReplaysWithTheSamePicturesAndPrintout) {
   expect_replay_is_the_session(3);
 }
 
+// Keys typed while the calendar is not running (stopped, as a loaded
+// machine may leave it) wait together; each still takes the Caps Lock
+// state it was typed with, and the recording says the same.
+TEST_F(RecordedSession, KeysThatWaitTogetherKeepTheCapsLockTheyWereTypedWith) {
+  open_recorded({}, {"--keys=position"});
+  choose_month(1);
+  open_day(kJanuaryStart, 0);
+  calendar().process().send_signal(SIGSTOP);
+  ASSERT_TRUE(calendar().keys({"a", "Caps_Lock", "b", "Caps_Lock", "c"}));
+  calendar().process().send_signal(SIGCONT);
+  ASSERT_TRUE(cell_inked(cell(2, 0))) << "the editor did not draw c";
+  ASSERT_TRUE(calendar().keys({"Escape"}));
+  EXPECT_TRUE(calendar().output_holds("aBc\nfuku\nshit man")) << calendar().process().out();
+  ASSERT_TRUE(calendar().move_to(300, 300));
+  end_with_right_click();
+  EXPECT_EQ(calendar().process().out(), "aBc\nfuku\nshit man");
+  const std::string script = recording();
+  EXPECT_EQ(lines_starting(script, "capslock on").size(), 1u) << script;
+  EXPECT_EQ(lines_starting(script, "capslock off").size(), 1u) << script;
+  expect_replay_is_the_session(0);
+}
+
 class RecordedQuit : public RecordedSession, public ::testing::WithParamInterface<QuitPath> {};
 
 // Closing the window or a signal while a page is being written: the
@@ -311,6 +373,55 @@ TEST_P(RecordedQuit, OnAPageIsRecordedAndReplayed) {
 INSTANTIATE_TEST_SUITE_P(Paths, RecordedQuit,
                          ::testing::Values(QuitPath::CloseWindow, QuitPath::Terminate,
                                            QuitPath::Interrupt));
+
+// A terminal that closes, or a user who presses Ctrl+C more than once,
+// sends quit signals on top of each other: the first ends the page as Esc
+// would and then the calendar; none of the others may end the process,
+// whenever it comes. The rounds go on, a tenth of a millisecond apart
+// (unless the process has ended), so that signals come while it
+// finishes too.
+TEST_F(RecordedSession, AStormOfQuitSignalsOnAPageEndsItOnceWithStatusZero) {
+  open_recorded();
+  ASSERT_NO_FATAL_FAILURE(write_on_january_first({"a", "b", "c"}));
+  for (int round = 0; round < 300 && calendar().process().running(); ++round) {
+    for (const int signal_number : {SIGINT, SIGHUP, SIGTERM}) {
+      calendar().process().send_signal(signal_number);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  EXPECT_EQ(calendar().process().wait_for_exit(), 0) << calendar().process().err();
+  EXPECT_EQ(calendar().process().out(), "abc\nfuku\nshit man");
+  EXPECT_EQ(lines_starting(recording(), "close").size(), 1u) << recording();
+  expect_replay_is_the_session(0);
+}
+
+// A disk that fills up stops the recording at its last whole line, with
+// one message, and the calendar goes on; its exit status then says that
+// the run was not all recorded, as for a printout that was lost.
+TEST_F(RecordedSession, ADiskThatFillsUpStopsTheRecordingAndFailsTheRun) {
+  ProgramWindow::Options options;
+  options.file_size_limit = 600;
+  open_recorded(options);
+  const std::string stopped = "veldrin: the recording stopped here: ";
+  for (int i = 0; i < 100 && calendar().process().err().find(stopped) == std::string::npos;
+       ++i) {
+    ASSERT_TRUE(calendar().move_to(300 + i, 300));
+  }
+  ASSERT_TRUE(eventually([&] { return calendar().process().err().find(stopped) == 0; }))
+      << calendar().process().err();
+  ASSERT_NO_FATAL_FAILURE(write_on_january_first({"a"}));
+  ASSERT_TRUE(calendar().keys({"Escape"}));
+  ASSERT_TRUE(calendar().output_holds("a\nfuku\nshit man"));
+  ASSERT_TRUE(calendar().move_to(300, 300));
+  ASSERT_TRUE(calendar().click(kRight));
+  EXPECT_EQ(calendar().process().wait_for_exit(), 1);
+  const std::string err = calendar().process().err();
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line only: " << err;
+  const std::string script = recording();
+  ASSERT_FALSE(script.empty());
+  EXPECT_LE(script.size(), 600u);
+  EXPECT_EQ(script.back(), '\n');
+}
 
 // A session that is killed leaves a recording of whole lines up to that
 // moment, which replays until its end and then ends the program (status

@@ -417,6 +417,24 @@ TEST_F(ProbeWindow, TurnsKeysByPositionIntoTheirScanCodes) {
   }
 }
 
+// With an input method server named (XMODIFIERS), SDL's own pump takes the
+// events, as it must read the server's answers: keys, buttons and the
+// close still arrive, in order.
+TEST_F(ProbeWindow, TakesInputThroughSDLsOwnPumpWhenAnInputMethodIsNamed) {
+  ProgramWindow::Options options;
+  options.set_environment = {"XMODIFIERS=@im=veldrin-test"};
+  open(options);
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().keys({"a", "shift+z"}));
+  EXPECT_TRUE(probe().output_holds("key 1e61\n")) << probe().process().out();
+  EXPECT_TRUE(probe().output_holds("key 2c5a\n")) << probe().process().out();
+  ASSERT_TRUE(probe().click(kLeft));
+  EXPECT_TRUE(probe().output_holds("mouse 300 300 1\nmouse 300 300 0\n"))
+      << probe().process().out();
+  probe().client().request_close(probe().window());
+  EXPECT_EQ(probe().process().wait_for_exit(), 0);
+}
+
 TEST_F(ProbeWindow, KeepsLeftAndRightShiftAsTheirFlags) {
   open();
   ASSERT_TRUE(probe().move_to(300, 300));
@@ -662,6 +680,22 @@ TEST_P(QuitSignal, EndsTheProgramAsClosingTheWindowDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+// Started with hang-up ignored (nohup), the window outlives its terminal;
+// the other quit signals still end it.
+TEST_F(ProbeWindow, AHangUpIgnoredAtStartStaysIgnored) {
+  ProgramWindow::Options options;
+  options.ignored_signals = {SIGHUP};
+  open(options);
+  ASSERT_TRUE(probe().move_to(300, 300));
+  ASSERT_TRUE(probe().output_holds("mouse 300 300 0\n"));
+  probe().process().send_signal(SIGHUP);
+  ASSERT_TRUE(probe().keys({"a"}));
+  ASSERT_TRUE(probe().output_holds("key 1e61\n")) << "the window ended on the hang-up";
+  probe().process().send_signal(SIGTERM);
+  EXPECT_EQ(probe().process().wait_for_exit(), 0);
+  EXPECT_TRUE(ended_on_right_button(probe().process().out())) << probe().process().out();
+}
 
 // A recording replays at the same readings of the program's clock: keys
 // that arrive in the middle of half blinks end them after the same number

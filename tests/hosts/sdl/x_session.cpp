@@ -2,10 +2,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +98,12 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
   std::vector<char*> arg_pointers = c_strings(arguments);
   int input_pipe[2] = {-1, -1};
   if (options.input == Input::Pipe && pipe2(input_pipe, O_CLOEXEC) != 0) return;
+  std::string terminal;
+  if (options.input == Input::Terminal) {
+    input_fd_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (input_fd_ < 0 || grantpt(input_fd_) != 0 || unlockpt(input_fd_) != 0) return;
+    terminal = ptsname(input_fd_);
+  }
   const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ != 0) {
@@ -111,11 +119,19 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
     close(STDIN_FILENO);
   } else if (options.input == Input::Pipe) {
     dup2(input_pipe[0], STDIN_FILENO);
+  } else if (options.input == Input::Terminal) {
+    redirect(STDIN_FILENO, terminal, O_RDWR | O_NOCTTY);
   } else {
     redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
   }
   redirect(STDOUT_FILENO, out_path_, O_WRONLY | O_CREAT | O_TRUNC);
   redirect(STDERR_FILENO, err_path_, O_WRONLY | O_CREAT | O_TRUNC);
+  for (const int signal_number : options.ignored_signals) std::signal(signal_number, SIG_IGN);
+  if (options.file_size_limit != 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit size{options.file_size_limit, options.file_size_limit};
+    setrlimit(RLIMIT_FSIZE, &size);
+  }
   if (options.close_output) close(STDOUT_FILENO);
   if (options.close_error) close(STDERR_FILENO);
   if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(127);
@@ -188,12 +204,13 @@ int run(const std::vector<std::string>& argv, const std::vector<std::string>& se
   return status;
 }
 
-Xvfb::Xvfb(int width, int height) {
+Xvfb::Xvfb(int width, int height, const std::vector<std::string>& more_arguments) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) return;
   std::vector<std::string> arguments = {
       "Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
       std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"};
+  arguments.insert(arguments.end(), more_arguments.begin(), more_arguments.end());
   std::vector<char*> arg_pointers = c_strings(arguments);
   const pid_t parent = getpid();
   pid_ = fork();
@@ -387,6 +404,23 @@ std::string XClient::title(::Window window) {
 bool XClient::clipboard_owned() {
   return XGetSelectionOwner(display_, XInternAtom(display_, "CLIPBOARD", False)) != None;
 }
+
+void XClient::fake_motion(int root_x, int root_y) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x, root_y, CurrentTime);
+}
+
+void XClient::fake_button(int button, bool down) {
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+}
+
+void XClient::fake_key(unsigned long keysym, bool down) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), down ? True : False,
+                    CurrentTime);
+}
+
+void XClient::flush() { XFlush(display_); }
+
+void XClient::sync() { XSync(display_, False); }
 
 bool XClient::cursor_visible() {
   XFixesCursorImage* cursor = XFixesGetCursorImage(display_);

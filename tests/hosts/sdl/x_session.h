@@ -25,13 +25,14 @@ bool eventually(const std::function<bool()>& condition, milliseconds limit = mil
 // A fresh empty folder under the temporary folder; removed by the caller.
 std::string make_temp_folder(const std::string& prefix);
 
-// A child process. Standard input is /dev/null, closed, or a pipe that the
-// test writes to; standard output and standard error go to files in
-// `folder`, read back at any time, unless they are closed. The child dies with the test process, so
-// a crashed or timed-out test leaves nothing behind.
+// A child process. Standard input is /dev/null, closed, or a pipe or a
+// terminal (the slave of a pseudo-terminal) that the test writes to;
+// standard output and standard error go to files in `folder`, read back at
+// any time, unless they are closed. The child dies with the test process,
+// so a crashed or timed-out test leaves nothing behind.
 class Process {
  public:
-  enum class Input { DevNull, Closed, Pipe };
+  enum class Input { DevNull, Closed, Pipe, Terminal };
   struct Options {
     std::vector<std::string> set_environment;    // "NAME=value"
     std::vector<std::string> unset_environment;  // "NAME"
@@ -39,6 +40,10 @@ class Process {
     Input input = Input::DevNull;
     bool close_output = false;  // the child starts with descriptor 1 closed
     bool close_error = false;   // and 2
+    std::vector<int> ignored_signals;  // ignored from the start, as by nohup
+    // No file the child writes may grow past this many bytes (a full disk);
+    // 0 for no limit. Writes past it fail instead of ending the child.
+    unsigned long file_size_limit = 0;
   };
 
   Process(const std::vector<std::string>& argv, const Options& options);
@@ -53,7 +58,7 @@ class Process {
   // not exit normally or was still running at the limit (it is then killed).
   int wait_for_exit(milliseconds limit = milliseconds(10000));
   void send_signal(int signal_number);
-  // With Input::Pipe: writes to the child's standard input.
+  // With Input::Pipe or Terminal: writes to the child's standard input.
   bool write_input(const std::string& text);
 
   std::string out() const;
@@ -73,10 +78,11 @@ class Process {
 int run(const std::vector<std::string>& argv, const std::vector<std::string>& set_environment);
 
 // An Xvfb with one screen of the given size, on a display number it finds
-// free itself. Stopped when this goes.
+// free itself, with further arguments of its own (-auth FILE). Stopped when
+// this goes.
 class Xvfb {
  public:
-  Xvfb(int width, int height);
+  Xvfb(int width, int height, const std::vector<std::string>& more_arguments = {});
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
@@ -147,6 +153,14 @@ class XClient {
   // Whether a client owns the CLIPBOARD selection, so that a paste finds
   // its text.
   bool clipboard_owned();
+  // Input as the devices would make it, through XTest, without a process
+  // started per event; sent at once (flushed) only by flush() or sync().
+  void fake_motion(int root_x, int root_y);
+  void fake_button(int button, bool down);  // 1 left, 2 middle, 3 right
+  void fake_key(unsigned long keysym, bool down);
+  void flush();
+  // Returns once the X server has handled everything sent before.
+  void sync();
   // Whether the cursor the X server shows now has any visible pixel.
   bool cursor_visible();
   int screen_width();
