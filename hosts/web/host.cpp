@@ -14,6 +14,7 @@
 
 #include "hosts/keys.h"
 #include "hosts/palette.h"
+#include "hosts/paste_message.h"
 #include "hosts/pointer.h"
 #include "hosts/web/page_time.h"
 #include "pc/input.h"
@@ -66,6 +67,9 @@ EM_JS(void, web_present, (const uint32_t* pixels, int top, int rows), {
 EM_JS(void, web_save_shot, (const uint32_t* pixels, const char* name), {
   Module.page.saveShot(new Uint8ClampedArray(HEAPU8.slice(pixels, pixels + 640 * 480 * 4).buffer),
                        UTF8ToString(name));
+});
+EM_JS(void, web_page_paste_progress, (const char* message, int typing), {
+  Module.page.pasteProgress(UTF8ToString(message), typing != 0);
 });
 EM_JS(void, web_page_replay_ended, (), { Module.page.replayEnded(); });
 EM_JS(void, web_page_replay_failed, (const char* message), {
@@ -225,7 +229,10 @@ void WebHost::close_display() {
   web_page_close();
 }
 
+// The typist goes on after the host's input is taken, so what it did by
+// then is told at the next taking, or before the host waits.
 void WebHost::take_input() {
+  tell_paste_progress();
   web_take_input();
   if (replay_ && !replay_->take_input()) end_replay();
 }
@@ -254,6 +261,7 @@ double WebHost::now_ms() { return web_now_ms(); }
 
 bool WebHost::wait(double deadline_ms) {
   if (replay_) return false;
+  tell_paste_progress();
   if (deadline_ms == kNoDeadline) {
     web_wait(-1);
   } else {
@@ -264,6 +272,17 @@ bool WebHost::wait(double deadline_ms) {
 
 bool WebHost::keystroke_may_come() const {
   return replay_ == nullptr || replay_->keystroke_may_come();
+}
+
+void WebHost::tell_paste_progress() {
+  const pc::PasteProgress& progress = pc::paste_progress();
+  if (progress.number == told_paste_.number && progress.state == told_paste_.state &&
+      progress.typed == told_paste_.typed && progress.left_out == told_paste_.left_out) {
+    return;
+  }
+  told_paste_ = progress;
+  web_page_paste_progress(hosts::paste_message(progress).c_str(),
+                          progress.state == pc::PasteProgress::State::Typing ? 1 : 0);
 }
 
 void WebHost::screenshot(const std::string& name) {

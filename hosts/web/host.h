@@ -25,6 +25,7 @@
 
 #include "hosts/web/recording.h"
 #include "pc/host.h"
+#include "pc/typist.h"
 
 namespace hosts::web {
 
@@ -73,6 +74,9 @@ class WebHost : public pc::Host {
 
  private:
   [[noreturn]] void end_replay();
+  // Hands the page the message of the latest paste when it changed, for
+  // its status line.
+  void tell_paste_progress();
 
   ReplayedInput* replay_;
   PageRecording recording_;
@@ -80,6 +84,7 @@ class WebHost : public pc::Host {
   bool shown_once_ = false;
   std::vector<uint32_t> rgba_;  // the pixels handed to the canvas
   pc::PointerPlace shown_pointer_;
+  pc::PasteProgress told_paste_;  // the progress last told to the page
 };
 
 }  // namespace hosts::web

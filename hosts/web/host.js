@@ -9,7 +9,10 @@
 // what it is told: opened(), closed(), presented(top, rows) after rows
 // were put on the picture, showPointer(visible, x, y) when the arrow's
 // place changed or its shape was drawn, write(fd, bytes) for what
-// the program writes, saveShot(rgba, name) for a screenshot the host took.
+// the program writes, saveShot(rgba, name) for a screenshot the host took,
+// pasteProgress(message, typing) when the latest paste's message changed
+// (typing while keystrokes are still to go). `run.byCharacter` asks for
+// keys typed by character rather than by position.
 // A recorded run (`run.recording`) hands view.recordLine(line) each line
 // of the recording and view.recordingEnded() when it is whole. A run that
 // replays `run.replayBytes` (a recording's file, for the replay module)
@@ -34,8 +37,10 @@ function createHostSide(view, run) {
     leaving: false,
     write: view.write,
     recording: Boolean(run.recording),
+    byCharacter: Boolean(run.byCharacter),
     replayBytes: run.replayBytes || null,
     saveShot: view.saveShot,
+    pasteProgress: view.pasteProgress,
     recordLine: view.recordLine,
     recordingEnded: view.recordingEnded,
     replaySpeed: view.replaySpeed,

@@ -61,15 +61,17 @@
       pressedButtons: new Set(),
     };
     recordings.started(run, options);
+    run.byCharacter = !run.replay && keyboard.byCharacter();
     run.side = createHostSide({
       ...recordings.view(run),
       picture,
       pointer,
       write,
       saveShot,
+      pasteProgress: keyboard.pasteProgress,
       opened() {
         setState('running');
-        picture.focus();
+        keyboard.focus();
       },
       closed: hidePointer,
       presented: screen.presented,
@@ -199,7 +201,7 @@
   stage.addEventListener('mousedown', (event) => {
     if (!run || !isPcButton(event.button) || touch.fromTouch()) return;
     event.preventDefault();
-    picture.focus();
+    keyboard.focus();
     followCapsLock(event);
     queueMove(event);
     run.pressedButtons.add(event.button);
@@ -218,25 +220,28 @@
   stage.addEventListener('contextmenu', (event) => event.preventDefault());
   stage.addEventListener('auxclick', (event) => event.preventDefault());
 
-  // Keys go to the program by position. With Ctrl, Alt or Meta held the
-  // browser keeps its own keys (Ctrl+F5 reloads); without, the keys it would
-  // act on itself (Tab, Backspace, F1, the arrows, Space) stay with the page.
+  // Keys go to the program by position, and by character the text they
+  // type after them (keyboard.js). With Ctrl, Alt or Meta held the browser
+  // keeps its own keys (Ctrl+F5 reloads); without, or when the key typed
+  // text, the keys it would act on itself (Tab, Backspace, F1, the arrows,
+  // Space) stay with the page.
   function keyDown(event) {
     if (!run || run.replay) return;
     followCapsLock(event);
-    if (event.code === 'CapsLock') return;
-    if (!event.ctrlKey && !event.altKey && !event.metaKey) event.preventDefault();
+    if (event.code === 'CapsLock' || keyboard.leftToBrowser(event)) return;
+    const text = keyboard.textOf(event);
+    if (text || (!event.ctrlKey && !event.altKey && !event.metaKey)) event.preventDefault();
     run.heldKeys.add(event.code);
-    if (event.key.length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey) {
+    if (text || (event.key.length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey)) {
       run.typedSinceOutput = true;
     }
     run.queueInput('key', event.code, 1);
+    if (text) run.queueInput('text', text, 0);
   }
   function keyUp(event) {
     if (!run || run.replay) return;
     followCapsLock(event);
-    if (event.code === 'CapsLock') return;
-    run.heldKeys.delete(event.code);
+    if (!run.heldKeys.delete(event.code)) return;
     run.queueInput('key', event.code, 0);
   }
   picture.addEventListener('keydown', keyDown);
@@ -267,6 +272,22 @@
       screenPixel: screen.screenPixel,
       keyDown,
       keyUp,
+    },
+  });
+
+  // Keys by character or position, pastes, the status line and Copy
+  // (keyboard.js).
+  const keyboard = createKeyboard({
+    picture,
+    typing: element('typing'),
+    byPosition: element('keys-by-position'),
+    status: element('status'),
+    copy: element('copy-printout'),
+    printout: element('printout'),
+    input: {
+      queue(kind, a, b) {
+        if (run) run.queueInput(kind, a, b);
+      },
     },
   });
 
@@ -312,7 +333,7 @@
     } else {
       picture.toBlob((blob) => veldrinFiles.save(blob, name), 'image/png');
     }
-    picture.focus();
+    keyboard.focus();
   });
   startAgain.addEventListener('click', () => start({}));
 
@@ -347,7 +368,7 @@
     }
     document.documentElement.requestFullscreen({ navigationUI: 'hide' }).then(() => {
       if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock().catch(() => {});
-      picture.focus();
+      keyboard.focus();
     }, () => {});
   });
   document.addEventListener('fullscreenchange', () => {

@@ -14,8 +14,8 @@
 // Backspace, Tab, by position) and the right button where the pointer is;
 // pressing it keeps the focus, so the phone's keyboard stays up. Keyboard
 // focuses a hidden text field, which brings the phone's keyboard up: keys
-// that carry their position (a hardware keyboard) go by position, as on
-// the picture; the text a phone's keyboard types (input events, input
+// that carry their position (a hardware keyboard) go as the picture's keys
+// do; the text a phone's keyboard types (input events, input
 // methods) goes to the host as text, for the machine's typist.
 //
 // `input` is what the page lends: queue(kind, a, b) queues for the run in

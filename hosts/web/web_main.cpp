@@ -8,11 +8,14 @@
 #include "pc/machine.h"
 
 EM_JS(int, web_page_records, (), { return Module.page.recording ? 1 : 0; });
+// The visitor's choice of how keys reach the program, made before the run.
+EM_JS(void, web_page_set_key_mode, (), { _web_set_key_mode(Module.page.byCharacter ? 1 : 0); });
 
 namespace hosts::web {
 
 void web_main(int (*program)()) {
   WebHost host;
+  web_page_set_key_mode();
   if (web_page_records() != 0) host.recording().start();
   const int status = pc::run_program(host, program);
   host.recording().stop();

@@ -141,6 +141,10 @@ test('touch gestures and the key bar reach the machine as clicks, drags, keys an
   ];
   for (const gesture of gestures) {
     await withPage({ ...devices[0], mobile: true }, async (calendar) => {
+      // By position, so that the key bar's keys reach the machine with no
+      // day page open (by character they would be typed only into one);
+      // the recorded run is a fresh one, which takes the choice.
+      await calendar.page.locator('#keys-by-position').tap();
       await calendar.page.locator('#record').tap();
       await until(async () => (await calendar.page.evaluate(() => document.body.dataset.recording)) === 'on' &&
                               (await calendar.state()) === 'running', 'a recorded run starts');

@@ -1,0 +1,143 @@
+// How the visitor's keyboard and clipboard reach the calendar: keys typed
+// by character (the default) or by position, pastes, the status line that
+// follows a paste, and the printout panel's Copy button.
+//
+// By character, a key that types text hands the machine's typist that
+// text (KeyboardEvent.key: what the visitor's layout, AltGr or a dead key
+// made), besides its position, which the typist then counts only for keys
+// that type no text (Esc, Enter, Backspace, Tab, the arrows and function
+// keys). What comes without a key (a phone's keyboard, an input method's
+// composition) arrives as the hidden text field's input (touch.js), so with
+// a mouse the field, not the picture, holds the focus for the keys. By
+// position, the choice kept for the next visit, every key goes as the key
+// in its place on a US keyboard, as the old PC had it; the choice takes
+// effect from the calendar's next start.
+//
+// Pastes (Ctrl+V, a menu's or a phone's Paste) go to the typist whole,
+// which types them as the program takes keys; Ctrl+V and Shift+Insert are
+// the browser's and never reach the program.
+//
+// `parts`: the picture and the hidden text field `typing`, the key mode's
+// checkbox `byPosition`, the `status` line, the `copy` button and the
+// `printout` it copies, and `input.queue(kind, a, b)`, which queues for
+// the run in progress (nothing when none is).
+function createKeyboard(parts) {
+  'use strict';
+
+  const { picture, typing, byPosition, status, copy, printout, input } = parts;
+  const BY_POSITION_KEY = 'veldrin-keys-by-position';
+
+  try {
+    byPosition.checked = localStorage.getItem(BY_POSITION_KEY) === '1';
+  } catch (e) {
+    byPosition.checked = false;
+  }
+
+  // ---- The status line: a paste's progress and end, and the Copy
+  // button's result. An ended paste's message goes at the next key or
+  // button pressed.
+  let lastsUntilPress = false;
+  function show(sentence, untilPress) {
+    status.textContent = sentence;
+    lastsUntilPress = untilPress;
+  }
+  const pressed = () => {
+    if (lastsUntilPress) show('', false);
+  };
+  window.addEventListener('keydown', pressed, true);
+  window.addEventListener('pointerdown', pressed, true);
+
+  byPosition.addEventListener('change', () => {
+    try {
+      localStorage.setItem(BY_POSITION_KEY, byPosition.checked ? '1' : '0');
+    } catch (e) {
+      // Not kept; the choice holds for this visit.
+    }
+    show(byPosition.checked ? 'Keys go by position from the next start.'
+                            : 'Keys type what they show from the next start.', true);
+  });
+  const byCharacter = () => !byPosition.checked;
+
+  // Named keys (Enter, ArrowLeft, F1, Dead, Process, Unidentified) are
+  // words of ASCII letters and digits; any other key value is its text.
+  const NAMED_KEY = /^[A-Za-z][A-Za-z0-9]+$/;
+  // Control characters type nothing.
+  const CONTROL = /[\u0000-\u001f\u007f]/;
+
+  // The text a key press types, by character; '' for none. With Ctrl or
+  // Meta a key is a shortcut, unless the system made it AltGr.
+  function textOf(event) {
+    if (!byCharacter() || event.isComposing) return '';
+    const key = event.key;
+    if (!key || NAMED_KEY.test(key) || CONTROL.test(key)) return '';
+    const altGraph = typeof event.getModifierState === 'function' && event.getModifierState('AltGraph');
+    if ((event.ctrlKey || event.metaKey) && !altGraph) return '';
+    return key;
+  }
+
+  // Keys the browser keeps: the paste keys, and those an input method is
+  // composing with, whose text comes when the composition ends.
+  function leftToBrowser(event) {
+    const pasteKey = ((event.ctrlKey || event.metaKey) && !event.altKey && event.code === 'KeyV') ||
+                     (event.shiftKey && event.code === 'Insert');
+    return pasteKey || event.isComposing || event.key === 'Process';
+  }
+
+  // With a mouse, typing by character, the text field takes the keys, so
+  // that an input method's composition reaches the page; on a touch
+  // screen that would bring the phone's keyboard up at every tap.
+  const mouse = typeof matchMedia === 'function' ? matchMedia('(pointer: fine)') : { matches: false };
+  function focus() {
+    (byCharacter() && mouse.matches ? typing : picture).focus({ preventScroll: true });
+  }
+
+  // A paste where the calendar takes keys: on the picture or the text
+  // field, or with nothing else focused.
+  document.addEventListener('paste', (event) => {
+    const target = event.target;
+    if (target !== picture && target !== typing && target !== document.body) return;
+    event.preventDefault();
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    if (text) input.queue('text', text, 1);
+  });
+
+  // ---- Copy, through the asynchronous clipboard where the page has it,
+  // else through a selection copied the old way.
+  function copyBySelection(text) {
+    const holder = document.createElement('textarea');
+    holder.value = text;
+    holder.setAttribute('readonly', '');
+    holder.style.position = 'fixed';
+    holder.style.opacity = '0';
+    document.body.appendChild(holder);
+    holder.select();
+    let copied = false;
+    try {
+      copied = document.execCommand('copy');
+    } catch (e) {
+      copied = false;
+    }
+    holder.remove();
+    show(copied ? 'Printout copied.' : 'The browser would not copy: select the printout and copy it.', true);
+  }
+  copy.addEventListener('click', () => {
+    const text = printout.textContent;
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(() => show('Printout copied.', true),
+                                               () => copyBySelection(text));
+    } else {
+      copyBySelection(text);
+    }
+  });
+
+  return {
+    byCharacter,
+    textOf,
+    leftToBrowser,
+    focus,
+    // The host's message on the latest paste, shown with a capital.
+    pasteProgress(message, typing) {
+      show(message ? message[0].toUpperCase() + message.slice(1) + (typing ? '\u2026' : '.') : '', !typing);
+    },
+  };
+}
