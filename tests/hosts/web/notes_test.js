@@ -100,10 +100,10 @@ test('without the choice nothing is kept, and a day page opens empty again', asy
 });
 
 test('a kept note is found again after a reload, written on and exported in the book\'s format', async () => {
-  const first = replay([...openJanuaryDay(0), 'key a', 'key b', 'key c', 'key esc', 'wait 100'].join('\n') + '\n',
+  const first = replay([...openJanuaryDay(0), 'key a', 'key b', 'key c', 'key esc', 'wait 100', 'close', 'wait 100'].join('\n') + '\n',
                        { notes: '' });
   assert.equal(first.status, 0, first.err);
-  const second = replay([...openJanuaryDay(0), 'key d', 'key esc', 'wait 100'].join('\n') + '\n',
+  const second = replay([...openJanuaryDay(0), 'key d', 'key esc', 'wait 100', 'close', 'wait 100'].join('\n') + '\n',
                         { notes: first.notes });
   assert.equal(second.status, 0, second.err);
   assert.equal(second.notes, '== 1998-01-01 Thursday ==\nabcd\n', 'the runner appends to the line');
@@ -149,7 +149,7 @@ function chosenFile(name, text) {
 }
 
 test('Import takes a good book and refuses a damaged one with its line, leaving the book', async () => {
-  const good = replay([...openJanuaryDay(1), 'key esc', 'wait 100'].join('\n') + '\n', { notes: GOOD_BOOK });
+  const good = replay([...openJanuaryDay(1), 'key esc', 'wait 100', 'close', 'wait 100'].join('\n') + '\n', { notes: GOOD_BOOK });
   assert.equal(good.status, 0, good.err);
 
   await withPage(async (calendar) => {
