@@ -42,6 +42,7 @@
     currentRun: () => run,
     say: (sentence) => say(sentence, !run),
   });
+  const notes = createNotes({ restart: (options) => restart(options) });
 
   // ---- The picture's place (screen.js).
 
@@ -70,6 +71,7 @@
       saveShot,
       pasteProgress: keyboard.pasteProgress,
       opened() {
+        notes.opened(run);
         setState('running');
         keyboard.focus();
       },
@@ -97,7 +99,10 @@
       errorLine += new TextDecoder().decode(bytes);
       const lines = errorLine.split('\n');
       errorLine = lines.pop();
-      for (const line of lines) console.error(line);
+      for (const line of lines) {
+        console.error(line);
+        notes.error(run, line);
+      }
       return;
     }
     printout.append(decoder.decode(bytes, { stream: true }));
@@ -112,6 +117,7 @@
     run = null;
     hidePointer();
     const sentence = recordings.ended(finished);
+    if (!nextRun) nextRun = notes.nextRun(finished);
     if (nextRun) {
       const options = nextRun;
       nextRun = null;
@@ -150,9 +156,12 @@
     setState('loading');
     const starting = newRun(options);
     run = starting;
-    Promise.all([recordings.factory(options, createVeldrin), compile(recordings.wasmName(options))])
-      .then(([create, module]) => create({
+    Promise.all([recordings.factory(options, createVeldrin), compile(recordings.wasmName(options)),
+                 notes.forRun(options)])
+      .then(([create, module, notesStore]) => create({
         page: starting.side,
+        notes: (starting.notes = notesStore),
+        thisProgram: 'veldrin',
         onExit: (status) => ended(starting, status),
         onAbort: (what) => failed('The calendar stopped because of an error: ' + what),
         instantiateWasm(imports, receive) {

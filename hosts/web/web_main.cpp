@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "hosts/web/browser_notes.h"
 #include "hosts/web/host.h"
+#include "pc/kept_file.h"
 #include "pc/machine.h"
 
 EM_JS(int, web_page_records, (), { return Module.page.recording ? 1 : 0; });
@@ -16,6 +18,8 @@ namespace hosts::web {
 void web_main(int (*program)()) {
   WebHost host;
   web_page_set_key_mode();
+  BrowserNotes notes;
+  if (BrowserNotes::offered()) pc::attach_kept_file(&notes);
   if (web_page_records() != 0) host.recording().start();
   const int status = pc::run_program(host, program);
   host.recording().stop();

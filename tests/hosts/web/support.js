@@ -59,17 +59,25 @@ async function until(condition, what, limitMs = 10000) {
   }
 }
 
-// The replay runner on `script`, with its screenshots by name.
-function replay(script) {
+// The replay runner on `script`, with its screenshots by name; given
+// `notes`, the text of a notes book, on that book in notes.txt, whose text
+// after the run is `notes` of the result.
+function replay(script, { notes } = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'veldrin-web-replay-'));
   try {
     fs.writeFileSync(path.join(folder, 'journey.txt'), script);
-    const run = spawnSync(path.resolve(required('VELDRIN_REPLAY')), ['journey.txt'], { cwd: folder });
+    const args = ['journey.txt'];
+    if (notes !== undefined) {
+      fs.writeFileSync(path.join(folder, 'notes.txt'), notes);
+      args.unshift('--notes', 'notes.txt');
+    }
+    const run = spawnSync(path.resolve(required('VELDRIN_REPLAY')), args, { cwd: folder });
     const shots = {};
     for (const name of fs.readdirSync(folder)) {
       if (name.endsWith('.png')) shots[name] = decodePng(fs.readFileSync(path.join(folder, name)));
     }
-    return { status: run.status, out: run.stdout.toString('utf8'), err: run.stderr.toString(), shots };
+    const kept = notes === undefined ? undefined : fs.readFileSync(path.join(folder, 'notes.txt'), 'utf8');
+    return { status: run.status, out: run.stdout.toString('utf8'), err: run.stderr.toString(), shots, notes: kept };
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }

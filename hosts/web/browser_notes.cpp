@@ -1,0 +1,64 @@
+#include "hosts/web/browser_notes.h"
+
+#include <emscripten.h>
+
+#include "hosts/quoted.h"
+
+// Each call that answers with text leaves it with the page as
+// Module.notesAnswer and returns its length in UTF-8 bytes (-1 for no
+// answer); web_notes_answer copies it out.
+EM_JS(int, web_notes_offered, (), { return Module.notes ? 1 : 0; });
+EM_JS(int, web_notes_file_name, (), {
+  Module.notesAnswer = Module.notes.fileName();
+  return lengthBytesUTF8(Module.notesAnswer);
+});
+EM_JS(int, web_notes_read, (), {
+  Module.notesAnswer = Module.notes.read();
+  return Module.notesAnswer === null ? -1 : lengthBytesUTF8(Module.notesAnswer);
+});
+EM_JS(int, web_notes_replace, (const char* text, int bytes), {
+  Module.notesAnswer = Module.notes.replace(UTF8ToString(text, bytes));
+  return lengthBytesUTF8(Module.notesAnswer);
+});
+EM_JS(void, web_notes_answer, (char* to, int bytes), {
+  stringToUTF8(Module.notesAnswer, to, bytes + 1);
+  delete Module.notesAnswer;
+});
+
+namespace hosts::web {
+
+namespace {
+
+// The page's answer of `length` bytes.
+std::string answer(int length) {
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  web_notes_answer(text.data(), length);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+}  // namespace
+
+bool BrowserNotes::offered() { return web_notes_offered() != 0; }
+
+std::string BrowserNotes::name() const {
+  const std::string file = answer(web_notes_file_name());
+  return file.empty() ? "the notes book in this browser" : quoted(file);
+}
+
+bool BrowserNotes::read(std::string& text, std::string& why) {
+  const int length = web_notes_read();
+  if (length < 0) {
+    why = "the browser lets this page keep nothing";
+    return false;
+  }
+  text = answer(length);
+  return true;
+}
+
+bool BrowserNotes::replace(const std::string& text, std::string& why) {
+  why = answer(web_notes_replace(text.data(), static_cast<int>(text.size())));
+  return why.empty();
+}
+
+}  // namespace hosts::web

@@ -1,0 +1,224 @@
+// The notes book kept in the browser: off by default, a note kept and
+// found again after a reload, Export in the book's own format (the same
+// text the replay runner keeps for the same journey), Import of a good
+// file and refusal of damaged ones with the program's own message naming
+// the line (the book untouched), a save that the storage refuses, and a
+// second tab that may not keep the book.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { test } = require('node:test');
+const { places, until, replay, CalendarPage, chooseJanuary } = require('./support.js');
+
+const BOOK_KEY = 'veldrin-notes-book';
+
+async function withPage(body) {
+  const calendar = await CalendarPage.open();
+  try {
+    await body(calendar);
+  } finally {
+    await calendar.close();
+  }
+}
+
+// The replay runner's journey that opens day index `day` of January.
+const openJanuaryDay = (day) => [
+  'wait 20', 'move 140 30', 'click left', 'move 125 52', 'wait 5', 'click left', 'wait 150',
+  `move ${places.note(places.januaryStart, day).join(' ')}`, 'click left', 'wait 100',
+];
+
+function storedBook(calendar) {
+  return calendar.page.evaluate((key) => localStorage.getItem(key), BOOK_KEY);
+}
+function notesMessage(calendar) {
+  return calendar.page.locator('#notes-message').textContent();
+}
+
+// Does `action`, which starts the calendar afresh, and waits until the new
+// run shows its desktop.
+async function restarting(calendar, action) {
+  await calendar.page.evaluate(() => {
+    window.statesSeen = [];
+    new MutationObserver(() => window.statesSeen.push(document.body.dataset.state))
+      .observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+  });
+  await action();
+  await until(() => calendar.page.evaluate(() => window.statesSeen.includes('loading') &&
+                                                 document.body.dataset.state === 'running'),
+              'the calendar starts again');
+  await until(async () => (await calendar.canvasIndex(300, 300)) === 7, 'the desktop shows');
+}
+
+async function turnNotesOn(calendar) {
+  await restarting(calendar, () => calendar.page.locator('#keep-notes').check());
+}
+
+// Opens January's day index `day`, types `keys` (key codes) and ends the
+// page with Esc, waiting until its lines are printed.
+async function writePage(calendar, day, keys) {
+  const before = (await calendar.printout()).length;
+  await chooseJanuary(calendar);
+  await calendar.clickAt(places.note(places.januaryStart, day));
+  await until(async () => (await calendar.canvasIndex(300, 300)) === 15, 'the day page opens');
+  for (const code of keys) await calendar.page.keyboard.press(code);
+  await calendar.page.keyboard.press('Escape');
+  await until(async () => (await calendar.printout()).length > before, 'the page is printed');
+}
+
+// The character cells of the first row that show ink, up to `columns`.
+async function inkedColumns(calendar, columns) {
+  const inked = [];
+  for (let column = 0; column < columns; ++column) {
+    if (await calendar.cellInked(places.cell(column, 0))) inked.push(column);
+  }
+  return inked;
+}
+
+async function openDay(calendar, day) {
+  await chooseJanuary(calendar);
+  await calendar.clickAt(places.note(places.januaryStart, day));
+  await until(async () => (await calendar.canvasIndex(300, 300)) === 15, 'the day page opens');
+  await calendar.page.waitForTimeout(200);
+}
+
+test('without the choice nothing is kept, and a day page opens empty again', async () => {
+  await withPage(async (calendar) => {
+    assert.equal(await calendar.page.locator('#keep-notes').isChecked(), false, 'off by default');
+    assert.equal(await calendar.page.locator('#export-notes').isVisible(), false);
+    assert.equal(await calendar.page.locator('#import-notes').isVisible(), false);
+    await writePage(calendar, 0, ['KeyA', 'KeyB', 'KeyC']);
+    await calendar.page.reload();
+    await calendar.untilState('running');
+    await openDay(calendar, 0);
+    assert.deepEqual(await inkedColumns(calendar, 4), [], 'the page starts empty');
+    const stored = await calendar.page.evaluate(() => Object.keys(localStorage));
+    assert.deepEqual(stored.filter((key) => key.includes('notes')), [], 'nothing about notes is stored');
+  });
+});
+
+test('a kept note is found again after a reload, written on and exported in the book\'s format', async () => {
+  const first = replay([...openJanuaryDay(0), 'key a', 'key b', 'key c', 'key esc', 'wait 100', 'close', 'wait 100'].join('\n') + '\n',
+                       { notes: '' });
+  assert.equal(first.status, 0, first.err);
+  const second = replay([...openJanuaryDay(0), 'key d', 'key esc', 'wait 100', 'close', 'wait 100'].join('\n') + '\n',
+                        { notes: first.notes });
+  assert.equal(second.status, 0, second.err);
+  assert.equal(second.notes, '== 1998-01-01 Thursday ==\nabcd\n', 'the runner appends to the line');
+
+  await withPage(async (calendar) => {
+    await turnNotesOn(calendar);
+    assert.ok(await calendar.page.locator('#export-notes').isVisible());
+    await writePage(calendar, 0, ['KeyA', 'KeyB', 'KeyC']);
+    assert.equal(await storedBook(calendar), first.notes, 'Esc keeps the page as the runner does');
+
+    await calendar.page.reload();
+    await calendar.untilState('running');
+    assert.ok(await calendar.page.locator('#keep-notes').isChecked(), 'the choice is remembered');
+    await until(async () => (await calendar.canvasIndex(300, 300)) === 7, 'the desktop shows');
+    await openDay(calendar, 0);
+    assert.deepEqual(await inkedColumns(calendar, 4), [0, 1, 2], 'the page opens with its text');
+    await calendar.page.keyboard.press('KeyD');
+    await calendar.page.keyboard.press('Escape');
+    await until(async () => (await storedBook(calendar)) === second.notes, 'the typing goes on after the text');
+
+    const [download] = await Promise.all([
+      calendar.page.waitForEvent('download'),
+      calendar.page.locator('#export-notes').click(),
+    ]);
+    assert.equal(download.suggestedFilename(), 'notes.txt');
+    assert.equal(fs.readFileSync(await download.path(), 'utf8'), second.notes);
+  });
+});
+
+// Files to import: a good one, and damaged ones the program refuses with
+// the replay runner's own message for the same file.
+const GOOD_BOOK = '== 1998-01-01 Thursday ==\n\\== not a heading\n\n== 1998-01-02 Friday ==\nhello \\\n';
+const DAMAGED_BOOKS = [
+  { name: 'tilde.txt', text: '== 1998-01-01 Thursday ==\nfine\nnot ~ this\n', line: 3 },
+  { name: 'date.txt', text: '== 1998-01-01 Thursday ==\nfine\n\n== 1998-02-30 Monday ==\nx\n', line: 4 },
+];
+
+function chosenFile(name, text) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'veldrin-notes-'));
+  const file = path.join(folder, name);
+  fs.writeFileSync(file, text);
+  return file;
+}
+
+test('Import takes a good book and refuses a damaged one with its line, leaving the book', async () => {
+  const good = replay([...openJanuaryDay(1), 'key esc', 'wait 100', 'close', 'wait 100'].join('\n') + '\n', { notes: GOOD_BOOK });
+  assert.equal(good.status, 0, good.err);
+
+  await withPage(async (calendar) => {
+    await turnNotesOn(calendar);
+    await restarting(calendar, () => calendar.page.locator('#notes-file')
+      .setInputFiles(chosenFile('good.txt', GOOD_BOOK)));
+    assert.equal(await notesMessage(calendar), 'The notes book now holds "good.txt".');
+    assert.equal(await storedBook(calendar), GOOD_BOOK);
+    await openDay(calendar, 1);
+    assert.deepEqual(await inkedColumns(calendar, 7), [0, 1, 2, 3, 4], 'the 2nd opens with "hello "');
+    const before = (await calendar.printout()).length;
+    await calendar.page.keyboard.press('Escape');
+    await until(async () => (await calendar.printout()).length > before, 'the page is printed');
+    assert.equal((await calendar.printout()).slice(before), good.out, 'printed as the runner prints it');
+    assert.equal(await storedBook(calendar), GOOD_BOOK, 'an unchanged page is not written again');
+
+    for (const damaged of DAMAGED_BOOKS) {
+      const runner = replay('wait 10\n', { notes: damaged.text });
+      assert.equal(runner.status, 2, damaged.name);
+      const why = runner.err.trim().replace(/^[^:]+: "notes\.txt": /, '');
+      assert.match(why, new RegExp(`^line ${damaged.line}: .*; the notes book is left as it is$`));
+
+      await restarting(calendar, () => calendar.page.locator('#notes-file')
+        .setInputFiles(chosenFile(damaged.name, damaged.text)));
+      assert.equal(await notesMessage(calendar), `veldrin: "${damaged.name}": ${why}`);
+      assert.equal(await storedBook(calendar), GOOD_BOOK, `${damaged.name} leaves the book as it was`);
+      await openDay(calendar, 1);
+      assert.deepEqual(await inkedColumns(calendar, 7), [0, 1, 2, 3, 4], 'the run goes on with the book');
+      await calendar.page.keyboard.press('Escape');
+    }
+    assert.deepEqual(calendar.errors, []);
+  });
+});
+
+test('a save the storage refuses is said on the page, and the calendar goes on', async () => {
+  await withPage(async (calendar) => {
+    await turnNotesOn(calendar);
+    await calendar.page.evaluate((key) => {
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (name, value) {
+        if (name === key) throw new DOMException('full', 'QuotaExceededError');
+        return setItem.call(this, name, value);
+      };
+    }, BOOK_KEY);
+    await writePage(calendar, 0, ['KeyA']);
+    await until(async () => (await notesMessage(calendar)) !== '', 'the page says the save failed');
+    assert.equal(await notesMessage(calendar), "veldrin: cannot save the notes book in this browser: " +
+                 "the browser's storage for this page is full; it stays as it was");
+    assert.equal(await storedBook(calendar), null, 'the book is as it was');
+    await writePage(calendar, 1, ['KeyB']);
+    assert.equal(await calendar.state(), 'running', 'the calendar goes on');
+    await calendar.moveTo([300, 450]);
+    await calendar.click('right');
+    await calendar.untilState('ended');
+    assert.equal(await calendar.page.locator('#message-text').textContent(),
+                 'The calendar has ended with status 1.');
+  });
+});
+
+test('a second tab does not keep the book while the first one does', async () => {
+  await withPage(async (calendar) => {
+    await turnNotesOn(calendar);
+    await writePage(calendar, 0, ['KeyA']);
+    const kept = await storedBook(calendar);
+    const second = await calendar.context.newPage();
+    await second.goto(calendar.url);
+    await until(async () => (await second.locator('#notes-message').textContent()) !== '',
+                'the second tab says it keeps no notes', 15000);
+    assert.match(await second.locator('#notes-message').textContent(), /^Another tab keeps the notes book/);
+    assert.equal(await second.evaluate((key) => localStorage.getItem(key), BOOK_KEY), kept);
+  });
+});
