@@ -62,20 +62,8 @@ void ScriptHost::read_next_event() {
 }
 
 void ScriptHost::deliver(const ScriptEvent& event) {
+  if (deliver_input(event)) return;
   switch (event.kind) {
-    case ScriptEvent::Kind::Move:
-      pc::notify_pointer_moved(event.x, event.y);
-      break;
-    case ScriptEvent::Kind::Button:
-      pc::notify_button_changed(event.button, event.down);
-      break;
-    case ScriptEvent::Kind::Key:
-    case ScriptEvent::Kind::Shift:
-      pc::notify_key(event.code, event.down);
-      break;
-    case ScriptEvent::Kind::CapsLock:
-      pc::notify_caps_lock(event.down);
-      break;
     case ScriptEvent::Kind::Shot: {
       const ShotOutcome shot = take_shot(pc::video_memory(), event.path, existing_shots_);
       const std::string line = "line " + std::to_string(event.line) + ": ";
@@ -87,6 +75,8 @@ void ScriptHost::deliver(const ScriptEvent& event) {
     case ScriptEvent::Kind::Close:
       pc::notify_quit();
       deadline_ms_ = std::max<std::uint64_t>(deadline_ms_, event.time_ms + kQuitGraceMs);
+      break;
+    default:  // input, which deliver_input took
       break;
   }
 }

@@ -1,5 +1,7 @@
 #include "hosts/script/script.h"
 
+#include "pc/input.h"
+
 namespace hosts::script {
 
 namespace {
@@ -12,6 +14,28 @@ constexpr unsigned long kKeyWaitMs = 50;
 bool brings_keystroke(const ScriptEvent& event) {
   return (event.kind == ScriptEvent::Kind::Key && event.down) ||
          event.kind == ScriptEvent::Kind::Close;
+}
+
+bool deliver_input(const ScriptEvent& event) {
+  switch (event.kind) {
+    case ScriptEvent::Kind::Move:
+      pc::notify_pointer_moved(event.x, event.y);
+      return true;
+    case ScriptEvent::Kind::Button:
+      pc::notify_button_changed(event.button, event.down);
+      return true;
+    case ScriptEvent::Kind::Key:
+    case ScriptEvent::Kind::Shift:
+      pc::notify_key(event.code, event.down);
+      return true;
+    case ScriptEvent::Kind::CapsLock:
+      pc::notify_caps_lock(event.down);
+      return true;
+    case ScriptEvent::Kind::Shot:
+    case ScriptEvent::Kind::Close:
+      return false;
+  }
+  return false;
 }
 
 bool ScriptReader::next(ScriptEvent& event) {

@@ -38,6 +38,11 @@ struct ScriptEvent {
 // program to end (which a program waiting for a key also sees).
 bool brings_keystroke(const ScriptEvent& event);
 
+// Hands a move, a button, a key or a Caps Lock state to the machine
+// (pc/input.h) and returns true; false for a shot or a close, which are
+// the host's to carry out.
+bool deliver_input(const ScriptEvent& event);
+
 // Reads a script from a stream and gives its events one at a time, in order
 // of time and then of the script. It holds the line being read and the
 // events of one command, and allocates nothing more as it goes.

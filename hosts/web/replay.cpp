@@ -112,27 +112,9 @@ void PageReplay::read_next_event() {
 // A shot names a file the runner would write; the page writes none, and
 // the visitor's own screenshot button saves the picture.
 void PageReplay::deliver(const ScriptEvent& event) {
-  switch (event.kind) {
-    case ScriptEvent::Kind::Move:
-      pc::notify_pointer_moved(event.x, event.y);
-      break;
-    case ScriptEvent::Kind::Button:
-      pc::notify_button_changed(event.button, event.down);
-      break;
-    case ScriptEvent::Kind::Key:
-    case ScriptEvent::Kind::Shift:
-      pc::notify_key(event.code, event.down);
-      break;
-    case ScriptEvent::Kind::CapsLock:
-      pc::notify_caps_lock(event.down);
-      break;
-    case ScriptEvent::Kind::Shot:
-      break;
-    case ScriptEvent::Kind::Close:
-      pc::notify_quit();
-      deadline_ms_ = std::max<std::uint64_t>(deadline_ms_, event.time_ms + kQuitGraceMs);
-      break;
-  }
+  if (deliver_input(event) || event.kind != ScriptEvent::Kind::Close) return;
+  pc::notify_quit();
+  deadline_ms_ = std::max<std::uint64_t>(deadline_ms_, event.time_ms + kQuitGraceMs);
 }
 
 }  // namespace hosts::web
