@@ -8,21 +8,14 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
-const { WHITE, places, until, replay, CalendarPage, chooseJanuary } = require('./support.js');
+const {
+  WHITE, places, until, replay, chooseJanuary, withPage,
+} = require('./support.js');
 
 const OPEN_JANUARY_FIRST = [
   'wait 20', 'move 140 30', 'click left', 'move 125 52', 'wait 5', 'click left', 'wait 150',
   'move 344 142', 'click left', 'wait 100',
 ];
-
-async function withPage(options, body) {
-  const calendar = await CalendarPage.open(options);
-  try {
-    await body(calendar);
-  } finally {
-    await calendar.close();
-  }
-}
 
 async function openJanuaryFirst(calendar) {
   await chooseJanuary(calendar);

@@ -11,18 +11,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { test } = require('node:test');
-const { places, until, replay, CalendarPage, chooseJanuary } = require('./support.js');
+const { places, until, replay, chooseJanuary, withPage } = require('./support.js');
 
 const BOOK_KEY = 'veldrin-notes-book';
-
-async function withPage(body) {
-  const calendar = await CalendarPage.open();
-  try {
-    await body(calendar);
-  } finally {
-    await calendar.close();
-  }
-}
 
 // The replay runner's journey that opens day index `day` of January.
 const openJanuaryDay = (day) => [

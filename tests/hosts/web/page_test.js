@@ -8,18 +8,9 @@ const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { decodePng } = require('./png.js');
 const {
-  WIDTH, HEIGHT, LIGHT_GREY, places, until, replay, colourIndex, differingPixels, CalendarPage,
-  chooseJanuary,
+  WIDTH, HEIGHT, LIGHT_GREY, places, until, replay, colourIndex, differingPixels, chooseJanuary,
+  withPage,
 } = require('./support.js');
-
-async function withPage(options, body) {
-  const calendar = await CalendarPage.open(options);
-  try {
-    await body(calendar);
-  } finally {
-    await calendar.close();
-  }
-}
 
 const OPEN_JANUARY_FIRST = [
   'wait 20', 'move 140 30', 'click left', 'move 125 52', 'wait 5', 'click left', 'wait 150',

@@ -10,36 +10,9 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
 const {
-  WIDTH, HEIGHT, WHITE, places, until, replay, colourIndex, CalendarPage,
+  WIDTH, HEIGHT, WHITE, places, until, replay, colourIndex, withPage,
+  canvasIndexes, differingFromShot,
 } = require('./support.js');
-
-async function withPage(options, body) {
-  const calendar = await CalendarPage.open(options);
-  try {
-    await body(calendar);
-  } finally {
-    await calendar.close();
-  }
-}
-
-// Every screen pixel of the canvas as a colour index.
-async function canvasIndexes(calendar) {
-  const rgba = await calendar.page.evaluate(() =>
-    Array.from(document.getElementById('picture').getContext('2d').getImageData(0, 0, 640, 480).data));
-  const indexes = [];
-  for (let i = 0; i < rgba.length; i += 4) indexes.push(colourIndex([rgba[i], rgba[i + 1], rgba[i + 2]]));
-  return indexes;
-}
-
-function differingFromShot(indexes, shot) {
-  let differing = 0;
-  for (let y = 0; y < HEIGHT; ++y) {
-    for (let x = 0; x < WIDTH; ++x) {
-      if (indexes[y * WIDTH + x] !== colourIndex(shot.rgb(x, y))) ++differing;
-    }
-  }
-  return differing;
-}
 
 const tap = (calendar, place) => calendar.page.touchscreen.tap(...calendar.point(place));
 

@@ -10,43 +10,15 @@ const fs = require('node:fs');
 const { test } = require('node:test');
 const { decodePng } = require('./png.js');
 const {
-  WIDTH, HEIGHT, WHITE, places, until, replay, colourIndex, differingPixels, CalendarPage,
-  chooseJanuary,
+  WHITE, places, until, replay, differingPixels, chooseJanuary, withPage, canvasIndexes,
+  differingFromShot,
 } = require('./support.js');
-
-async function withPage(body) {
-  const calendar = await CalendarPage.open();
-  try {
-    await body(calendar);
-  } finally {
-    await calendar.close();
-  }
-}
 
 const bodyData = (calendar, name) => calendar.page.evaluate((name) => document.body.dataset[name], name);
 
 async function download(calendar, click) {
   const [saved] = await Promise.all([calendar.page.waitForEvent('download'), click()]);
   return { name: saved.suggestedFilename(), bytes: fs.readFileSync(await saved.path()) };
-}
-
-// Every screen pixel of the canvas as a colour index.
-async function canvasIndexes(calendar) {
-  const rgba = await calendar.page.evaluate(() =>
-    Array.from(document.getElementById('picture').getContext('2d').getImageData(0, 0, 640, 480).data));
-  const indexes = [];
-  for (let i = 0; i < rgba.length; i += 4) indexes.push(colourIndex([rgba[i], rgba[i + 1], rgba[i + 2]]));
-  return indexes;
-}
-
-function differingFromShot(indexes, shot) {
-  let differing = 0;
-  for (let y = 0; y < HEIGHT; ++y) {
-    for (let x = 0; x < WIDTH; ++x) {
-      if (indexes[y * WIDTH + x] !== colourIndex(shot.rgb(x, y))) ++differing;
-    }
-  }
-  return differing;
 }
 
 // The recording ends either with Stop and save while the calendar runs

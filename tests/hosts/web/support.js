@@ -247,7 +247,40 @@ async function chooseJanuary(calendar) {
   await until(async () => (await calendar.canvasIndex(72, 200)) === 0, 'the month view opens');
 }
 
+// Runs `body` with a page opened with `options` (which may be left out),
+// and closes it whatever happens.
+async function withPage(options, body) {
+  if (typeof options === 'function') [options, body] = [{}, options];
+  const calendar = await CalendarPage.open(options);
+  try {
+    await body(calendar);
+  } finally {
+    await calendar.close();
+  }
+}
+
+// Every screen pixel of the canvas as a colour index.
+async function canvasIndexes(calendar) {
+  const rgba = await calendar.page.evaluate(() =>
+    Array.from(document.getElementById('picture').getContext('2d').getImageData(0, 0, 640, 480).data));
+  const indexes = [];
+  for (let i = 0; i < rgba.length; i += 4) indexes.push(colourIndex([rgba[i], rgba[i + 1], rgba[i + 2]]));
+  return indexes;
+}
+
+// How many of the canvas's colour indexes differ from a screenshot's.
+function differingFromShot(indexes, shot) {
+  let differing = 0;
+  for (let y = 0; y < HEIGHT; ++y) {
+    for (let x = 0; x < WIDTH; ++x) {
+      if (indexes[y * WIDTH + x] !== colourIndex(shot.rgb(x, y))) ++differing;
+    }
+  }
+  return differing;
+}
+
 module.exports = {
   WIDTH, HEIGHT, SIDE_PANEL_WIDTH, PALETTE, BLACK, WHITE, LIGHT_GREY,
   places, until, replay, colourIndex, differingPixels, CalendarPage, chooseJanuary,
+  withPage, canvasIndexes, differingFromShot,
 };
