@@ -23,7 +23,7 @@ if [[ "$mode" == all ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev libxfixes-dev libxtst-dev
     xvfb xfonts-base xauth xdotool x11-xkb-utils xclip
-    emscripten node-acorn chromium
+    emscripten node-acorn node-terser chromium
     clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
     desktop-file-utils appstream man-db lintian
   )

@@ -1,17 +1,10 @@
-# Joins the page's scripts (SCRIPTS, a list) into OUTPUT with their
-# comments and spaces taken out by Emscripten's own JavaScript optimiser
-# (OPTIMIZER, run with NODE): the page is downloaded, the sources stay
+# Joins the page's scripts (SCRIPTS, a list) into OUTPUT, in order. The
+# joined file goes after the module's factory in index.js, which is then
+# minified as a whole (minify.js): the page is downloaded, the sources stay
 # readable in the tree.
-set(joined "${OUTPUT}.joined")
-file(WRITE ${joined} "")
+set(joined "")
 foreach(script IN LISTS SCRIPTS)
   file(READ ${script} text)
-  file(APPEND ${joined} "${text}")
+  string(APPEND joined "${text}")
 endforeach()
-execute_process(
-  COMMAND ${NODE} ${OPTIMIZER} ${joined} minifyWhitespace
-  OUTPUT_FILE ${OUTPUT}
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the page's scripts could not be joined: ${status}")
-endif()
+file(WRITE ${OUTPUT} "${joined}")

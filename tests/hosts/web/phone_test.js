@@ -142,7 +142,7 @@ test('touch gestures and the key bar reach the machine as clicks, drags, keys an
 // Text as a phone's keyboard sends it (input events without keys) goes to
 // the machine's typist, which a build has when its host takes text.
 const script = path.join(process.env.VELDRIN_WEB_PAGE || '', 'index.js');
-const hasTypist = fs.existsSync(script) && /_web_input_text\(/.test(fs.readFileSync(script, 'utf8'));
+const hasTypist = fs.existsSync(script) && /\b_web_input_text\b/.test(fs.readFileSync(script, 'utf8'));
 test('text the phone\'s keyboard types reaches the day page', {
   skip: !hasTypist && 'this build\'s web host takes no text (the machine has no typist yet)',
 }, async () => {
