@@ -1,9 +1,9 @@
 // snprintf for the page's modules, on the C library's formatter without
 // floating point (Emscripten's vsniprintf): every format the program and
 // the platform give it is of integers, characters and strings, and the
-// full formatter's floating-point printing would weigh about a tenth of
-// the download. Defined here, it stands in for the C library's own at the
-// link.
+// full formatter's floating-point printing is some 4 KiB of code. A
+// floating-point conversion here would stop the module with a trap. Linked
+// into each module, it stands in for the C library's own.
 #include <cstdarg>
 #include <cstddef>
 
