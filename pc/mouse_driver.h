@@ -87,7 +87,9 @@ class MouseDriver {
     int16_t y = 0;
     uint16_t buttons = 0;
   };
-  Status read_queued_status(std::uint64_t now_ms);
+  // Never inlined, so that read_status stays small enough to inline into
+  // a polling loop, and saves no registers when nothing is queued.
+  [[gnu::noinline]] Status read_queued_status(std::uint64_t now_ms);
   void apply(const Event& event);
   void enqueue(const Event& event);
 
