@@ -66,6 +66,10 @@ class MouseDriver {
   // this is where a host draws it.
   int pointer_x() const { return latest_.x; }
   int pointer_y() const { return latest_.y; }
+  // How many times the pointer may have changed, being shown, hidden or
+  // moved: while this stays the same, so do pointer_visible, pointer_x and
+  // pointer_y.
+  std::uint64_t pointer_changes() const { return pointer_changes_; }
   uint16_t sensitivity_horizontal() const { return sensitivity_h_; }
   uint16_t sensitivity_vertical() const { return sensitivity_v_; }
   uint16_t double_speed_threshold() const { return threshold_; }
@@ -104,6 +108,7 @@ class MouseDriver {
   uint16_t threshold_ = 50;
   bool forced_right_ = false;
   std::uint64_t last_read_ms_ = 0;
+  std::uint64_t pointer_changes_ = 0;
 };
 
 }  // namespace pc

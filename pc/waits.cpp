@@ -15,9 +15,11 @@ bool keystroke_waiting() {
 
 void present(Machine& m) {
   const PointerPlace pointer = pointer_place();
+  const std::uint64_t pointer_changes = m.mouse.pointer_changes();
   if (!attached_host().present(m.video, pointer)) return;
   m.video.mark_shown();
   m.calls.shown_pointer = pointer;
+  m.calls.pointer_changes_seen = pointer_changes;
 }
 
 inline void present_if_stale() {

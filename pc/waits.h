@@ -26,22 +26,31 @@
 
 namespace pc {
 
+// Whether the pointer differs from where the host last showed it; compared
+// only when the driver has counted a change since it was last found there.
+inline bool pointer_moved(Machine& m) {
+  const MouseDriver& mouse = m.mouse;
+  if (mouse.pointer_changes() == m.calls.pointer_changes_seen) return false;
+  const PointerPlace& shown = m.calls.shown_pointer;
+  if (mouse.pointer_visible() != shown.visible ||
+      (shown.visible && (mouse.pointer_x() != shown.x || mouse.pointer_y() != shown.y))) {
+    return true;
+  }
+  m.calls.pointer_changes_seen = mouse.pointer_changes();
+  return false;
+}
+
 // Whether the picture or the pointer differs from what the host last
 // showed.
-inline bool picture_stale(const Machine& m) {
+inline bool picture_stale(Machine& m) {
   if (!m.display_open) return false;
-  const PointerPlace& shown = m.calls.shown_pointer;
-  const MouseDriver& mouse = m.mouse;
-  const bool pointer_moved =
-      mouse.pointer_visible() != shown.visible ||
-      (shown.visible && (mouse.pointer_x() != shown.x || mouse.pointer_y() != shown.y));
-  return m.video.changed() || pointer_moved;
+  return m.video.changed() || pointer_moved(m);
 }
 
 // A mouse read at the clock's present reading with nothing to show, no
 // input due and nothing to type: what the program reads is what it read
 // before, and the host need not be asked.
-inline bool mouse_read_is_idle(const Machine& m) {
+inline bool mouse_read_is_idle(Machine& m) {
   return m.clock_ms < m.calls.input_due_ms && !m.typist.has_work() && !picture_stale(m);
 }
 
