@@ -51,7 +51,7 @@ inline int int86(int interrupt_number, REGS* in, REGS* out) {
     pc::check_printout();
     pc::on_mouse_read();
     pc::Machine& m = pc::machine();
-    const pc::MouseDriver::Status status = m.mouse.read_status(m.clock_ms);
+    const pc::MouseDriver::Status& status = m.mouse.read_status(m.clock_ms);
     if (out != in) *out = *in;
     out->x.bx = status.buttons;
     out->x.cx = static_cast<unsigned short>(status.x);

@@ -43,7 +43,7 @@ void MouseDriver::hide() {
   ++pointer_changes_;
 }
 
-MouseDriver::Status MouseDriver::read_queued_status(std::uint64_t now_ms) {
+const MouseDriver::Status& MouseDriver::read_queued_status(std::uint64_t now_ms) {
   const bool folding = now_ms > last_read_ms_ + kFoldAfterMs;
   last_read_ms_ = now_ms;
   while (!queue_.empty()) {
@@ -53,9 +53,9 @@ MouseDriver::Status MouseDriver::read_queued_status(std::uint64_t now_ms) {
     if (event.is_button && !folding) break;
   }
   if (forced_right_) {
-    Status forced = current_;
-    forced.buttons = static_cast<uint16_t>(MouseButton::Right);
-    return forced;
+    forced_reading_ = current_;
+    forced_reading_.buttons = static_cast<uint16_t>(MouseButton::Right);
+    return forced_reading_;
   }
   return current_;
 }

@@ -43,9 +43,9 @@ class MouseDriver {
   // than that, the program was not reading the mouse meanwhile, and all the
   // waiting input folds into the present state: the buttons as they are
   // now, as the hardware would report them.
-  // Inline for the common case of nothing new, which a polling loop meets
-  // on almost every read.
-  Status read_status(std::uint64_t now_ms) {
+  // The reading returned holds until the next. Inline for the common case
+  // of nothing new, which a polling loop meets on almost every read.
+  const Status& read_status(std::uint64_t now_ms) {
     if (queue_.empty() && !forced_right_) {
       last_read_ms_ = now_ms;
       return current_;
@@ -93,13 +93,14 @@ class MouseDriver {
   };
   // Never inlined, so that read_status stays small enough to inline into
   // a polling loop, and saves no registers when nothing is queued.
-  [[gnu::noinline]] Status read_queued_status(std::uint64_t now_ms);
+  [[gnu::noinline]] const Status& read_queued_status(std::uint64_t now_ms);
   void apply(const Event& event);
   void enqueue(const Event& event);
 
   std::deque<Event> queue_;
   Status current_{320, 240, 0};  // what the program has read
   Status latest_{320, 240, 0};   // after all queued input
+  Status forced_reading_;        // what a reading shows once quit was asked
   int hide_counter_ = -1;
   int32_t motion_h_ = 0;
   int32_t motion_v_ = 0;
