@@ -27,7 +27,8 @@
 namespace pc {
 
 // Whether the pointer differs from where the host last showed it; compared
-// only when the driver has counted a change since it was last found there.
+// only when the driver has counted a change since it was last found there,
+// and when it is found there again, the count is noted.
 inline bool pointer_moved(Machine& m) {
   const MouseDriver& mouse = m.mouse;
   if (mouse.pointer_changes() == m.calls.pointer_changes_seen) return false;
@@ -72,6 +73,7 @@ inline void on_mouse_read() {
   // reading the keyboard.
   m.typist.program_reads_mouse();
 }
+
 // The program asks whether a keystroke is waiting.
 void on_keyboard_check();
 // The program waits `milliseconds` of its clock; input keeps arriving.
