@@ -23,10 +23,11 @@ constexpr std::uint64_t kDayMs = 86400000;
 // a longer stretch is written as several waits.
 constexpr std::uint64_t kLongestWaitMs = kDayMs;
 // The clock of a whole script may not run past a week. The runner's time
-// grows with the clock (about 2 s of a core for a day of it while the
-// calendar idles), so this bounds what any script costs, however short; a
-// recording's clock grows only while the program runs through delays (a
-// day page's blinking cursor), so a week of it is a long session.
+// grows with the clock (about a third of a second of a core for a day of
+// it while the calendar idles, in an optimised build), so this bounds what
+// any script costs, however short; a recording's clock grows only while
+// the program runs through delays (a day page's blinking cursor), so a
+// week of it is a long session.
 constexpr std::uint64_t kLongestScriptMs = 7 * kDayMs;
 // A whole script holds at most a gigabyte. A script that is not a file
 // (standard input, a pipe) is copied as it is read, and this bounds the

@@ -78,10 +78,10 @@ void keyboard_interrupt(const REGS& in, REGS& out) {
   }
 }
 
-// Interrupt 33h takes its function number in AX.
+// Interrupt 33h takes its function number in AX; int86 serves function
+// 03h itself.
 void mouse_interrupt(const REGS& in, REGS& out) {
-  pc::Machine& m = machine();
-  pc::MouseDriver& mouse = m.mouse;
+  pc::MouseDriver& mouse = machine().mouse;
   switch (in.x.ax) {
     case 0x00: {
       const uint16_t buttons = mouse.reset();
@@ -98,16 +98,6 @@ void mouse_interrupt(const REGS& in, REGS& out) {
       mouse.hide();
       results(in, out);
       break;
-    case 0x03: {
-      pc::check_printout();
-      pc::on_mouse_read();
-      const pc::MouseDriver::Status status = mouse.read_status(m.clock_ms);
-      REGS& regs = results(in, out);
-      regs.x.bx = status.buttons;
-      regs.x.cx = static_cast<unsigned short>(status.x);
-      regs.x.dx = static_cast<unsigned short>(status.y);
-      break;
-    }
     case 0x0B: {
       int16_t horizontal = 0;
       int16_t vertical = 0;
@@ -129,15 +119,14 @@ void mouse_interrupt(const REGS& in, REGS& out) {
 
 }  // namespace
 
-int int86(int interrupt_number, REGS* in, REGS* out) {
+void pc::serve_interrupt(int interrupt_number, const REGS& in, REGS& out) {
   if (interrupt_number == kKeyboardInterrupt) {
-    keyboard_interrupt(*in, *out);
+    keyboard_interrupt(in, out);
   } else if (interrupt_number == kMouseInterrupt) {
-    mouse_interrupt(*in, *out);
+    mouse_interrupt(in, out);
   } else {
-    results(*in, *out);
+    results(in, out);
   }
-  return static_cast<int16_t>(out->x.ax);
 }
 
 unsigned _bios_keybrd(unsigned command) {

@@ -6,6 +6,10 @@
 
 #include <cstddef>
 
+#include "pc/machine.h"
+#include "pc/standard_streams.h"
+#include "pc/waits.h"
+
 // Register block for int86. The word view and the byte view share storage,
 // little-endian, as on the 8086: h.al is the low byte of x.ax.
 struct WORDREGS {
@@ -23,13 +27,40 @@ union REGS {
 constexpr unsigned short kCarryFlag = 0x0001;
 constexpr unsigned short kZeroFlag = 0x0040;
 
+namespace pc {
+
+// The machine's side of int86 (pc/dos.cpp) but for the mouse read: the
+// interrupts and functions that int86 does not serve inline.
+void serve_interrupt(int interrupt_number, const REGS& in, REGS& out);
+
+}  // namespace pc
+
 // Issues software interrupt `interrupt_number` with the registers of `in` and
 // stores the registers after it in `out` (which may be `in`). Returns AX
 // after the interrupt as the period's 16-bit int, so 0xFFFF comes back as
 // -1. The machine serves 16h (BIOS keyboard, function in AH) and 33h (mouse
 // driver, function in AX); any other interrupt or function changes no
 // register and returns AX unchanged.
-int int86(int interrupt_number, REGS* in, REGS* out);
+// The mouse read (33h, function 03h), which a polling loop makes on every
+// turn, is served inline: seen whole by its caller, the register blocks
+// the caller fills and reads back can stay in registers.
+inline int int86(int interrupt_number, REGS* in, REGS* out) {
+  constexpr int kMouseInterrupt = 0x33;
+  constexpr unsigned short kReadMouse = 0x03;
+  if (interrupt_number == kMouseInterrupt && in->x.ax == kReadMouse) {
+    pc::check_printout();
+    pc::on_mouse_read();
+    pc::Machine& m = pc::machine();
+    const pc::MouseDriver::Status& status = m.mouse.read_status(m.clock_ms);
+    if (out != in) *out = *in;
+    out->x.bx = status.buttons;
+    out->x.cx = static_cast<unsigned short>(status.x);
+    out->x.dx = static_cast<unsigned short>(status.y);
+  } else {
+    pc::serve_interrupt(interrupt_number, *in, *out);
+  }
+  return static_cast<short>(out->x.ax);
+}
 
 // Commands of _bios_keybrd: the interrupt 16h function numbers.
 constexpr unsigned _KEYBRD_READ = 0;

@@ -54,6 +54,9 @@ struct Machine {
     std::uint64_t last_ms = 0;    // the clock at the last call
     bool taking_input = false;    // the last call was the first at its reading
     PointerPlace shown_pointer;   // where the host last showed the pointer
+    // The mouse driver's MouseDriver::pointer_changes when its pointer was
+    // last found where the host shows it (none yet: the largest count).
+    std::uint64_t pointer_changes_seen = UINT64_MAX;
     // The host answered that it cannot wait (its time is the program's
     // clock), so an idle mouse read need not ask it again.
     bool host_cannot_wait = false;

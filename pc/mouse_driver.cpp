@@ -24,6 +24,7 @@ int32_t add_mickeys(int32_t counter, int32_t mickeys) {
 
 uint16_t MouseDriver::reset() {
   hide_counter_ = -1;
+  ++pointer_changes_;
   motion_h_ = 0;
   motion_v_ = 0;
   sensitivity_h_ = kDefaultSensitivity;
@@ -34,13 +35,15 @@ uint16_t MouseDriver::reset() {
 
 void MouseDriver::show() {
   if (hide_counter_ < 0) ++hide_counter_;
+  ++pointer_changes_;
 }
 
 void MouseDriver::hide() {
   --hide_counter_;
+  ++pointer_changes_;
 }
 
-MouseDriver::Status MouseDriver::read_queued_status(std::uint64_t now_ms) {
+const MouseDriver::Status& MouseDriver::read_queued_status(std::uint64_t now_ms) {
   const bool folding = now_ms > last_read_ms_ + kFoldAfterMs;
   last_read_ms_ = now_ms;
   while (!queue_.empty()) {
@@ -50,9 +53,9 @@ MouseDriver::Status MouseDriver::read_queued_status(std::uint64_t now_ms) {
     if (event.is_button && !folding) break;
   }
   if (forced_right_) {
-    Status forced = current_;
-    forced.buttons = static_cast<uint16_t>(MouseButton::Right);
-    return forced;
+    forced_reading_ = current_;
+    forced_reading_.buttons = static_cast<uint16_t>(MouseButton::Right);
+    return forced_reading_;
   }
   return current_;
 }
@@ -81,6 +84,7 @@ void MouseDriver::pointer_moved(int x, int y) {
   motion_v_ = add_mickeys(motion_v_, 2 * (y - latest_.y));
   latest_.x = static_cast<int16_t>(x);
   latest_.y = static_cast<int16_t>(y);
+  ++pointer_changes_;
   // Moves between button changes collapse into the last one: a reading
   // would apply them all at once anyway, and the queue stays short however
   // long the program goes without reading.

@@ -43,9 +43,9 @@ class MouseDriver {
   // than that, the program was not reading the mouse meanwhile, and all the
   // waiting input folds into the present state: the buttons as they are
   // now, as the hardware would report them.
-  // Inline for the common case of nothing new, which a polling loop meets
-  // on almost every read.
-  Status read_status(std::uint64_t now_ms) {
+  // The reading returned holds until the next. Inline for the common case
+  // of nothing new, which a polling loop meets on almost every read.
+  const Status& read_status(std::uint64_t now_ms) {
     if (queue_.empty() && !forced_right_) {
       last_read_ms_ = now_ms;
       return current_;
@@ -66,6 +66,10 @@ class MouseDriver {
   // this is where a host draws it.
   int pointer_x() const { return latest_.x; }
   int pointer_y() const { return latest_.y; }
+  // How many times the pointer may have changed, being shown, hidden or
+  // moved: while this stays the same, so do pointer_visible, pointer_x and
+  // pointer_y.
+  std::uint64_t pointer_changes() const { return pointer_changes_; }
   uint16_t sensitivity_horizontal() const { return sensitivity_h_; }
   uint16_t sensitivity_vertical() const { return sensitivity_v_; }
   uint16_t double_speed_threshold() const { return threshold_; }
@@ -87,13 +91,16 @@ class MouseDriver {
     int16_t y = 0;
     uint16_t buttons = 0;
   };
-  Status read_queued_status(std::uint64_t now_ms);
+  // Never inlined, so that read_status stays small enough to inline into
+  // a polling loop, and saves no registers when nothing is queued.
+  [[gnu::noinline]] const Status& read_queued_status(std::uint64_t now_ms);
   void apply(const Event& event);
   void enqueue(const Event& event);
 
   std::deque<Event> queue_;
   Status current_{320, 240, 0};  // what the program has read
   Status latest_{320, 240, 0};   // after all queued input
+  Status forced_reading_;        // what a reading shows once quit was asked
   int hide_counter_ = -1;
   int32_t motion_h_ = 0;
   int32_t motion_v_ = 0;
@@ -102,6 +109,7 @@ class MouseDriver {
   uint16_t threshold_ = 50;
   bool forced_right_ = false;
   std::uint64_t last_read_ms_ = 0;
+  std::uint64_t pointer_changes_ = 0;
 };
 
 }  // namespace pc

@@ -27,9 +27,9 @@ void prepare_standard_streams() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-void check_printout() {
+void report_failed_printout() {
   Machine& m = machine();
-  if (m.printout_failed || !ferror_unlocked(stdout)) return;
+  if (m.printout_failed) return;
   // The failed write is the last call that set errno: the program calls
   // the machine next.
   const int reason = errno;

@@ -15,21 +15,11 @@ bool keystroke_waiting() {
 
 void present(Machine& m) {
   const PointerPlace pointer = pointer_place();
+  const std::uint64_t pointer_changes = m.mouse.pointer_changes();
   if (!attached_host().present(m.video, pointer)) return;
   m.video.mark_shown();
   m.calls.shown_pointer = pointer;
-}
-
-// Looked at on every mouse read, so the common case of nothing to show is
-// a few comparisons.
-inline bool picture_stale(const Machine& m) {
-  if (!m.display_open) return false;
-  const PointerPlace& shown = m.calls.shown_pointer;
-  const MouseDriver& mouse = m.mouse;
-  const bool pointer_moved =
-      mouse.pointer_visible() != shown.visible ||
-      (shown.visible && (mouse.pointer_x() != shown.x || mouse.pointer_y() != shown.y));
-  return m.video.changed() || pointer_moved;
+  m.calls.pointer_changes_seen = pointer_changes;
 }
 
 inline void present_if_stale() {
@@ -76,13 +66,11 @@ bool wait_for_input(double deadline_ms) {
 
 }  // namespace
 
-void on_mouse_read() {
+void mouse_read_with_work() {
   Machine& m = machine();
-  ++m.clock_ms;
+  // Leaving out what was still to type may leave the read idle after all.
   m.typist.program_reads_mouse();
-  // Nothing to show, no input due and nothing to type: what the program
-  // reads is what it read before, and the host need not be asked.
-  if (m.clock_ms < m.calls.input_due_ms && !m.typist.has_work() && !picture_stale(m)) return;
+  if (mouse_read_is_idle(m)) return;
   present_if_stale();
   begin_call();
   if (take_input() || m.mouse.input_pending() || m.calls.host_cannot_wait) return;

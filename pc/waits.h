@@ -22,10 +22,58 @@
 //   keystroke or the wait's end; never once the user asked to quit.
 #pragma once
 
+#include "pc/machine.h"
+
 namespace pc {
 
-// Interrupt 33h function 03h is about to read the mouse.
-void on_mouse_read();
+// Whether the pointer differs from where the host last showed it; compared
+// only when the driver has counted a change since it was last found there,
+// and when it is found there again, the count is noted.
+inline bool pointer_moved(Machine& m) {
+  const MouseDriver& mouse = m.mouse;
+  if (mouse.pointer_changes() == m.calls.pointer_changes_seen) return false;
+  const PointerPlace& shown = m.calls.shown_pointer;
+  if (mouse.pointer_visible() != shown.visible ||
+      (shown.visible && (mouse.pointer_x() != shown.x || mouse.pointer_y() != shown.y))) {
+    return true;
+  }
+  m.calls.pointer_changes_seen = mouse.pointer_changes();
+  return false;
+}
+
+// Whether the picture or the pointer differs from what the host last
+// showed.
+inline bool picture_stale(Machine& m) {
+  if (!m.display_open) return false;
+  return m.video.changed() || pointer_moved(m);
+}
+
+// A mouse read at the clock's present reading with nothing to show, no
+// input due and nothing to type: what the program reads is what it read
+// before, and the host need not be asked.
+inline bool mouse_read_is_idle(Machine& m) {
+  return m.clock_ms < m.calls.input_due_ms && !m.typist.has_work() && !picture_stale(m);
+}
+
+// A mouse read that is not idle, once the clock has moved for it. Never
+// inlined, so that an idle read is a few loads and comparisons that need
+// no registers saved.
+[[gnu::noinline]] void mouse_read_with_work();
+
+// Interrupt 33h function 03h is about to read the mouse. Inline, since a
+// polling loop reads it without pause, and idle on almost every read.
+inline void on_mouse_read() {
+  Machine& m = machine();
+  ++m.clock_ms;
+  if (!mouse_read_is_idle(m)) {
+    mouse_read_with_work();
+    return;
+  }
+  // With nothing to type, this only notes that the program has stopped
+  // reading the keyboard.
+  m.typist.program_reads_mouse();
+}
+
 // The program asks whether a keystroke is waiting.
 void on_keyboard_check();
 // The program waits `milliseconds` of its clock; input keeps arriving.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <set>
 #include <string>
+#include <vector>
 
 
 #include "pc/dos.h"
@@ -257,6 +258,49 @@ TEST_F(ScriptHostTest, NoDisplayRefusesTheDisplayAndTheConsoleGivesTheScriptsKey
   EXPECT_EQ(getch(), '\r');
   EXPECT_EQ(getch(), 0);
   EXPECT_EQ(pc::attached_host().read_console_char(), -1);
+}
+
+// Reads of the mouse long before the script's next event ask nothing of
+// the host, but the pointer the program shows or hides between two of them
+// is still shown, and only when it changed.
+struct PointerChangeCase {
+  const char* name;
+  std::vector<unsigned short> functions;  // of interrupt 33h, between two reads
+  int pictures;                           // shown at the second read and after
+  bool visible;                           // the pointer of the last picture
+};
+
+TEST_F(ScriptHostTest, AnIdleReadShowsThePointerOnlyWhenItChanged) {
+  const PointerChangeCase cases[] = {
+      {"nothing", {}, 0, false},
+      {"shown", {0x01}, 1, true},
+      {"shown and hidden again", {0x01, 0x02}, 0, false},
+      {"hidden once more", {0x02}, 0, false},
+      {"reset, which hides it", {0x01, 0x00}, 0, false},
+  };
+  for (const PointerChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    pc::reset_machine();
+    start("wait 1000");
+    ASSERT_EQ(pc::open_display(), "");
+    int pictures = 0;
+    bool visible = false;
+    host_->watch_pictures([&](const pc::VideoMemory&, pc::PointerPlace pointer) {
+      ++pictures;
+      visible = pointer.visible;
+    });
+    read_mouse();  // shows the cleared screen of entering graphics mode
+    read_mouse();
+    pictures = 0;
+    for (const unsigned short function : c.functions) {
+      REGS regs{};
+      regs.x.ax = function;
+      int86(0x33, &regs, &regs);
+    }
+    for (int read = 0; read < 3; ++read) read_mouse();
+    EXPECT_EQ(pictures, c.pictures);
+    EXPECT_EQ(visible, c.visible);
+  }
 }
 
 TEST_F(ScriptHostTest, AShotHoldsTheScreenAtItsTime) {
