@@ -17,6 +17,8 @@ const { serve } = require('../hosts/web/serve.js');
 const { CalendarPage, chooseJanuary, places, until } = require('../tests/hosts/web/support.js');
 
 const LOADS = 7;
+// How long a reloaded page is left alone before its mark is looked for.
+const UNWATCHED_MS = 500;
 const IDLE_SECONDS = 5;
 const SETTLE_MS = 1000;
 
@@ -35,9 +37,14 @@ function downloadSizes(folder) {
 }
 
 // The milliseconds from navigation to a page's performance mark `mark`,
-// over one reload.
+// over one reload. The page is left alone for a while first: the first
+// look runs Playwright's own script in the new document, which takes the
+// page's thread for a few milliseconds, and looking at once (when the
+// reload has its load event) fell after the floor page's mark but in the
+// middle of the calendar's start.
 async function reloadToMark(page, mark) {
   await page.reload();
+  await new Promise((resolve) => setTimeout(resolve, UNWATCHED_MS));
   const marked = () => page.evaluate((name) => performance.getEntriesByName(name).length > 0, mark);
   await until(marked, `the mark ${mark}`);
   return page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark);

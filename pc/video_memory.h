@@ -48,8 +48,10 @@ class VideoMemory {
                 static_cast<std::size_t>(length));
   }
 
+  // By memset, which the vector's own fill is not made into everywhere
+  // (the page's module is built for size, and runs the fill byte by byte).
   void clear(uint8_t colour = 0) {
-    pixels_.assign(pixels_.size(), colour & 0x0F);
+    std::memset(pixels_.data(), colour & 0x0F, pixels_.size());
     mark_all_changed();
   }
 

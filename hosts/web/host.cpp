@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hosts/keys.h"
 #include "hosts/palette.h"
@@ -188,8 +189,7 @@ void set_pointer_shape() {
 
 // Rows `top` to `bottom` of the picture as canvas pixels into `rgba`
 // (640x480): their changed spans, or the whole rows.
-void convert_rows(const pc::VideoMemory& video, int top, int bottom, bool whole_rows,
-                  std::vector<uint32_t>& rgba) {
+void convert_rows(const pc::VideoMemory& video, int top, int bottom, bool whole_rows, uint32_t* rgba) {
   const std::array<uint32_t, 16>& colours = canvas_palette();
   for (int y = top; y < bottom; ++y) {
     const pc::VideoMemory::Span span =
@@ -218,7 +218,8 @@ std::string WebHost::open_display() {
   if (replay_) replay_->display_opens();
   open_ = true;
   shown_once_ = false;
-  rgba_.assign(kWidth * kHeight, 0);
+  // Left as it comes: the first present converts the whole picture.
+  if (!rgba_) rgba_.reset(new uint32_t[static_cast<std::size_t>(kWidth) * kHeight]);
   set_pointer_shape();
   return "";
 }
@@ -238,16 +239,18 @@ void WebHost::take_input() {
 }
 
 // A changed picture waits for the next animation frame; the first one is
-// shown at once. Only the changed rows are converted and handed over.
+// shown at once. Only the changed rows are handed over, and after the first
+// present only their changed spans converted.
 bool WebHost::present(const pc::VideoMemory& video, pc::PointerPlace pointer) {
   if (!open_) return true;
   if (shown_once_ && web_take_frame() == 0) {
     web_request_frame();
     return false;
   }
+  if (!shown_once_) convert_rows(video, 0, kHeight, true, rgba_.get());
   if (video.changed()) {
-    convert_rows(video, video.changed_top(), video.changed_bottom(), false, rgba_);
-    web_present(rgba_.data(), video.changed_top(), video.changed_bottom() - video.changed_top());
+    if (shown_once_) convert_rows(video, video.changed_top(), video.changed_bottom(), false, rgba_.get());
+    web_present(rgba_.get(), video.changed_top(), video.changed_bottom() - video.changed_top());
   }
   if (!shown_once_ || pointer != shown_pointer_) {
     web_show_pointer(pointer.visible ? 1 : 0, pointer.x, pointer.y);
@@ -287,7 +290,7 @@ void WebHost::tell_paste_progress() {
 
 void WebHost::screenshot(const std::string& name) {
   std::vector<uint32_t> rgba(static_cast<std::size_t>(kWidth) * kHeight);
-  convert_rows(pc::video_memory(), 0, kHeight, true, rgba);
+  convert_rows(pc::video_memory(), 0, kHeight, true, rgba.data());
   web_save_shot(rgba.data(), name.c_str());
   recording_.screenshot(name);
 }
@@ -296,8 +299,8 @@ void WebHost::screenshot(const std::string& name) {
 // a frame came for it, and the run ends as the replay runner ends it.
 void WebHost::end_replay() {
   if (open_) {
-    convert_rows(pc::video_memory(), 0, kHeight, true, rgba_);
-    web_present(rgba_.data(), 0, kHeight);
+    convert_rows(pc::video_memory(), 0, kHeight, true, rgba_.get());
+    web_present(rgba_.get(), 0, kHeight);
   }
   if (!replay_->error().empty()) {
     web_page_replay_failed(replay_->error().c_str());

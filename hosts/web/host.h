@@ -20,8 +20,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "hosts/web/recording.h"
 #include "pc/host.h"
@@ -82,7 +82,9 @@ class WebHost : public pc::Host {
   PageRecording recording_;
   bool open_ = false;
   bool shown_once_ = false;
-  std::vector<uint32_t> rgba_;  // the pixels handed to the canvas
+  // The pixels handed to the canvas, 640x480; what the first present after
+  // opening did not write is not read.
+  std::unique_ptr<uint32_t[]> rgba_;
   pc::PointerPlace shown_pointer_;
   pc::PasteProgress told_paste_;  // the progress last told to the page
 };

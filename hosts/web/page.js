@@ -25,7 +25,9 @@
 
   let run = null;  // the run in progress, or null once it ended
   let nextRun = null;  // the options of a run to start once this one ended
-  const compiled = {};  // the compiled modules by name, kept for the next run
+  // The compiled modules by name, kept for the next run; the page's own
+  // was set compiling by index.html as veldrinModule.
+  const compiled = {};
 
   function setState(state) {
     document.body.dataset.state = state;
@@ -76,7 +78,10 @@
         keyboard.focus();
       },
       closed: hidePointer,
-      presented: screen.presented,
+      presented(top, rows) {
+        screen.presented(top, rows);
+        registerWorker();
+      },
       showPointer(visible, x, y) {
         screen.showPointer(true, visible, x, y);
       },
@@ -106,16 +111,53 @@
       return;
     }
     printout.append(decoder.decode(bytes, { stream: true }));
-    if (run) run.typedSinceOutput = false;
+    typedSinceOutput(false);
+  }
+
+  // Text typed since the program last printed may be a day page being
+  // written: the browser asks before the page is left, where it allows.
+  // Leaving anyway finishes the page (pagehide), so its lines are kept.
+  // The question is listened for only while there is such text, since the
+  // browser has to hear from a page that may ask before it leaves it.
+  function askBeforeLeaving(event) {
+    if (!run || !run.typedSinceOutput) return;
+    event.preventDefault();
+    event.returnValue = '';
+  }
+  function typedSinceOutput(typed) {
+    if (run) run.typedSinceOutput = typed;
+    if (run && typed) {
+      window.addEventListener('beforeunload', askBeforeLeaving);
+    } else {
+      window.removeEventListener('beforeunload', askBeforeLeaving);
+    }
   }
 
   // ---- Starting and ending.
+
+  // The service worker keeps the page's files, so that a later visit opens
+  // without the network. Installing it fetches all of them again, so it is
+  // registered only once the page has loaded and the first run has put up
+  // its picture (or ended without one).
+  let workerRegistered = false;
+  function registerWorker() {
+    if (workerRegistered || !('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    workerRegistered = true;
+    const register = () => navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    if (document.readyState === 'complete') {
+      setTimeout(register, 0);
+    } else {
+      window.addEventListener('load', register, { once: true });
+    }
+  }
 
   function ended(finished, status) {
     if (finished !== run) return;
     run.ended = true;
     run = null;
+    typedSinceOutput(false);
     hidePointer();
+    registerWorker();
     const sentence = recordings.ended(finished);
     if (!nextRun) nextRun = notes.nextRun(finished);
     if (nextRun) {
@@ -132,18 +174,20 @@
   function failed(sentence) {
     run = null;
     nextRun = null;
+    typedSinceOutput(false);
     hidePointer();
+    registerWorker();
     setState('failed');
     say(sentence, false);
   }
 
   function compile(url) {
     if (!compiled[url]) {
-      const fetched = fetch(url);
-      compiled[url] = (WebAssembly.compileStreaming
-        ? WebAssembly.compileStreaming(fetched).catch(() =>
-            fetch(url).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
-        : fetched.then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+      const whole = () => fetch(url).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+      const early = url === 'index.wasm' ? window.veldrinModule : null;
+      if (early) window.veldrinModule = null;
+      const streamed = early || (WebAssembly.compileStreaming && WebAssembly.compileStreaming(fetch(url)));
+      compiled[url] = streamed ? streamed.catch(whole) : whole();
       compiled[url].catch(() => delete compiled[url]);
     }
     return compiled[url];
@@ -242,7 +286,7 @@
     if (text || (!event.ctrlKey && !event.altKey && !event.metaKey)) event.preventDefault();
     run.heldKeys.add(event.code);
     if (text || (event.key.length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey)) {
-      run.typedSinceOutput = true;
+      typedSinceOutput(true);
     }
     run.queueInput('key', event.code, 1);
     if (text) run.queueInput('text', text, 0);
@@ -275,7 +319,7 @@
     input: {
       queue(kind, a, b) {
         if (!run) return;
-        if (kind === 'text') run.typedSinceOutput = true;
+        if (kind === 'text') typedSinceOutput(true);
         run.queueInput(kind, a, b);
       },
       screenPixel: screen.screenPixel,
@@ -304,14 +348,6 @@
   // out of its last wake-up; that is the normal end, not an error.
   window.addEventListener('unhandledrejection', (event) => {
     if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
-  });
-  // Text typed since the program last printed may be a day page being
-  // written: the browser asks before the page is left, where it allows.
-  // Leaving anyway finishes the page (pagehide), so its lines are kept.
-  window.addEventListener('beforeunload', (event) => {
-    if (!run || !run.typedSinceOutput) return;
-    event.preventDefault();
-    event.returnValue = '';
   });
   window.addEventListener('pagehide', () => {
     if (run) run.side.leave();
@@ -392,14 +428,11 @@
     printoutToggle.setAttribute('aria-expanded', collapsed ? 'false' : 'true');
   });
 
-  // The service worker keeps the page's files, so that a later visit opens
-  // without the network.
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    window.addEventListener('load', () => navigator.serviceWorker.register('service-worker.js').catch(() => {}));
-  }
-
   printout.restore();
-  fit();
+  // A ResizeObserver first calls `fit` when the page is first laid out,
+  // before its first frame is painted; without one the picture is placed
+  // now, which lays the page out at once.
+  if (typeof ResizeObserver !== 'function') fit();
   if (typeof WebAssembly !== 'object') {
     failed('This browser cannot run the calendar: it has no WebAssembly.');
   } else {

@@ -28,10 +28,19 @@ function createScreen(parts) {
   const shownPointer = { visible: false, x: 0, y: 0 };
   let wholeOnly = false;
 
-  const enlarged = document.createElement('canvas');
-  const enlargedContext = enlarged.getContext('2d', { alpha: false });
-  const sharpContext = sharp.getContext('2d', { alpha: false });
+  // The enlarged copy's canvas and the contexts that draw the sharp copy,
+  // made when a scale that is not whole first needs them.
+  let enlarged = null;
+  let enlargedContext = null;
+  let sharpContext = null;
   let enlargement = 1;
+
+  function makeSharpCopy() {
+    if (enlarged) return;
+    enlarged = document.createElement('canvas');
+    enlargedContext = enlarged.getContext('2d', { alpha: false });
+    sharpContext = sharp.getContext('2d', { alpha: false });
+  }
 
   function chooseScale(largest) {
     const whole = Math.floor(largest);
@@ -85,6 +94,7 @@ function createScreen(parts) {
       document.body.dataset.scale = whole ? 'whole' : 'sharp';
       sharp.hidden = whole;
       if (!whole) {
+        makeSharpCopy();
         enlargement = Math.ceil(scale);
         enlarged.width = WIDTH * enlargement;
         enlarged.height = HEIGHT * enlargement;
