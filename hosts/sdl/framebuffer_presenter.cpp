@@ -1,15 +1,18 @@
-// The window's framebuffer, filled by the CPU and handed to the display
-// server one damaged rectangle at a time: at a whole scale by filling runs
-// of equal pixels, between whole scales by the sharp scaler.
+// The window's framebuffer (framebuffer.h), filled by the CPU and handed to
+// the display server one damaged rectangle at a time: at a whole scale a
+// screen row at a time, each pixel copied as often as the scale, between
+// whole scales by the sharp scaler.
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "hosts/screenshot.h"
 #include "hosts/pointer.h"
+#include "hosts/sdl/framebuffer.h"
 #include "hosts/sdl/presenter.h"
 #include "hosts/sdl/sharp_scaler.h"
 
@@ -31,7 +34,8 @@ bool byte_channels(const SDL_PixelFormat& format) {
 
 class FramebufferPresenter : public Presenter {
  public:
-  explicit FramebufferPresenter(SDL_Window* window) : window_(window) {}
+  FramebufferPresenter(SDL_Window* window, std::unique_ptr<Framebuffer> framebuffer)
+      : window_(window), framebuffer_(std::move(framebuffer)) {}
 
   Size drawable_size() override {
     Size pixels;
@@ -41,9 +45,7 @@ class FramebufferPresenter : public Presenter {
 
   void show(const pc::VideoMemory& video, const PictureLayout& layout, const std::vector<Rect>& damage,
             bool everything, pc::PointerPlace pointer) override {
-    // The framebuffer is made anew after every size change; asking for it
-    // each time gives the current one.
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = framebuffer_->pixels();
     if (surface == nullptr || !byte_channels(*surface->format)) return;
     map_colours(*surface->format);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -58,9 +60,9 @@ class FramebufferPresenter : public Presenter {
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (everything) {
-      SDL_UpdateWindowSurface(window_);
+      framebuffer_->show(nullptr, 0);
     } else if (!shown_.empty()) {
-      SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
+      framebuffer_->show(shown_.data(), static_cast<int>(shown_.size()));
     }
   }
 
@@ -200,6 +202,7 @@ class FramebufferPresenter : public Presenter {
   }
 
   SDL_Window* window_;
+  std::unique_ptr<Framebuffer> framebuffer_;
   std::array<uint32_t, 16> colours_{};
   uint32_t outline_ = 0;
   uint32_t fill_ = 0;
@@ -212,13 +215,15 @@ class FramebufferPresenter : public Presenter {
 }  // namespace
 
 std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window, std::string& reason) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  std::unique_ptr<Framebuffer> framebuffer = make_x11_shared_framebuffer(window);
+  if (!framebuffer) framebuffer = make_sdl_framebuffer(window);
+  SDL_Surface* surface = framebuffer->pixels();
   if (surface == nullptr || !byte_channels(*surface->format)) {
     reason = surface == nullptr ? SDL_GetError()
                                 : "the display has no 32-bit pixels of 8-bit colours";
     return nullptr;
   }
-  return std::make_unique<FramebufferPresenter>(window);
+  return std::make_unique<FramebufferPresenter>(window, std::move(framebuffer));
 }
 
 }  // namespace hosts::sdl
