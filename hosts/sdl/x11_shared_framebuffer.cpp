@@ -1,11 +1,14 @@
 // The window's pixels in a segment of shared memory that the X server
 // reads them from (the MIT-SHM extension), put into the window a rectangle
 // at a time. SDL's own framebuffer does the same and then waits for the
-// server to have read them, at every update; here the wait comes only
-// before the pixels are next drawn in, and only when nothing the server
-// sent since says it has read them. The next input event almost always
-// has, so answering an event costs no second wake-up for the server's
-// reply.
+// server to have read them, at every update: a second wake-up, for the
+// server's reply, in every event the program answers. Here the pixels may
+// be drawn in again while the server has yet to read the last put: what
+// it reads then is the newer picture in part, which the next put, right
+// behind, shows whole. Only the put before that must have been read, so
+// that the program never runs more than a picture ahead of the server;
+// the input events the server sends meanwhile almost always say it has
+// been, and then nothing waits.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -71,8 +74,10 @@ class X11SharedFramebuffer : public Framebuffer {
     } else {
       for (int i = 0; i < count; ++i) put(rects[i]);
     }
+    earlier_put_ = last_put_;
+    earlier_put_unread_ = last_put_unread_;
     last_put_ = NextRequest(display_) - 1;
-    put_unread_ = true;
+    last_put_unread_ = true;
     XFlush(display_);
   }
 
@@ -82,13 +87,18 @@ class X11SharedFramebuffer : public Framebuffer {
                  static_cast<unsigned>(rect.w), static_cast<unsigned>(rect.h), False);
   }
 
-  // The server reads the pixels when it handles a put, which may come
-  // after show returned; until then they must not change. Xlib notes the
-  // latest request that each event and reply it reads follows.
+  // Waits, if need be, until the server has read the put before the
+  // last. Xlib notes the latest request that each event and reply it
+  // reads comes after.
   void wait_until_read() {
-    if (!put_unread_) return;
-    if (serial_before(LastKnownRequestProcessed(display_), last_put_)) XSync(display_, False);
-    put_unread_ = false;
+    const unsigned long processed = LastKnownRequestProcessed(display_);
+    if (earlier_put_unread_ && serial_before(processed, earlier_put_)) {
+      XSync(display_, False);
+      last_put_unread_ = false;
+    } else if (last_put_unread_ && !serial_before(processed, last_put_)) {
+      last_put_unread_ = false;
+    }
+    earlier_put_unread_ = false;
   }
 
   // Makes a segment of `width`×`height` 32-bit pixels that the server
@@ -136,7 +146,8 @@ class X11SharedFramebuffer : public Framebuffer {
       XSync(display_, False);
       attached_ = false;
     }
-    put_unread_ = false;
+    last_put_unread_ = false;
+    earlier_put_unread_ = false;
     if (image_ == nullptr) return;
     if (image_->data != nullptr) shmdt(image_->data);
     // The pixels were never Xlib's to free.
@@ -155,9 +166,12 @@ class X11SharedFramebuffer : public Framebuffer {
   XImage* image_ = nullptr;
   bool attached_ = false;
   SDL_Surface* surface_ = nullptr;  // the segment's pixels, for drawing
-  // The last put's request, and whether the server may not have read it.
+  // The requests of the last put and of the one before, and whether the
+  // server may not have read them.
   unsigned long last_put_ = 0;
-  bool put_unread_ = false;
+  bool last_put_unread_ = false;
+  unsigned long earlier_put_ = 0;
+  bool earlier_put_unread_ = false;
 };
 
 }  // namespace
