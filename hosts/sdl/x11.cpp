@@ -3,7 +3,6 @@
 #include <SDL_events.h>
 #include <SDL_keyboard.h>
 #include <SDL_syswm.h>
-#include <SDL_timer.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
@@ -26,11 +25,6 @@ namespace {
 // How many events SDL's pump is given at a time: its look through the
 // queue for each key release then costs next to nothing.
 constexpr int kPortionEvents = 64;
-
-// How long after a focus change SDL is pumped even with nothing waiting.
-// SDL (2.26) holds one back for 200 ms while a change of display mode may
-// still be settling, and hands it on from the first pump after that.
-constexpr Uint32 kFocusHeldMs = 1000;
 
 bool x_request_failed = false;
 
@@ -96,18 +90,14 @@ bool socket_answers(const std::string& path) {
 
 // Moves the events Xlib has queued, without reading more, to the end of
 // `waiting`. The data of an extension's event (XInput 2's) is claimed,
-// since the next XNextEvent would free it; put_back_event frees it. True
-// when a focus change was among them.
-bool move_queued_events(Display* display, std::deque<XEvent>& waiting) {
-  bool focus_changed = false;
+// since the next XNextEvent would free it; put_back_event frees it.
+void move_queued_events(Display* display, std::deque<XEvent>& waiting) {
   for (int queued = XEventsQueued(display, QueuedAlready); queued > 0; --queued) {
     XEvent event;
     XNextEvent(display, &event);
     if (event.type == GenericEvent) XGetEventData(display, &event.xcookie);
-    if (event.type == FocusIn || event.type == FocusOut) focus_changed = true;
     waiting.push_back(event);
   }
-  return focus_changed;
 }
 
 // Puts `event` back at the head of Xlib's queue; Xlib keeps a copy of a
@@ -177,15 +167,11 @@ bool window_manager_running(SDL_Window* window) {
 X11Input::X11Input(SDL_Window* window)
     : display_(x_display_of(window)), portions_allowed_(!input_method_server_named()) {}
 
-bool X11Input::connection_lost() {
+bool X11Input::connection_lost() const {
   if (display_ == nullptr) return false;
   // The peer's hang-up shows even while unread bytes wait before it.
-  pollfd connection{ConnectionNumber(display_), POLLIN | POLLRDHUP, 0};
-  if (poll(&connection, 1, 0) <= 0) {
-    socket_readable_ = false;
-    return false;
-  }
-  socket_readable_ = (connection.revents & POLLIN) != 0;
+  pollfd connection{ConnectionNumber(display_), POLLRDHUP, 0};
+  if (poll(&connection, 1, 0) <= 0) return false;
   return (connection.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
@@ -200,23 +186,13 @@ void X11Input::wait(int timeout_ms, int wake_fd) const {
   poll(sources, wake_fd >= 0 ? 2 : 1, timeout_ms);
 }
 
-bool X11Input::sdl_has_work() {
-  if (socket_readable_ || XEventsQueued(display_, QueuedAlready) > 0) return true;
-  if (focus_handed_ && SDL_TICKS_PASSED(SDL_GetTicks(), focus_handed_ms_ + kFocusHeldMs)) {
-    focus_handed_ = false;
-  }
-  return focus_handed_;
-}
-
 bool X11Input::pump_in_portions(const std::function<void()>& take_pumped) {
   if (display_ == nullptr || !portions_allowed_) return false;
-  if (!sdl_has_work()) {
-    take_pumped();
-    return true;
-  }
   XEventsQueued(display_, QueuedAfterReading);
   std::deque<XEvent> waiting;
-  bool focus_changed = move_queued_events(display_, waiting);
+  move_queued_events(display_, waiting);
+  // SDL is pumped even with nothing waiting: it keeps timers of its own
+  // (a focus change it holds back for a moment).
   do {
     const std::size_t portion = std::min<std::size_t>(waiting.size(), kPortionEvents);
     // Put back before the queue's head, so the last first.
@@ -228,12 +204,8 @@ bool X11Input::pump_in_portions(const std::function<void()>& take_pumped) {
     take_pumped();
     // Whatever Xlib read while the portion was handled came later than
     // all that waits.
-    if (move_queued_events(display_, waiting)) focus_changed = true;
+    move_queued_events(display_, waiting);
   } while (!waiting.empty());
-  if (focus_changed) {
-    focus_handed_ = true;
-    focus_handed_ms_ = SDL_GetTicks();
-  }
   return true;
 }
 

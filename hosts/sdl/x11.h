@@ -51,15 +51,15 @@ class X11Input {
   // True once the X server has closed the connection or it broke. The
   // socket is asked, not Xlib: Xlib's first read of a closed connection
   // runs its fatal I/O error handler, which ends the process. False when
-  // the display is not X11. The same look notes whether input waits on
-  // the socket, for the next pump_in_portions.
-  bool connection_lost();
+  // the display is not X11.
+  bool connection_lost() const;
   // The display's name, as DISPLAY gave it.
   const char* display_name() const;
   // Returns when the connection has input, `wake_fd` (if not -1) becomes
   // readable, a signal arrives or `timeout_ms` have passed (never, when it
   // is negative). Call with SDL's events all taken.
   void wait(int timeout_ms, int wake_fd) const;
+
   // Hands SDL's event pump the events that have arrived on the
   // connection, a portion of a few dozen at a time, calling `take_pumped`
   // after each to take what SDL made of them, and returns true; false,
@@ -77,26 +77,11 @@ class X11Input {
   // Xlib's queue and put back a portion at a time, and while SDL pumps a
   // portion XCB owns the connection's events, so Xlib reads no more: SDL
   // sees every event in its order and never a long queue.
-  //
-  // SDL is pumped only when something waits for it: events in Xlib's
-  // queue, input on the socket as connection_lost last saw it (the host
-  // looks before each pump), or a focus change it was handed lately,
-  // which SDL may hold back for a moment after a change of display mode
-  // and hands on from a later pump. An empty pump costs system calls
-  // and Xlib's locks for nothing, several times for each event the
-  // program answers. `take_pumped` is called either way, for the events
-  // SDL queues by itself.
   bool pump_in_portions(const std::function<void()>& take_pumped);
 
  private:
-  bool sdl_has_work();
-
   ::_XDisplay* display_ = nullptr;
   bool portions_allowed_ = false;
-  bool socket_readable_ = true;
-  // When SDL was last handed a focus change, on SDL's clock.
-  Uint32 focus_handed_ms_ = 0;
-  bool focus_handed_ = false;
 };
 
 }  // namespace hosts::sdl
