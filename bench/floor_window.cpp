@@ -5,8 +5,9 @@
 // light blue all over; every pointer move paints a square at its top left
 // yellow when the pointer is in the window's left half and white in its
 // right half, and every key press paints it yellow for the M key and white
-// for any other, through the window's framebuffer as the calendar's host
-// draws.
+// for any other, through SDL's framebuffer of the window, which waits for
+// the X server after every update (the calendar's host puts its pixels
+// from memory shared with the server, and does not wait).
 // Between events it blocks on the X connection, as the calendar's host
 // does (SDL's own event wait answers keys later, sometimes by hundreds of
 // milliseconds, which would make a poor floor). It ends when the window is

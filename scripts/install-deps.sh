@@ -14,7 +14,7 @@ mode=${1:-all}
 case "$mode" in run | package | all) ;; *) echo "usage: $0 [run|package]" >&2; exit 2 ;; esac
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libx11-dev libx11-xcb-dev libpng-dev libgif-dev
+  libsdl2-dev libx11-dev libx11-xcb-dev libxext-dev libpng-dev libgif-dev
 )
 if [[ "$mode" != run ]]; then
   packages+=(help2man dpkg-dev file)

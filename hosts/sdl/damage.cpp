@@ -25,26 +25,26 @@ Rect pointer_area(pc::PointerPlace pointer) {
   return Rect{left, top, right - left, bottom - top};
 }
 
-std::vector<Rect> PictureDamage::take(const pc::VideoMemory& video, pc::PointerPlace pointer,
-                                      bool everything) {
-  std::vector<Rect> damage;
+const std::vector<Rect>& PictureDamage::take(const pc::VideoMemory& video,
+                                             pc::PointerPlace pointer, bool everything) {
+  damage_.clear();
   if (everything || !shown_once_) {
-    damage.push_back(Rect{0, 0, kWidth, kHeight});
+    damage_.push_back(Rect{0, 0, kWidth, kHeight});
   } else {
     if (video.changed()) {
       const pc::VideoMemory::Span columns = video.changed_columns();
-      damage.push_back(Rect{columns.first, video.changed_top(), columns.end - columns.first,
+      damage_.push_back(Rect{columns.first, video.changed_top(), columns.end - columns.first,
                             video.changed_bottom() - video.changed_top()});
     }
     if (pointer != shown_pointer_) {
-      damage.push_back(pointer_area(shown_pointer_));
-      damage.push_back(pointer_area(pointer));
+      damage_.push_back(pointer_area(shown_pointer_));
+      damage_.push_back(pointer_area(pointer));
     }
-    damage.erase(std::remove_if(damage.begin(), damage.end(), is_empty), damage.end());
+    damage_.erase(std::remove_if(damage_.begin(), damage_.end(), is_empty), damage_.end());
   }
   shown_once_ = true;
   shown_pointer_ = pointer;
-  return damage;
+  return damage_;
 }
 
 }  // namespace hosts::sdl

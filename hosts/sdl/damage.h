@@ -22,10 +22,13 @@ class PictureDamage {
   // Rectangles of screen pixels, clipped to the screen, that differ from
   // what was last shown: the video memory's changed rows, and the pointer's
   // squares when it moved; remembers the pointer as shown now. With
-  // `everything`, or before anything was shown, the whole screen.
-  std::vector<Rect> take(const pc::VideoMemory& video, pc::PointerPlace pointer, bool everything);
+  // `everything`, or before anything was shown, the whole screen. The
+  // list is the object's own, kept for the next take.
+  const std::vector<Rect>& take(const pc::VideoMemory& video, pc::PointerPlace pointer,
+                                bool everything);
 
  private:
+  std::vector<Rect> damage_;
   bool shown_once_ = false;
   pc::PointerPlace shown_pointer_;
 };

@@ -1,15 +1,18 @@
-// The window's framebuffer, filled by the CPU and handed to the display
-// server one damaged rectangle at a time: at a whole scale by filling runs
-// of equal pixels, between whole scales by the sharp scaler.
+// The window's framebuffer (framebuffer.h), filled by the CPU and handed to
+// the display server one damaged rectangle at a time: at a whole scale a
+// screen row at a time, each pixel copied as often as the scale, between
+// whole scales by the sharp scaler.
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "hosts/screenshot.h"
 #include "hosts/pointer.h"
+#include "hosts/sdl/framebuffer.h"
 #include "hosts/sdl/presenter.h"
 #include "hosts/sdl/sharp_scaler.h"
 
@@ -19,6 +22,10 @@ namespace {
 
 // 32-bit pixels whose red, green and blue are whole bytes, which the sharp
 // scaler can mix (the X server's 24- and 32-bit visuals are).
+int divide_rounding_up(int numerator, int denominator) {
+  return (numerator + denominator - 1) / denominator;
+}
+
 bool byte_channels(const SDL_PixelFormat& format) {
   const auto byte = [](Uint8 loss, Uint8 shift) { return loss == 0 && shift % 8 == 0; };
   return format.BytesPerPixel == 4 && byte(format.Rloss, format.Rshift) &&
@@ -27,7 +34,8 @@ bool byte_channels(const SDL_PixelFormat& format) {
 
 class FramebufferPresenter : public Presenter {
  public:
-  explicit FramebufferPresenter(SDL_Window* window) : window_(window) {}
+  FramebufferPresenter(SDL_Window* window, std::unique_ptr<Framebuffer> framebuffer)
+      : window_(window), framebuffer_(std::move(framebuffer)) {}
 
   Size drawable_size() override {
     Size pixels;
@@ -37,31 +45,33 @@ class FramebufferPresenter : public Presenter {
 
   void show(const pc::VideoMemory& video, const PictureLayout& layout, const std::vector<Rect>& damage,
             bool everything, pc::PointerPlace pointer) override {
-    // The framebuffer is made anew after every size change; asking for it
-    // each time gives the current one.
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = framebuffer_->pixels();
     if (surface == nullptr || !byte_channels(*surface->format)) return;
     map_colours(*surface->format);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     if (everything) fill_border(*surface, layout.picture());
-    std::vector<SDL_Rect> shown;
+    shown_.clear();
     for (const Rect& rect : damage) {
       SDL_Rect area;
       const bool drawn = layout.whole_scale() > 0
                              ? draw_whole_scale(*surface, video, layout, rect, pointer, area)
                              : draw_sharp(*surface, video, layout, rect, pointer, area);
-      if (drawn) shown.push_back(area);
+      if (drawn) shown_.push_back(area);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (everything) {
-      SDL_UpdateWindowSurface(window_);
-    } else if (!shown.empty()) {
-      SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+      framebuffer_->show(nullptr, 0);
+    } else if (!shown_.empty()) {
+      framebuffer_->show(shown_.data(), static_cast<int>(shown_.size()));
     }
   }
 
  private:
+  // The colours in the framebuffer's format; a new framebuffer after a
+  // size change keeps the display's format.
   void map_colours(const SDL_PixelFormat& format) {
+    if (format.format == mapped_format_) return;
+    mapped_format_ = format.format;
     for (std::size_t index = 0; index < kPalette.size(); ++index) {
       colours_[index] = SDL_MapRGB(&format, kPalette[index].r, kPalette[index].g, kPalette[index].b);
     }
@@ -99,45 +109,74 @@ class FramebufferPresenter : public Presenter {
     const int end_y = std::min(surface.h, picture.top + (rect.top + rect.height) * scale);
     if (first_x >= end_x || first_y >= end_y) return false;
 
-    // Each screen row is scaled once into row_, a screen pixel at a time,
-    // the pointer's cells of that row drawn over it, and copied to the
-    // window rows it covers.
-    row_.resize(static_cast<std::size_t>(end_x - first_x));
+    // Each screen row is scaled once into row_, whole screen pixels from
+    // the first the rectangle touches to the last, with the pointer's
+    // cells of that row drawn over it, and its part in the window copied
+    // to the window rows it covers.
     const int first_column = (first_x - picture.left) / scale;
+    const int end_column = divide_rounding_up(end_x - picture.left, scale);
+    const int skipped = first_x - (picture.left + first_column * scale);
+    const std::size_t shown_bytes = static_cast<std::size_t>(end_x - first_x) * sizeof(uint32_t);
+    row_.resize(static_cast<std::size_t>((end_column - first_column) * scale));
     const int first_row = (first_y - picture.top) / scale;
-    // Where screen pixel `screen_x` of the row starts and ends in row_.
-    const auto row_part = [&](int screen_x, int& from, int& to) {
-      from = std::max(first_x, picture.left + screen_x * scale) - first_x;
-      to = std::min(end_x, picture.left + (screen_x + 1) * scale) - first_x;
-    };
     for (int screen_y = first_row; picture.top + screen_y * scale < end_y; ++screen_y) {
-      const uint8_t* pixels = video.row(screen_y);
-      int from = 0;
-      int to = 0;
-      for (int screen_x = first_column;; ++screen_x) {
-        row_part(screen_x, from, to);
-        if (from >= to) break;
-        std::fill(row_.begin() + from, row_.begin() + to, colours_[pixels[screen_x] & 0x0F]);
-      }
+      scale_row(video.row(screen_y), first_column, end_column, scale);
       const int arrow_row = screen_y - pointer.y;
       if (pointer.visible && arrow_row >= 0 && arrow_row < PointerShape::kHeight) {
-        for (int column = 0; column < PointerShape::kWidth; ++column) {
-          const char cell = pointer_cell(kArrowPointer, column, arrow_row);
-          if (cell != 'X' && cell != '.') continue;
-          row_part(pointer.x + column, from, to);
-          if (from < to) std::fill(row_.begin() + from, row_.begin() + to, cell == 'X' ? outline_ : fill_);
-        }
+        draw_pointer_row(kArrowPointer.rows[arrow_row], pointer.x, first_column, end_column, scale);
       }
       const int top = std::max(first_y, picture.top + screen_y * scale);
       const int bottom = std::min(end_y, picture.top + (screen_y + 1) * scale);
       for (int window_y = top; window_y < bottom; ++window_y) {
         uint8_t* target = static_cast<uint8_t*>(surface.pixels) + window_y * surface.pitch +
                           first_x * static_cast<int>(sizeof(uint32_t));
-        std::memcpy(target, row_.data(), row_.size() * sizeof(uint32_t));
+        std::memcpy(target, row_.data() + skipped, shown_bytes);
       }
     }
     area = SDL_Rect{first_x, first_y, end_x - first_x, end_y - first_y};
     return true;
+  }
+
+  // Screen pixels [first_column, end_column) of a row, each `scale`
+  // pixels wide, from the start of row_. The usual scales are spelled out
+  // to the compiler: a copy loop of unknown length costs several times the
+  // pixel itself.
+  void scale_row(const uint8_t* pixels, int first_column, int end_column, int scale) {
+    switch (scale) {
+      case 1: return scale_row_by<1>(pixels, first_column, end_column);
+      case 2: return scale_row_by<2>(pixels, first_column, end_column);
+      case 3: return scale_row_by<3>(pixels, first_column, end_column);
+      case 4: return scale_row_by<4>(pixels, first_column, end_column);
+      default: break;
+    }
+    uint32_t* out = row_.data();
+    for (int screen_x = first_column; screen_x < end_column; ++screen_x) {
+      out = std::fill_n(out, scale, colours_[pixels[screen_x] & 0x0F]);
+    }
+  }
+
+  template <int kScale>
+  void scale_row_by(const uint8_t* pixels, int first_column, int end_column) {
+    uint32_t* out = row_.data();
+    for (int screen_x = first_column; screen_x < end_column; ++screen_x) {
+      const uint32_t colour = colours_[pixels[screen_x] & 0x0F];
+      for (int copy = 0; copy < kScale; ++copy) out[copy] = colour;
+      out += kScale;
+    }
+  }
+
+  // The pointer's cells of one of its rows (`cells`, from its hot spot at
+  // screen column `pointer_x`) over the row scale_row made.
+  void draw_pointer_row(const char* cells, int pointer_x, int first_column, int end_column,
+                        int scale) {
+    const int from = std::max(first_column, pointer_x);
+    const int to = std::min(end_column, pointer_x + PointerShape::kWidth);
+    for (int screen_x = from; screen_x < to; ++screen_x) {
+      const char cell = cells[screen_x - pointer_x];
+      if (cell != 'X' && cell != '.') continue;
+      uint32_t* out = row_.data() + (screen_x - first_column) * scale;
+      std::fill(out, out + scale, cell == 'X' ? outline_ : fill_);
+    }
   }
 
   // The same between whole scales: the framebuffer pixels that show the
@@ -163,23 +202,28 @@ class FramebufferPresenter : public Presenter {
   }
 
   SDL_Window* window_;
+  std::unique_ptr<Framebuffer> framebuffer_;
   std::array<uint32_t, 16> colours_{};
   uint32_t outline_ = 0;
   uint32_t fill_ = 0;
+  Uint32 mapped_format_ = SDL_PIXELFORMAT_UNKNOWN;
   std::vector<uint32_t> row_;  // one framebuffer row of the rectangle
+  std::vector<SDL_Rect> shown_;  // the framebuffer's rectangles a show drew
   SharpScaler sharp_;
 };
 
 }  // namespace
 
 std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window, std::string& reason) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  std::unique_ptr<Framebuffer> framebuffer = make_x11_shared_framebuffer(window);
+  if (!framebuffer) framebuffer = make_sdl_framebuffer(window);
+  SDL_Surface* surface = framebuffer->pixels();
   if (surface == nullptr || !byte_channels(*surface->format)) {
     reason = surface == nullptr ? SDL_GetError()
                                 : "the display has no 32-bit pixels of 8-bit colours";
     return nullptr;
   }
-  return std::make_unique<FramebufferPresenter>(window);
+  return std::make_unique<FramebufferPresenter>(window, std::move(framebuffer));
 }
 
 }  // namespace hosts::sdl

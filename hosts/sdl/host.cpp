@@ -205,7 +205,8 @@ void SdlHost::take_input() {
   take_quit_signals();
 }
 
-// Presenting waits for the X server, so it paces itself.
+// Presenting paces itself: it waits for the display server rather than
+// run more than a picture ahead of it.
 bool SdlHost::present(const pc::VideoMemory& video, pc::PointerPlace pointer) {
   if (display_alive()) display_->window->show(video, pointer);
   return true;

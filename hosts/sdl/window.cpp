@@ -126,7 +126,7 @@ void SdlWindow::update_layout() {
 void SdlWindow::show(const pc::VideoMemory& video, pc::PointerPlace pointer) {
   const bool everything = contents_lost_;
   contents_lost_ = false;
-  const std::vector<Rect> damage = damage_.take(video, pointer, everything);
+  const std::vector<Rect>& damage = damage_.take(video, pointer, everything);
   if (damage.empty() && !everything) return;
   presenter_->show(video, layout_, damage, everything, pointer);
 }

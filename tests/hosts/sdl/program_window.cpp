@@ -6,7 +6,8 @@
 namespace window_testing {
 
 ProgramWindow::ProgramWindow(const std::vector<std::string>& command, const Options& options)
-    : xvfb_(std::make_unique<Xvfb>(options.screen_width, options.screen_height)),
+    : xvfb_(std::make_unique<Xvfb>(options.screen_width, options.screen_height,
+                                   options.xvfb_arguments)),
       folder_(make_temp_folder("veldrin-window")),
       whole_scale_only_(options.whole_scale_only) {
   if (!xvfb_->ok()) return;

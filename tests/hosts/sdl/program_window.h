@@ -25,6 +25,7 @@ class ProgramWindow {
     std::vector<int> ignored_signals;  // ignored from the start, as by nohup
     unsigned long file_size_limit = 0;  // see Process::Options
     std::vector<std::string> set_environment;  // "NAME=value", besides DISPLAY
+    std::vector<std::string> xvfb_arguments;  // the X server's, besides its screen
   };
 
   ProgramWindow(const std::vector<std::string>& command, const Options& options);

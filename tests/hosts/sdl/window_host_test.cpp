@@ -84,11 +84,18 @@ std::string picture_mismatch(const Capture& shot, const PictureInWindow& at, int
   return "";
 }
 
-// The two ways the host puts the picture into the window.
-enum class Drawing { Framebuffer, Renderer };
+// The ways the host puts the picture into the window: the framebuffer in
+// memory shared with the X server, SDL's framebuffer where the server
+// shares none, and the renderer.
+enum class Drawing { Framebuffer, UnsharedFramebuffer, Renderer };
 
 std::string drawing_name(Drawing drawing) {
-  return drawing == Drawing::Framebuffer ? "Framebuffer" : "Renderer";
+  switch (drawing) {
+    case Drawing::Framebuffer: return "Framebuffer";
+    case Drawing::UnsharedFramebuffer: return "UnsharedFramebuffer";
+    case Drawing::Renderer: return "Renderer";
+  }
+  return "";
 }
 
 class ProbeWindow : public ::testing::Test {
@@ -98,6 +105,9 @@ class ProbeWindow : public ::testing::Test {
     // The probe proves the host's keys by position.
     std::vector<std::string> command = {HOST_PROBE};
     command.push_back(drawing == Drawing::Renderer ? "--renderer" : "--keys=position");
+    if (drawing == Drawing::UnsharedFramebuffer) {
+      options.xvfb_arguments = {"-extension", "MIT-SHM"};
+    }
     command.insert(command.end(), arguments.begin(), arguments.end());
     probe_ = std::make_unique<ProgramWindow>(command, options);
     ASSERT_TRUE(probe_->ok()) << "the probe's window did not appear";
@@ -161,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstWindowSize,
                                                               ScreenCase{1920, 1440, 1920, 1440},
                                                               ScreenCase{800, 600, 640, 480}),
                                             ::testing::Values(Drawing::Framebuffer,
+                                                              Drawing::UnsharedFramebuffer,
                                                               Drawing::Renderer)));
 
 // What the window shows, drawn either way.
@@ -170,7 +181,8 @@ class Picture : public ProbeWindow, public ::testing::WithParamInterface<Drawing
 };
 
 INSTANTIATE_TEST_SUITE_P(Drawings, Picture,
-                         ::testing::Values(Drawing::Framebuffer, Drawing::Renderer),
+                         ::testing::Values(Drawing::Framebuffer, Drawing::UnsharedFramebuffer,
+                                           Drawing::Renderer),
                          [](const auto& info) { return drawing_name(info.param); });
 
 TEST_P(Picture, ShowsChangesToVideoMemory) {
