@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace pc {
 
@@ -24,7 +24,19 @@ class VideoMemory {
     bool empty() const { return first >= end; }
   };
 
-  VideoMemory() : pixels_(kWidth * kHeight, 0) { mark_all_changed(); }
+  // The pixels start black, zeroed as their array is made: one fill, where
+  // a vector's construction built for size (the page's module) stores them
+  // byte by byte. A copy is whole; the moved-from memory has no pixels.
+  VideoMemory() : pixels_(new uint8_t[kPixels]()) { mark_all_changed(); }
+  VideoMemory(const VideoMemory& other)
+      : pixels_(new uint8_t[kPixels]),
+        spans_(other.spans_),
+        changed_top_(other.changed_top_),
+        changed_bottom_(other.changed_bottom_) {
+    std::memcpy(pixels_.get(), other.pixels_.get(), kPixels);
+  }
+  VideoMemory(VideoMemory&&) = default;
+  VideoMemory& operator=(VideoMemory&&) = default;
 
   // Callers must clip: (x, y) must lie on the screen. The pixels live in a
   // block of their own, so a store outside the screen is caught by the
@@ -48,10 +60,8 @@ class VideoMemory {
                 static_cast<std::size_t>(length));
   }
 
-  // By memset, which the vector's own fill is not made into everywhere
-  // (the page's module is built for size, and runs the fill byte by byte).
   void clear(uint8_t colour = 0) {
-    std::memset(pixels_.data(), colour & 0x0F, pixels_.size());
+    std::memset(pixels_.get(), colour & 0x0F, kPixels);
     mark_all_changed();
   }
 
@@ -96,7 +106,9 @@ class VideoMemory {
     changed_bottom_ = std::max(changed_bottom_, y + 1);
   }
 
-  std::vector<uint8_t> pixels_;
+  static constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
+
+  std::unique_ptr<uint8_t[]> pixels_;
   std::array<Span, kHeight> spans_{};
   int changed_top_ = kHeight;
   int changed_bottom_ = 0;

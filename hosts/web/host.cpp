@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -187,16 +188,42 @@ void set_pointer_shape() {
   web_set_pointer_shape(pixels.data(), PointerShape::kWidth, PointerShape::kHeight);
 }
 
+// Every pair of neighbouring pixels as two canvas pixels in one 64-bit
+// word, the left one in the low half: indexed by the left pixel's colour
+// index with the right one's above it. A pair is converted with one
+// lookup, which halves the work of converting a picture.
+const std::array<uint64_t, 256>& canvas_pairs() {
+  static const std::array<uint64_t, 256> pairs = [] {
+    const std::array<uint32_t, 16>& colours = canvas_palette();
+    std::array<uint64_t, 256> made{};
+    for (std::size_t pair = 0; pair < made.size(); ++pair) {
+      made[pair] = colours[pair & 0x0F] | static_cast<uint64_t>(colours[pair >> 4]) << 32;
+    }
+    return made;
+  }();
+  return pairs;
+}
+
+// Columns [first, end) of one row of colour indexes as canvas pixels.
+void convert_span(const uint8_t* row, int first, int end, uint32_t* out) {
+  const std::array<uint64_t, 256>& pairs = canvas_pairs();
+  int x = first;
+  for (; x + 2 <= end; x += 2) {
+    uint16_t two;
+    std::memcpy(&two, row + x, sizeof two);  // the left pixel in the low byte
+    const uint64_t pixels = pairs[(two & 0x0F) | ((two >> 4) & 0xF0)];
+    std::memcpy(out + x, &pixels, sizeof pixels);
+  }
+  if (x < end) out[x] = canvas_palette()[row[x]];
+}
+
 // Rows `top` to `bottom` of the picture as canvas pixels into `rgba`
 // (640x480): their changed spans, or the whole rows.
 void convert_rows(const pc::VideoMemory& video, int top, int bottom, bool whole_rows, uint32_t* rgba) {
-  const std::array<uint32_t, 16>& colours = canvas_palette();
   for (int y = top; y < bottom; ++y) {
     const pc::VideoMemory::Span span =
         whole_rows ? pc::VideoMemory::Span{0, kWidth} : video.changed_span(y);
-    const uint8_t* row = video.row(y);
-    uint32_t* out = &rgba[static_cast<std::size_t>(y) * kWidth];
-    for (int x = span.first; x < span.end; ++x) out[x] = colours[row[x]];
+    convert_span(video.row(y), span.first, span.end, &rgba[static_cast<std::size_t>(y) * kWidth]);
   }
 }
 

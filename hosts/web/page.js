@@ -72,10 +72,15 @@
       write,
       saveShot,
       pasteProgress: keyboard.pasteProgress,
+      // The keys' focus is taken in the frame after: focusing brings the
+      // page's style up to date at once, which the frame does anyway, and
+      // the program's first picture is not kept waiting for it.
       opened() {
         notes.opened(run);
         setState('running');
-        keyboard.focus();
+        requestAnimationFrame(() => {
+          if (!run.ended) keyboard.focus();
+        });
       },
       closed: hidePointer,
       presented(top, rows) {
