@@ -15,6 +15,10 @@
   const HEIGHT = 480;
 
   const element = (id) => document.getElementById(id);
+  // The page's form controls wait in templates until now (index.html).
+  for (const template of document.querySelectorAll('template')) {
+    template.replaceWith(template.content);
+  }
   const stage = element('stage');
   const picture = element('picture');
   const pointer = element('pointer');
