@@ -15,6 +15,10 @@
   const HEIGHT = 480;
 
   const element = (id) => document.getElementById(id);
+  // The page's form controls wait in templates until now (index.html).
+  for (const template of document.querySelectorAll('template')) {
+    template.replaceWith(template.content);
+  }
   const stage = element('stage');
   const picture = element('picture');
   const pointer = element('pointer');
@@ -85,7 +89,7 @@
       closed: hidePointer,
       presented(top, rows) {
         screen.presented(top, rows);
-        registerWorker();
+        afterFirstPicture();
       },
       showPointer(visible, x, y) {
         screen.showPointer(true, visible, x, y);
@@ -140,6 +144,15 @@
 
   // ---- Starting and ending.
 
+  // What the first picture does not wait for, done once it is up or the
+  // first run ended without one: the printout the tab kept (the first
+  // look at session storage takes the browser a while) and the service
+  // worker.
+  function afterFirstPicture() {
+    printout.restore();
+    registerWorker();
+  }
+
   // The service worker keeps the page's files, so that a later visit opens
   // without the network. Installing it fetches all of them again, so it is
   // registered only once the page has loaded and the first run has put up
@@ -162,7 +175,7 @@
     run = null;
     typedSinceOutput(false);
     hidePointer();
-    registerWorker();
+    afterFirstPicture();
     const sentence = recordings.ended(finished);
     if (!nextRun) nextRun = notes.nextRun(finished);
     if (nextRun) {
@@ -181,7 +194,7 @@
     nextRun = null;
     typedSinceOutput(false);
     hidePointer();
-    registerWorker();
+    afterFirstPicture();
     setState('failed');
     say(sentence, false);
   }
@@ -433,7 +446,6 @@
     printoutToggle.setAttribute('aria-expanded', collapsed ? 'false' : 'true');
   });
 
-  printout.restore();
   // A ResizeObserver first calls `fit` when the page is first laid out,
   // before its first frame is painted; without one the picture is placed
   // now, which lays the page out at once.

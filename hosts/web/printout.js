@@ -25,6 +25,7 @@ function createPrintout(panel, note) {
   let keptChars = 0;
   let dropped = false;
   let storing = true;
+  let restored = false;
 
   // Storage may be off altogether, when even looking at it throws.
   function storage() {
@@ -128,8 +129,10 @@ function createPrintout(panel, note) {
   }
 
   return {
-    // Text the program printed, after what is there.
+    // Text the program printed, after what is there (and after what the
+    // tab kept, which is restored first if it was not yet).
     append(text) {
+      this.restore();
       for (let start = 0; start < text.length;) {
         const end = pieceEnd(text, start);
         appendPiece(text.slice(start, end));
@@ -137,8 +140,11 @@ function createPrintout(panel, note) {
       }
       showNote();
     },
-    // What the tab kept from before a reload.
+    // What the tab kept from before a reload; only the first call
+    // restores it.
     restore() {
+      if (restored) return;
+      restored = true;
       const store = storage();
       const index = store ? (store.getItem(INDEX_KEY) || '').split(' ').map(Number) : [];
       if (index.length === 3 && index.every(Number.isInteger)) {
