@@ -2,8 +2,8 @@
 // test): what a visitor downloads (index.wasm and index.js, as they are and
 // gzip-compressed), the time from navigation to the first picture on the
 // canvas beside the floor page's (floor_page/, a bare canvas page served
-// the same way, in a second tab of the same browser, the two reloaded in
-// turn), and the renderer's CPU use while the page idles at the month view
+// the same way, in a second tab of the same browser, the two loaded in
+// turn: reloaded, and opened anew from a blank tab), and the renderer's CPU use while the page idles at the month view
 // and on a day page with its blinking cursor (Chrome DevTools Protocol
 // Performance.getMetrics TaskDuration over 5 s, as a fraction of one core).
 //
@@ -37,18 +37,27 @@ function downloadSizes(folder) {
 }
 
 // The milliseconds from navigation to a page's performance mark `mark`,
-// over one reload. The page is left alone for a while first: the first
-// look runs Playwright's own script in the new document, which takes the
-// page's thread for a few milliseconds, and looking at once (when the
-// reload has its load event) fell after the floor page's mark but in the
+// over one load by `navigate`. The page is left alone for a while first:
+// the first look runs Playwright's own script in the new document, which
+// takes the page's thread for a few milliseconds, and looking at once
+// (when the load event comes) fell after the floor page's mark but in the
 // middle of the calendar's start.
-async function reloadToMark(page, mark) {
-  await page.reload();
+async function loadToMark(page, mark, navigate) {
+  await navigate(page);
   await new Promise((resolve) => setTimeout(resolve, UNWATCHED_MS));
   const marked = () => page.evaluate((name) => performance.getEntriesByName(name).length > 0, mark);
   await until(marked, `the mark ${mark}`);
   return page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark);
 }
+
+// A reload, whose time includes the running page's end and teardown; and
+// a visit, the page opened in a tab left blank first, as a visitor opens
+// it (and as the window's start is timed, from nothing running).
+const reload = (page) => page.reload();
+const visitOf = (url) => async (page) => {
+  await page.goto('about:blank');
+  await page.goto(url);
+};
 
 function spread(times) {
   const sorted = [...times].sort((a, b) => a - b);
@@ -56,12 +65,16 @@ function spread(times) {
 }
 
 // The first picture of the calendar's page and of the floor page, each
-// reloaded LOADS times with the cache off, one after the other in turn so
-// that a change in the machine's load falls on both alike.
+// loaded LOADS times with the cache off, reloaded and then visited, one
+// after the other in turn so that a change in the machine's load falls on
+// both alike.
 async function firstPictures(calendar) {
   const floorServer = await serve(path.join(__dirname, 'floor_page'));
   const floorPage = await calendar.context.newPage();
-  const tabs = [[calendar.page, 'veldrin-first-picture', []], [floorPage, 'floor-first-picture', []]];
+  const calendarUrl = calendar.page.url();
+  const tabs = [[calendar.page, 'veldrin-first-picture', calendarUrl], [floorPage, 'floor-first-picture', floorServer.url]];
+  const reloaded = [[], []];
+  const visited = [[], []];
   const sessions = [];
   try {
     await floorPage.goto(floorServer.url);
@@ -71,7 +84,10 @@ async function firstPictures(calendar) {
       sessions.push(cdp);
     }
     for (let i = 0; i < LOADS; ++i) {
-      for (const [page, mark, times] of tabs) times.push(await reloadToMark(page, mark));
+      for (const [tab, [page, mark]] of tabs.entries()) reloaded[tab].push(await loadToMark(page, mark, reload));
+    }
+    for (let i = 0; i < LOADS; ++i) {
+      for (const [tab, [page, mark, url]] of tabs.entries()) visited[tab].push(await loadToMark(page, mark, visitOf(url)));
     }
   } finally {
     for (const cdp of sessions) await cdp.detach();
@@ -79,7 +95,8 @@ async function firstPictures(calendar) {
     floorServer.server.closeAllConnections();
     await new Promise((resolve) => floorServer.server.close(resolve));
   }
-  return { calendar: spread(tabs[0][2]), floor: spread(tabs[1][2]) };
+  const figures = (times) => ({ calendar: spread(times[0]), floor: spread(times[1]) });
+  return { reloaded: figures(reloaded), visited: figures(visited) };
 }
 
 async function idleFraction(calendar) {
@@ -107,11 +124,13 @@ async function main() {
   const calendar = await CalendarPage.open({ width: 1000, height: 600 });
   try {
     const first = await firstPictures(calendar);
-    console.log(`  navigation to first picture (${LOADS} loads each, cache off):`);
-    for (const [name, times] of [['calendar', first.calendar], ['floor page', first.floor]]) {
-      console.log(`    ${name.padEnd(10)} median ${times.median.toFixed(1)} ms, slowest ${times.worst.toFixed(1)} ms`);
+    for (const [how, label, figure] of [['reloaded', 'reloaded', first.reloaded], ['visited', 'opened in a blank tab', first.visited]]) {
+      console.log(`  navigation to first picture, ${label} (${LOADS} loads each, cache off):`);
+      for (const [name, times] of [['calendar', figure.calendar], ['floor page', figure.floor]]) {
+        console.log(`    ${name.padEnd(10)} median ${times.median.toFixed(1)} ms, slowest ${times.worst.toFixed(1)} ms`);
+      }
+      console.log(`    first_picture_over_floor_${how} ${(figure.calendar.median / figure.floor.median).toFixed(2)} (medians)`);
     }
-    console.log(`    first_picture_over_floor ${(first.calendar.median / first.floor.median).toFixed(2)} (medians)`);
     await calendar.load();
     await chooseJanuary(calendar);
     await calendar.moveTo([600, 460]);
