@@ -29,6 +29,7 @@
 
   let run = null;  // the run in progress, or null once it ended
   let nextRun = null;  // the options of a run to start once this one ended
+  let leftForGood = false;  // the page is being left, not to be shown again
   // The compiled modules by name, kept for the next run; the page's own
   // was set compiling by index.html as veldrinModule.
   const compiled = {};
@@ -173,6 +174,9 @@
     if (finished !== run) return;
     run.ended = true;
     run = null;
+    // A page left for good shows nothing more and starts nothing: what
+    // the program printed as it ended is already kept for the tab.
+    if (leftForGood) return;
     typedSinceOutput(false);
     hidePointer();
     afterFirstPicture();
@@ -367,8 +371,12 @@
   window.addEventListener('unhandledrejection', (event) => {
     if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
   });
-  window.addEventListener('pagehide', () => {
-    if (run) run.side.leave();
+  // Left for good (not kept in the back-forward cache, to be shown
+  // again), the page has its run end and does nothing after it.
+  window.addEventListener('pagehide', (event) => {
+    if (!run) return;
+    if (!event.persisted) leftForGood = true;
+    run.side.leave();
   });
   if (typeof ResizeObserver === 'function') {
     new ResizeObserver(fit).observe(stage);
