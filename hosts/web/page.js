@@ -90,7 +90,7 @@
       closed: hidePointer,
       presented(top, rows) {
         screen.presented(top, rows);
-        afterFirstPicture();
+        firstPictureShown();
       },
       showPointer(visible, x, y) {
         screen.showPointer(true, visible, x, y);
@@ -152,6 +152,15 @@
   function afterFirstPicture() {
     printout.restore();
     registerWorker();
+  }
+
+  // A task of its own, after the one that put the first picture up, so
+  // that the frame it is in is not kept waiting for session storage.
+  let firstPictureSeen = false;
+  function firstPictureShown() {
+    if (firstPictureSeen) return;
+    firstPictureSeen = true;
+    setTimeout(afterFirstPicture, 0);
   }
 
   // The service worker keeps the page's files, so that a later visit opens
