@@ -20,12 +20,12 @@ namespace hosts::sdl {
 
 namespace {
 
-// 32-bit pixels whose red, green and blue are whole bytes, which the sharp
-// scaler can mix (the X server's 24- and 32-bit visuals are).
 int divide_rounding_up(int numerator, int denominator) {
   return (numerator + denominator - 1) / denominator;
 }
 
+// 32-bit pixels whose red, green and blue are whole bytes, which the sharp
+// scaler can mix (the X server's 24- and 32-bit visuals are).
 bool byte_channels(const SDL_PixelFormat& format) {
   const auto byte = [](Uint8 loss, Uint8 shift) { return loss == 0 && shift % 8 == 0; };
   return format.BytesPerPixel == 4 && byte(format.Rloss, format.Rshift) &&
