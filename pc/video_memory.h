@@ -74,9 +74,11 @@ class VideoMemory {
   Span changed_span(int y) const { return spans_[static_cast<std::size_t>(y)]; }
   // The smallest rectangle around every change: columns [first, end) of
   // rows [changed_top, changed_bottom).
-  Span changed_columns() const {
+  Span changed_columns() const { return changed_columns(changed_top_, changed_bottom_); }
+  // The columns any of rows [top, bottom) changed in.
+  Span changed_columns(int top, int bottom) const {
     Span all;
-    for (int y = changed_top_; y < changed_bottom_; ++y) {
+    for (int y = top; y < bottom; ++y) {
       const Span& span = spans_[static_cast<std::size_t>(y)];
       all.first = std::min(all.first, span.first);
       all.end = std::max(all.end, span.end);

@@ -63,9 +63,12 @@ EM_JS(void, web_set_pointer_shape, (const uint32_t* pixels, int width, int heigh
 EM_JS(void, web_show_pointer, (int visible, int x, int y), {
   Module.page.showPointer(visible != 0, x, y);
 });
-EM_JS(void, web_present, (const uint32_t* pixels, int top, int rows), {
-  Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, pixels, 640 * 480 * 4), top, rows);
+// `pixels` holds `rows` rows of 640 canvas pixels, of which columns
+// [left, left + width) go to the picture's rows from `top` on.
+EM_JS(void, web_present, (const uint32_t* pixels, int left, int top, int width, int rows), {
+  Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, pixels, 640 * rows * 4), left, top, width, rows);
 });
+EM_JS(void, web_picture_shown, (), { Module.page.pictureShown(); });
 EM_JS(void, web_save_shot, (const uint32_t* pixels, const char* name), {
   Module.page.saveShot(new Uint8ClampedArray(HEAPU8.slice(pixels, pixels + 640 * 480 * 4).buffer),
                        UTF8ToString(name));
@@ -205,26 +208,31 @@ const std::array<uint64_t, 256>& canvas_pairs() {
 }
 
 // Columns [first, end) of one row of colour indexes as canvas pixels.
+// Eight pixels of one colour, as most of a picture is, take one lookup:
+// the pair of that colour, stored four times.
 void convert_span(const uint8_t* row, int first, int end, uint32_t* out) {
   const std::array<uint64_t, 256>& pairs = canvas_pairs();
-  int x = first;
-  for (; x + 2 <= end; x += 2) {
+  const auto convert_pair = [&](int x) {
     uint16_t two;
     std::memcpy(&two, row + x, sizeof two);  // the left pixel in the low byte
     const uint64_t pixels = pairs[(two & 0x0F) | ((two >> 4) & 0xF0)];
     std::memcpy(out + x, &pixels, sizeof pixels);
+  };
+  constexpr uint64_t kEveryByte = 0x0101010101010101;
+  int x = first;
+  for (; x + 8 <= end; x += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, row + x, sizeof eight);
+    const uint64_t first_pixel = eight & 0xFF;
+    if (eight == first_pixel * kEveryByte) {
+      const uint64_t pixels = pairs[first_pixel * 0x11];
+      for (int pair = 0; pair < 8; pair += 2) std::memcpy(out + x + pair, &pixels, sizeof pixels);
+    } else {
+      for (int pair = 0; pair < 8; pair += 2) convert_pair(x + pair);
+    }
   }
+  for (; x + 2 <= end; x += 2) convert_pair(x);
   if (x < end) out[x] = canvas_palette()[row[x]];
-}
-
-// Rows `top` to `bottom` of the picture as canvas pixels into `rgba`
-// (640x480): their changed spans, or the whole rows.
-void convert_rows(const pc::VideoMemory& video, int top, int bottom, bool whole_rows, uint32_t* rgba) {
-  for (int y = top; y < bottom; ++y) {
-    const pc::VideoMemory::Span span =
-        whole_rows ? pc::VideoMemory::Span{0, kWidth} : video.changed_span(y);
-    convert_span(video.row(y), span.first, span.end, &rgba[static_cast<std::size_t>(y) * kWidth]);
-  }
 }
 
 }  // namespace
@@ -245,8 +253,8 @@ std::string WebHost::open_display() {
   if (replay_) replay_->display_opens();
   open_ = true;
   shown_once_ = false;
-  // Left as it comes: the first present converts the whole picture.
-  if (!rgba_) rgba_.reset(new uint32_t[static_cast<std::size_t>(kWidth) * kHeight]);
+  // Left as it comes: what a band puts it has converted first.
+  if (!band_) band_.reset(new uint32_t[static_cast<std::size_t>(kWidth) * kBandRows]);
   set_pointer_shape();
   return "";
 }
@@ -266,18 +274,17 @@ void WebHost::take_input() {
 }
 
 // A changed picture waits for the next animation frame; the first one is
-// shown at once. Only the changed rows are handed over, and after the first
-// present only their changed spans converted.
+// shown at once, whole. Only what changed is converted and handed over.
 bool WebHost::present(const pc::VideoMemory& video, pc::PointerPlace pointer) {
   if (!open_) return true;
   if (shown_once_ && web_take_frame() == 0) {
     web_request_frame();
     return false;
   }
-  if (!shown_once_) convert_rows(video, 0, kHeight, true, rgba_.get());
-  if (video.changed()) {
-    if (shown_once_) convert_rows(video, video.changed_top(), video.changed_bottom(), false, rgba_.get());
-    web_present(rgba_.get(), video.changed_top(), video.changed_bottom() - video.changed_top());
+  if (!shown_once_) {
+    put_picture(video, 0, kHeight, true);
+  } else if (video.changed()) {
+    put_picture(video, video.changed_top(), video.changed_bottom(), false);
   }
   if (!shown_once_ || pointer != shown_pointer_) {
     web_show_pointer(pointer.visible ? 1 : 0, pointer.x, pointer.y);
@@ -315,9 +322,30 @@ void WebHost::tell_paste_progress() {
                           progress.state == pc::PasteProgress::State::Typing ? 1 : 0);
 }
 
+// A band of rows at a time: the columns any of its rows changed in (or
+// the whole rows) converted into the band's buffer, then handed over.
+void WebHost::put_picture(const pc::VideoMemory& video, int top, int bottom, bool whole_rows) {
+  for (int band_top = top; band_top < bottom; band_top += kBandRows) {
+    const int band_bottom = std::min(bottom, band_top + kBandRows);
+    const pc::VideoMemory::Span columns =
+        whole_rows ? pc::VideoMemory::Span{0, kWidth} : video.changed_columns(band_top, band_bottom);
+    if (columns.empty()) continue;
+    for (int y = band_top; y < band_bottom; ++y) {
+      convert_span(video.row(y), columns.first, columns.end,
+                   &band_[static_cast<std::size_t>(y - band_top) * kWidth]);
+    }
+    web_present(band_.get(), columns.first, band_top, columns.end - columns.first, band_bottom - band_top);
+  }
+  web_picture_shown();
+}
+
+// The whole picture, converted into a buffer of its own for the page.
 void WebHost::screenshot(const std::string& name) {
   std::vector<uint32_t> rgba(static_cast<std::size_t>(kWidth) * kHeight);
-  convert_rows(pc::video_memory(), 0, kHeight, true, rgba.data());
+  const pc::VideoMemory& video = pc::video_memory();
+  for (int y = 0; y < kHeight; ++y) {
+    convert_span(video.row(y), 0, kWidth, &rgba[static_cast<std::size_t>(y) * kWidth]);
+  }
   web_save_shot(rgba.data(), name.c_str());
   recording_.screenshot(name);
 }
@@ -325,10 +353,7 @@ void WebHost::screenshot(const std::string& name) {
 // The page is left with the picture as the replay ended on, whether or not
 // a frame came for it, and the run ends as the replay runner ends it.
 void WebHost::end_replay() {
-  if (open_) {
-    convert_rows(pc::video_memory(), 0, kHeight, true, rgba_.get());
-    web_present(rgba_.get(), 0, kHeight);
-  }
+  if (open_) put_picture(pc::video_memory(), 0, kHeight, true);
   if (!replay_->error().empty()) {
     web_page_replay_failed(replay_->error().c_str());
     std::exit(kStatusBadRecording);

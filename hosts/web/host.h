@@ -73,6 +73,9 @@ class WebHost : public pc::Host {
   PageRecording& recording() { return recording_; }
 
  private:
+  // Rows [top, bottom) of the picture onto the page's canvas: the columns
+  // they changed in, or the whole rows.
+  void put_picture(const pc::VideoMemory& video, int top, int bottom, bool whole_rows);
   [[noreturn]] void end_replay();
   // Hands the page the message of the latest paste when it changed, for
   // its status line.
@@ -82,9 +85,12 @@ class WebHost : public pc::Host {
   PageRecording recording_;
   bool open_ = false;
   bool shown_once_ = false;
-  // The pixels handed to the canvas, 640x480; what the first present after
-  // opening did not write is not read.
-  std::unique_ptr<uint32_t[]> rgba_;
+  // The picture goes to the canvas in bands of rows, each converted into
+  // this one buffer: it stays small, so that the first picture does not
+  // wait for the browser to hand the module a megabyte of fresh memory,
+  // and it stays in the processor's cache.
+  static constexpr int kBandRows = 48;
+  std::unique_ptr<uint32_t[]> band_;
   pc::PointerPlace shown_pointer_;
   pc::PasteProgress told_paste_;  // the progress last told to the page
 };

@@ -23,7 +23,6 @@ function createHostSide(view, run) {
   'use strict';
 
   const WIDTH = 640;
-  const HEIGHT = 480;
   const context = view.picture.getContext('2d', { alpha: false });
 
   const queue = [];  // input not yet taken: [kind, a, b]
@@ -32,6 +31,19 @@ function createHostSide(view, run) {
   let frameReady = false;
   let firstPicture = false;
   const pointer = { visible: false, x: 0, y: 0 };
+  // The arrow's shape, until it is drawn: only when the arrow shows, since
+  // the pointer canvas's drawing context takes a while to make and the
+  // program sets the shape before its first picture.
+  let shapeToDraw = null;
+
+  function drawShape() {
+    const { bytes, width, height } = shapeToDraw;
+    shapeToDraw = null;
+    view.pointer.width = width;
+    view.pointer.height = height;
+    view.pointer.getContext('2d').putImageData(
+      new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+  }
 
   const side = {
     leaving: false,
@@ -132,27 +144,29 @@ function createHostSide(view, run) {
         if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
       });
     },
-    // `pixels` is the whole 640x480 picture as RGBA; rows from `top` on
-    // changed.
-    present(pixels, top, rows) {
-      context.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0, 0, top, WIDTH, rows);
+    // `pixels` holds `rows` rows of RGBA canvas pixels, 640 to a row, of
+    // which columns [left, left + width) go to the picture's rows from
+    // `top` on. The picture comes in such bands, then pictureShown().
+    present(pixels, left, top, width, rows) {
+      context.putImageData(new ImageData(pixels, WIDTH, rows), 0, top, left, 0, width, rows);
       view.presented(top, rows);
-      if (!firstPicture) {
-        firstPicture = true;
-        performance.mark('veldrin-first-picture');
-      }
+    },
+    pictureShown() {
+      if (firstPicture) return;
+      firstPicture = true;
+      performance.mark('veldrin-first-picture');
     },
     setPointerShape(bytes, width, height) {
-      view.pointer.width = width;
-      view.pointer.height = height;
-      view.pointer.getContext('2d').putImageData(
-        new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+      shapeToDraw = { bytes, width, height };
+      if (!pointer.visible) return;
+      drawShape();
       view.showPointer(pointer.visible, pointer.x, pointer.y);
     },
     showPointer(visible, x, y) {
       pointer.visible = visible;
       pointer.x = x;
       pointer.y = y;
+      if (visible && shapeToDraw) drawShape();
       view.showPointer(visible, x, y);
     },
   };

@@ -239,10 +239,23 @@
         thisProgram: 'veldrin',
         onExit: (status) => ended(starting, status),
         onAbort: (what) => failed('The calendar stopped because of an error: ' + what),
+        // At once where the browser allows it, so that the program runs
+        // to its first picture in this task; else, or when that fails,
+        // the asynchronous way, which says why it failed.
         instantiateWasm(imports, receive) {
-          WebAssembly.instantiate(module, imports).then(
-            (instance) => receive(instance),
-            (error) => failed('The calendar could not start: ' + error.message));
+          let instance = null;
+          try {
+            instance = new WebAssembly.Instance(module, imports);
+          } catch (error) {
+            instance = null;
+          }
+          if (instance) {
+            receive(instance);
+          } else {
+            WebAssembly.instantiate(module, imports).then(
+              (made) => receive(made),
+              (error) => failed('The calendar could not start: ' + error.message));
+          }
           return {};
         },
       })).catch((error) => {
