@@ -7,7 +7,8 @@
 //
 // `view` is the page's part: the canvases `picture` and `pointer`, and
 // what it is told: opened(), closed(), presented(top, rows) after rows
-// were put on the picture, showPointer(visible, x, y) when the arrow's
+// were put on the picture, firstPictureShown() once the run's first
+// picture is whole on it, showPointer(visible, x, y) when the arrow's
 // place changed or its shape was drawn, write(fd, bytes) for what
 // the program writes, saveShot(rgba, name) for a screenshot the host took,
 // pasteProgress(message, typing) when the latest paste's message changed
@@ -155,6 +156,7 @@ function createHostSide(view, run) {
       if (firstPicture) return;
       firstPicture = true;
       performance.mark('veldrin-first-picture');
+      view.firstPictureShown();
     },
     setPointerShape(bytes, width, height) {
       shapeToDraw = { bytes, width, height };

@@ -15,8 +15,9 @@
 // program refuses ends that run with the program's message, which the page
 // shows, and a run on the book as it was starts again.
 //
-// `page` is what the page lends: restart(options) ends the run in progress
-// (as leaving the page would) and then starts one with `options`.
+// `page` is what the page lends: element(id) finds one of its elements,
+// restart(options) ends the run in progress (as leaving the page would)
+// and then starts one with `options`.
 function createNotes(page) {
   'use strict';
 
@@ -29,7 +30,7 @@ function createNotes(page) {
   // The largest file the window's calendar takes as a book.
   const MAX_BYTES = 64 * 1024 * 1024;
 
-  const element = (id) => document.getElementById(id);
+  const { element } = page;
   const keep = element('keep-notes');
   const exportButton = element('export-notes');
   const importButton = element('import-notes');

@@ -14,10 +14,17 @@
   const WIDTH = 640;
   const HEIGHT = 480;
 
-  const element = (id) => document.getElementById(id);
-  // The page's form controls wait in templates until now (index.html).
-  for (const template of document.querySelectorAll('template')) {
-    template.replaceWith(template.content);
+  // The page's form controls and their style wait in templates
+  // (index.html) until the first picture is up, and are found there until
+  // then: placing them has the browser style them, which the first
+  // picture need not wait for.
+  const waiting = Array.from(document.querySelectorAll('template'));
+  const element = (id) => document.getElementById(id) ||
+    waiting.map((template) => template.content.getElementById(id)).find(Boolean) || null;
+  const everyElement = (selector) => [document, ...waiting.map((template) => template.content)]
+    .flatMap((root) => Array.from(root.querySelectorAll(selector)));
+  function placeControls() {
+    for (const template of waiting.splice(0)) template.replaceWith(template.content);
   }
   const stage = element('stage');
   const picture = element('picture');
@@ -45,11 +52,12 @@
   }
 
   const recordings = createRecordings({
+    element,
     restart: (options) => restart(options),
     currentRun: () => run,
     say: (sentence) => say(sentence, !run),
   });
-  const notes = createNotes({ restart: (options) => restart(options) });
+  const notes = createNotes({ element, restart: (options) => restart(options) });
 
   // ---- The picture's place (screen.js).
 
@@ -88,10 +96,8 @@
         });
       },
       closed: hidePointer,
-      presented(top, rows) {
-        screen.presented(top, rows);
-        firstPictureShown();
-      },
+      presented: screen.presented,
+      firstPictureShown,
       showPointer(visible, x, y) {
         screen.showPointer(true, visible, x, y);
       },
@@ -146,20 +152,21 @@
   // ---- Starting and ending.
 
   // What the first picture does not wait for, done once it is up or the
-  // first run ended without one: the printout the tab kept (the first
-  // look at session storage takes the browser a while) and the service
-  // worker.
+  // first run ended without one: the page's controls, then in a task of
+  // its own, so that the frame the picture is in is not kept waiting for
+  // session storage, the printout the tab kept (the first look at session
+  // storage takes the browser a while) and the service worker.
   function afterFirstPicture() {
+    placeControls();
     printout.restore();
     registerWorker();
   }
 
-  // A task of its own, after the one that put the first picture up, so
-  // that the frame it is in is not kept waiting for session storage.
   let firstPictureSeen = false;
   function firstPictureShown() {
     if (firstPictureSeen) return;
     firstPictureSeen = true;
+    placeControls();
     setTimeout(afterFirstPicture, 0);
   }
 
@@ -358,7 +365,7 @@
     stage,
     typing: element('typing'),
     keyboard: element('keyboard'),
-    keys: Array.from(document.querySelectorAll('#keys [data-key]')),
+    keys: everyElement('#keys [data-key]'),
     rightButton: element('right-button'),
     input: {
       queue(kind, a, b) {

@@ -36,14 +36,14 @@ const veldrinFiles = (() => {
   };
 })();
 
-// `page` is what the page lends: restart(options) ends the run in progress
-// (as leaving the page would) and then starts one with `options` ({ record:
-// true } or { replay: { name, bytes } }); currentRun() is the run in
-// progress or null.
+// `page` is what the page lends: element(id) finds one of its elements,
+// restart(options) ends the run in progress (as leaving the page would)
+// and then starts one with `options` ({ record: true } or { replay: { name,
+// bytes } }); currentRun() is the run in progress or null.
 function createRecordings(page) {
   'use strict';
 
-  const element = (id) => document.getElementById(id);
+  const { element } = page;
   const record = element('record');
   const open = element('open-recording');
   const chooser = element('recording-file');
