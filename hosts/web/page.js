@@ -19,8 +19,11 @@
   // then: placing them has the browser style them, which the first
   // picture need not wait for.
   const waiting = Array.from(document.querySelectorAll('template'));
-  const element = (id) => document.getElementById(id) ||
-    waiting.map((template) => template.content.getElementById(id)).find(Boolean) || null;
+  const waitingById = new Map();
+  for (const template of waiting) {
+    for (const found of template.content.querySelectorAll('[id]')) waitingById.set(found.id, found);
+  }
+  const element = (id) => document.getElementById(id) || waitingById.get(id) || null;
   const everyElement = (selector) => [document, ...waiting.map((template) => template.content)]
     .flatMap((root) => Array.from(root.querySelectorAll(selector)));
   function placeControls() {
