@@ -16,7 +16,7 @@ const zlib = require('node:zlib');
 const { serve } = require('../hosts/web/serve.js');
 const { CalendarPage, chooseJanuary, places, until } = require('../tests/hosts/web/support.js');
 
-const LOADS = 7;
+const LOADS = 15;
 // How long a reloaded page is left alone before its mark is looked for.
 const UNWATCHED_MS = 500;
 const IDLE_SECONDS = 5;
