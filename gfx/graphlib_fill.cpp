@@ -100,12 +100,13 @@ void push_runs(std::vector<Seed>& work, const uint8_t* row, int y, int from, int
 // pixels.
 //
 // A seed lies within the columns of the run it was found from, its parent,
-// and every pixel of the parent is taken, since a run is marked as it is
-// filled. So in the parent's row a new run needs looking at only in its
-// columns left and right of the parent: a run found there is where the
-// fill turns back round a corner. The parent ends at a border pixel or the
-// screen's edge on both sides, so no run of that row lies in both of those
-// parts. The row on the other side is scanned in full.
+// so the run it starts overlaps the parent's columns; and every pixel of
+// the parent is taken, since a run is marked as it is filled. So in the
+// parent's row only the new run's columns beyond the parent's ends need
+// looking at: a run found there is where the fill turns back round a
+// corner. The parent ends at a border pixel or the screen's edge on both
+// sides, so no run of that row lies both left and right of it. The row on
+// the other side is scanned in full.
 //
 // The work list lives on the heap, and each run filled adds at most one
 // entry per run of its neighbouring rows, so a fill of the whole screen
@@ -132,11 +133,15 @@ void fill_from(int seed_x, int seed_y, uint8_t border, uint8_t fill) {
       if (y < 0 || y >= kHeight) continue;
       const uint8_t* neighbour = video.row(y);
       const Parent here{-dy, left, right};
-      if (dy == seed.parent.dy) {
-        push_runs(work, neighbour, y, left, std::min(right, seed.parent.left - 1), border, here);
-        push_runs(work, neighbour, y, std::max(left, seed.parent.right + 1), right, border, here);
-      } else {
+      if (dy != seed.parent.dy) {
         push_runs(work, neighbour, y, left, right, border, here);
+        continue;
+      }
+      if (left < seed.parent.left) {
+        push_runs(work, neighbour, y, left, seed.parent.left - 1, border, here);
+      }
+      if (right > seed.parent.right) {
+        push_runs(work, neighbour, y, seed.parent.right + 1, right, border, here);
       }
     }
   }
