@@ -1,4 +1,5 @@
 // Fill style and flood fill.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -12,37 +13,63 @@ namespace {
 constexpr int kWidth = graphlib::kScreenWidth;
 constexpr int kHeight = graphlib::kScreenHeight;
 
-struct Seed {
-  int x;
-  int y;
-};
-
-// Which pixels the fill in progress has taken: a pixel is taken when its
-// mark equals the fill's number. Each fill takes the next number, so the
-// map is kept from fill to fill and cleared only when the numbers run out,
-// instead of being made and cleared for every fill.
+// Which pixels the fill in progress has taken, one bit a pixel. A fill
+// starts by clearing the rows the one before it marked, so a small fill
+// costs only its own rows and the map is never cleared whole.
 class FillMarks {
  public:
-  void start_fill() {
-    if (marks_.empty()) marks_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
-    if (++current_ == 0) {
-      std::memset(marks_.data(), 0, marks_.size());
-      current_ = 1;
-    }
-  }
-  bool taken(int x, int y) const { return marks_[index(x, y)] == current_; }
+  bool taken(int x, int y) const { return (words_[y][x / kWordBits] >> (x % kWordBits)) & 1; }
+
   void take_run(int left, int right, int y) {
-    std::memset(&marks_[index(left, y)], current_, static_cast<std::size_t>(right - left + 1));
+    uint64_t* row = words_[y];
+    const int first = left / kWordBits;
+    const int last = right / kWordBits;
+    const uint64_t from_left = ~uint64_t{0} << (left % kWordBits);
+    const uint64_t to_right = ~uint64_t{0} >> (kWordBits - 1 - right % kWordBits);
+    if (first == last) {
+      row[first] |= from_left & to_right;
+    } else {
+      row[first] |= from_left;
+      std::fill(row + first + 1, row + last, ~uint64_t{0});
+      row[last] |= to_right;
+    }
+    top_ = std::min(top_, y);
+    bottom_ = std::max(bottom_, y);
+  }
+
+  void clear_taken() {
+    if (top_ > bottom_) return;
+    std::memset(words_[top_], 0, sizeof(words_[0]) * static_cast<std::size_t>(bottom_ - top_ + 1));
+    top_ = kHeight;
+    bottom_ = -1;
   }
 
  private:
-  static std::size_t index(int x, int y) { return static_cast<std::size_t>(y) * kWidth + x; }
+  static constexpr int kWordBits = 64;
+  static constexpr int kWordsPerRow = (kWidth + kWordBits - 1) / kWordBits;
 
-  std::vector<uint8_t> marks_;
-  uint8_t current_ = 0;
+  uint64_t words_[kHeight][kWordsPerRow] = {};
+  int top_ = kHeight;  // the rows marked since the last clear, none when top_ > bottom_
+  int bottom_ = -1;
 };
 
 FillMarks fill_marks;
+
+// The run a seed was found from, seen from the seed's row: `dy` is -1
+// when it lies in the row above, +1 in the row below, and 0 for the fill's
+// first pixel, which has none.
+struct Parent {
+  int dy;
+  int left;
+  int right;
+};
+
+// A pixel still to fill from.
+struct Seed {
+  int x;
+  int y;
+  Parent parent;
+};
 
 // The first column from `x` on, up to `end`, that holds `border`; `end`
 // when none does.
@@ -51,20 +78,44 @@ int next_border(const uint8_t* row, int x, int end, uint8_t border) {
   return found == nullptr ? end : static_cast<int>(static_cast<const uint8_t*>(found) - row);
 }
 
+// Adds a seed for each run of `row`, row `y`, that overlaps columns
+// [from, to] and is not yet taken, found from `parent`.
+void push_runs(std::vector<Seed>& work, const uint8_t* row, int y, int from, int to,
+               uint8_t border, const Parent& parent) {
+  int x = from;
+  while (x <= to) {
+    while (x <= to && row[x] == border) ++x;
+    if (x > to) break;
+    if (!fill_marks.taken(x, y)) work.push_back({x, y, parent});
+    x = next_border(row, x, to + 1, border) + 1;
+  }
+}
+
 // Scanline flood fill over the 4-connected pixels that do not hold the
 // border colour. Every run it fills reaches from border to border (or the
 // screen's edge): a run could only stop short at a pixel already taken,
 // and that pixel's run would then have reached the seed already. So a run
 // is found by looking for the border colour alone, and whether a run of
 // the rows above and below is still to be filled shows at any one of its
-// pixels. The work list lives on the heap and holds at most one entry per
-// run of the neighbouring rows, so a fill of the whole screen needs no
-// deep recursion.
+// pixels.
+//
+// A seed lies within the columns of the run it was found from, its parent,
+// so the run it starts overlaps the parent's columns; and every pixel of
+// the parent is taken, since a run is marked as it is filled. So in the
+// parent's row only the new run's columns beyond the parent's ends need
+// looking at: a run found there is where the fill turns back round a
+// corner. The parent ends at a border pixel or the screen's edge on both
+// sides, so no run of that row lies both left and right of it. The row on
+// the other side is scanned in full.
+//
+// The work list lives on the heap, and each run filled adds at most one
+// entry per run of its neighbouring rows, so a fill of the whole screen
+// needs no deep recursion.
 void fill_from(int seed_x, int seed_y, uint8_t border, uint8_t fill) {
   pc::VideoMemory& video = pc::machine().video;
-  fill_marks.start_fill();
+  fill_marks.clear_taken();
 
-  std::vector<Seed> work{{seed_x, seed_y}};
+  std::vector<Seed> work{{seed_x, seed_y, {0, 0, -1}}};
   while (!work.empty()) {
     const Seed seed = work.back();
     work.pop_back();
@@ -77,15 +128,20 @@ void fill_from(int seed_x, int seed_y, uint8_t border, uint8_t fill) {
     fill_marks.take_run(left, right, seed.y);
     video.fill_span(left, seed.y, right - left + 1, fill);
 
-    for (int y : {seed.y - 1, seed.y + 1}) {
+    for (int dy : {-1, 1}) {
+      const int y = seed.y + dy;
       if (y < 0 || y >= kHeight) continue;
       const uint8_t* neighbour = video.row(y);
-      int x = left;
-      while (x <= right) {
-        while (x <= right && neighbour[x] == border) ++x;
-        if (x > right) break;
-        if (!fill_marks.taken(x, y)) work.push_back({x, y});
-        x = next_border(neighbour, x, right + 1, border) + 1;
+      const Parent here{-dy, left, right};
+      if (dy != seed.parent.dy) {
+        push_runs(work, neighbour, y, left, right, border, here);
+        continue;
+      }
+      if (left < seed.parent.left) {
+        push_runs(work, neighbour, y, left, seed.parent.left - 1, border, here);
+      }
+      if (right > seed.parent.right) {
+        push_runs(work, neighbour, y, seed.parent.right + 1, right, border, here);
       }
     }
   }

@@ -1,5 +1,7 @@
 // Fill style and flood fill.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <random>
 #include <string>
@@ -163,6 +165,8 @@ TEST_F(FillTest, EveryFillOfALongRunStartsAfresh) {
   }
 }
 
+constexpr uint8_t kBorder = 4;  // the border colour of the screens below
+
 // The pixels a fill from (seed_x, seed_y) must take, found the plain way:
 // a breadth-first walk over 4-neighbours that do not hold the border.
 std::vector<bool> reachable(const std::vector<uint8_t>& screen, int seed_x, int seed_y,
@@ -191,7 +195,7 @@ std::vector<bool> reachable(const std::vector<uint8_t>& screen, int seed_x, int 
 struct MazeCase {
   const char* name;
   int border_percent;  // how much of the screen holds the border colour
-  int fill;            // the fill colour; the border's is 4
+  int fill;            // the fill colour
 };
 
 class FillMaze : public FillTest, public ::testing::WithParamInterface<MazeCase> {};
@@ -201,7 +205,6 @@ class FillMaze : public FillTest, public ::testing::WithParamInterface<MazeCase>
 // one fill after another, as a journey makes them.
 TEST_P(FillMaze, TakesExactlyThePixelsReachableFromTheSeed) {
   const MazeCase& c = GetParam();
-  constexpr uint8_t kBorder = 4;
   std::mt19937 random(2024);
   std::uniform_int_distribution<int> percent(0, 99);
   std::uniform_int_distribution<int> colour(0, 14);
@@ -236,5 +239,154 @@ INSTANTIATE_TEST_SUITE_P(
                       MazeCase{"FillInTheBorderColour", 35, 4},
                       MazeCase{"FillColourAlreadyAround", 30, 0}),
     [](const ::testing::TestParamInfo<MazeCase>& info) { return std::string(info.param.name); });
+
+// Screens drawn to make the fill turn back: past the ends of the run it
+// came from, round corners, along a spiral and through a serpentine. Each
+// draws border (kBorder) walls, or carves open space out of a screen of
+// border, in kOpen.
+constexpr int kOpen = 7;
+
+void wall(int left, int top, int right, int bottom) {
+  testing_support::paint_rectangle(left, top, right, bottom, kBorder);
+}
+void carve(int left, int top, int right, int bottom) {
+  testing_support::paint_rectangle(left, top, right, bottom, kOpen);
+}
+
+// A wide chamber on a narrow neck, with pockets under the chamber on both
+// sides of the neck that open only upwards into it, and a shaft down from
+// each pocket.
+void draw_chamber_on_a_neck() {
+  testing_support::paint_screen(kBorder);
+  carve(100, 100, 200, 110);  // the chamber
+  carve(145, 111, 155, 140);  // the neck
+  carve(100, 111, 140, 118);  // the left pocket
+  carve(160, 111, 200, 118);  // the right pocket
+  carve(100, 119, 104, 150);  // the left pocket's shaft
+  carve(196, 119, 200, 150);  // the right pocket's shaft
+}
+
+// Two combs: one with its teeth hanging down from a bar, one with them
+// standing up from a bar; the gaps between the teeth are open only at the
+// bar.
+void draw_combs() {
+  testing_support::paint_screen(kBorder);
+  carve(300, 20, 500, 25);
+  for (int gap = 302; gap < 500; gap += 8) carve(gap, 26, gap + 2, 80);
+  carve(300, 200, 500, 205);
+  for (int gap = 302; gap < 500; gap += 8) carve(gap, 140, gap + 2, 199);
+}
+
+// A square spiral of walls three pixels apart, open to the rest of the
+// screen at its outer end.
+void draw_spiral() {
+  testing_support::paint_screen(kOpen);
+  const int step_x[] = {1, 0, -1, 0};
+  const int step_y[] = {0, 1, 0, -1};
+  constexpr int kGap = 4;
+  int x = 200;
+  int y = 100;
+  for (int turn = 0;; ++turn) {
+    const int length = 240 - (turn == 0 ? 0 : (turn - 1) / 2 * kGap);
+    if (length <= kGap) break;
+    const int end_x = x + step_x[turn % 4] * length;
+    const int end_y = y + step_y[turn % 4] * length;
+    wall(std::min(x, end_x), std::min(y, end_y), std::max(x, end_x), std::max(y, end_y));
+    x = end_x;
+    y = end_y;
+  }
+}
+
+// Walls across the whole height, each open at the screen's top or bottom
+// edge by turns, so the fill winds from one side of the screen to the
+// other, along every edge.
+void draw_serpentine() {
+  testing_support::paint_screen(kOpen);
+  for (int x = 20, n = 0; x < kWidth; x += 20, ++n) {
+    if (n % 2 == 0) {
+      wall(x, 0, x, kHeight - 6);
+    } else {
+      wall(x, 5, x, kHeight - 1);
+    }
+  }
+}
+
+// A diamond, whose runs widen and then narrow row by row, with notches
+// hanging under it and standing on it.
+void draw_diamond() {
+  testing_support::paint_screen(kBorder);
+  for (int y = 100; y <= 300; ++y) {
+    const int half = 100 - std::abs(y - 200);
+    carve(320 - half, y, 320 + half, y);
+  }
+  for (int x = 250; x <= 390; x += 20) {
+    carve(x, 200, x + 1, 360);
+    carve(x + 10, 40, x + 11, 200);
+  }
+}
+
+// Open space with holes (rings of border, inside them other colours and
+// the fill colour) and islands that already hold the fill colour, which
+// the fill crosses.
+void draw_holes_and_islands() {
+  testing_support::paint_screen(kOpen);
+  for (int ring = 0; ring < 5; ++ring) {
+    const int left = 40 + 110 * ring;
+    wall(left, 60, left + 60, 120);
+    testing_support::paint_rectangle(left + 1, 61, left + 59, 119, ring % 2 == 0 ? 2 : 9);
+    testing_support::paint_rectangle(left + 20, 80, left + 40, 100, 2);
+    testing_support::paint_rectangle(left + 25, 85, left + 35, 95, kBorder);
+  }
+  for (int island = 0; island < 8; ++island) {
+    const int left = 30 + 75 * island;
+    testing_support::paint_rectangle(left, 200, left + 40, 260, 2);
+    testing_support::paint_rectangle(left + 10, 300 + island, left + 60, 300 + island, 2);
+  }
+  testing_support::paint_rectangle(0, 400, kWidth - 1, 402, 2);
+}
+
+struct ShapeCase {
+  const char* name;
+  void (*draw)();
+  std::vector<Pixel> seeds;  // each filled on a fresh screen
+  int fill;
+};
+
+class FillShape : public FillTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(FillShape, TakesExactlyThePixelsReachableFromEachSeed) {
+  const ShapeCase& c = GetParam();
+  for (const Pixel& seed : c.seeds) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed.first << ", " << seed.second);
+    c.draw();
+    const std::vector<uint8_t> before = snapshot();
+    ASSERT_NE(pixel(seed.first, seed.second), kBorder);
+    const std::vector<bool> taken = reachable(before, seed.first, seed.second, kBorder);
+
+    setfillstyle(SOLID_FILL, c.fill);
+    floodfill(seed.first, seed.second, kBorder);
+    EXPECT_TRUE(screen_is([&](int x, int y) {
+      const size_t at = static_cast<size_t>(y) * kWidth + x;
+      return taken[at] ? c.fill : before[at];
+    }));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FillTest, FillShape,
+    ::testing::Values(
+        ShapeCase{"ChamberOnANeck",
+                  draw_chamber_on_a_neck,
+                  {{150, 140}, {150, 111}, {150, 105}, {120, 115}, {102, 150}, {198, 130}},
+                  2},
+        ShapeCase{"Combs", draw_combs, {{303, 80}, {406, 79}, {400, 22}, {495, 140}, {398, 141}, {350, 203}}, 9},
+        ShapeCase{"Spiral", draw_spiral, {{320, 220}, {5, 5}, {300, 102}, {201, 103}}, 2},
+        ShapeCase{"Serpentine", draw_serpentine, {{330, 240}, {0, 0}, {639, 479}, {41, 3}}, 12},
+        ShapeCase{"Diamond", draw_diamond, {{320, 300}, {320, 100}, {320, 200}, {251, 360}}, 2},
+        ShapeCase{"HolesAndIslands",
+                  draw_holes_and_islands,
+                  {{320, 170}, {50, 230}, {70, 70}, {172, 90}, {639, 401}},
+                  2}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
