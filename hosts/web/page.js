@@ -95,7 +95,11 @@
         notes.opened(run);
         setState('running');
         requestAnimationFrame(() => {
-          if (!run.ended) keyboard.focus();
+          if (run.ended) return;
+          // The text field that may take the focus is among the controls,
+          // placed by now unless the program waited before its first picture.
+          placeControls();
+          keyboard.focus();
         });
       },
       closed: hidePointer,
