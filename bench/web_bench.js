@@ -3,9 +3,10 @@
 // gzip-compressed), the time from navigation to the first picture on the
 // canvas beside the floor page's (floor_page/, a bare canvas page served
 // the same way, in a second tab of the same browser, the two loaded in
-// turn: reloaded, and opened anew from a blank tab), and the renderer's CPU use while the page idles at the month view
-// and on a day page with its blinking cursor (Chrome DevTools Protocol
-// Performance.getMetrics TaskDuration over 5 s, as a fraction of one core).
+// turn: reloaded, and opened anew from a blank tab), and the renderer's
+// CPU use while the page idles at the month view and on a day page with
+// its blinking cursor (Chrome DevTools Protocol Performance.getMetrics
+// TaskDuration over 5 s, as a fraction of one core).
 //
 //   VELDRIN_WEB_PAGE=build-web node bench/web_bench.js
 'use strict';
@@ -17,7 +18,7 @@ const { serve } = require('../hosts/web/serve.js');
 const { CalendarPage, chooseJanuary, places, until } = require('../tests/hosts/web/support.js');
 
 const LOADS = 15;
-// How long a reloaded page is left alone before its mark is looked for.
+// How long a loaded page is left alone before its mark is looked for.
 const UNWATCHED_MS = 500;
 const IDLE_SECONDS = 5;
 const SETTLE_MS = 1000;

@@ -20,10 +20,6 @@ namespace hosts::sdl {
 
 namespace {
 
-int divide_rounding_up(int numerator, int denominator) {
-  return (numerator + denominator - 1) / denominator;
-}
-
 // 32-bit pixels whose red, green and blue are whole bytes, which the sharp
 // scaler can mix (the X server's 24- and 32-bit visuals are).
 bool byte_channels(const SDL_PixelFormat& format) {
@@ -114,7 +110,7 @@ class FramebufferPresenter : public Presenter {
     // cells of that row drawn over it, and its part in the window copied
     // to the window rows it covers.
     const int first_column = (first_x - picture.left) / scale;
-    const int end_column = divide_rounding_up(end_x - picture.left, scale);
+    const int end_column = static_cast<int>(ceil_divide(end_x - picture.left, scale));
     const int skipped = first_x - (picture.left + first_column * scale);
     const std::size_t shown_bytes = static_cast<std::size_t>(end_x - first_x) * sizeof(uint32_t);
     row_.resize(static_cast<std::size_t>((end_column - first_column) * scale));

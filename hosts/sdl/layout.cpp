@@ -19,10 +19,6 @@ long long floor_divide(long long numerator, long long denominator) {
   return quotient;
 }
 
-long long ceil_divide(long long numerator, long long denominator) {
-  return -floor_divide(-numerator, denominator);
-}
-
 // a·b/c rounded to the nearest whole number (halves up), for positive c.
 int rounded_product(long long a, long long b, long long c) {
   return static_cast<int>(floor_divide(2 * a * b + c, 2 * c));
@@ -100,6 +96,10 @@ int screen_coordinate(int point, int window_length, int drawable_length, int sta
 }
 
 }  // namespace
+
+long long ceil_divide(long long numerator, long long denominator) {
+  return -floor_divide(-numerator, denominator);
+}
 
 int largest_picture_multiple(Size area) {
   return std::max(1, std::min(area.width / kScreenWidth, area.height / kScreenHeight));

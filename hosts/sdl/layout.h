@@ -98,4 +98,8 @@ class PictureLayout {
 // The largest whole multiple of 640×480 that fits into `area`, at least 1.
 int largest_picture_multiple(Size area);
 
+// numerator / denominator rounded up, towards plus infinity, whatever
+// their signs.
+long long ceil_divide(long long numerator, long long denominator);
+
 }  // namespace hosts::sdl

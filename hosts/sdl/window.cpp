@@ -15,10 +15,6 @@ namespace {
 constexpr int kScreenWidth = pc::VideoMemory::kWidth;
 constexpr int kScreenHeight = pc::VideoMemory::kHeight;
 
-int divide_rounding_up(long numerator, long denominator) {
-  return static_cast<int>((numerator + denominator - 1) / denominator);
-}
-
 // The display the user is looking at: the one under the system pointer.
 int display_under_pointer() {
   SDL_Point pointer{0, 0};
@@ -80,17 +76,17 @@ bool SdlWindow::create(bool use_renderer, std::string& reason) {
       (pixels.width != points.width || pixels.height != points.height)) {
     multiple = largest_picture_multiple(Size{usable.w * pixels.width / points.width,
                                              usable.h * pixels.height / points.height});
-    const Size sized{divide_rounding_up(long{kScreenWidth} * multiple * points.width, pixels.width),
-                     divide_rounding_up(long{kScreenHeight} * multiple * points.height,
-                                        pixels.height)};
+    const Size sized{
+        static_cast<int>(ceil_divide(long{kScreenWidth} * multiple * points.width, pixels.width)),
+        static_cast<int>(ceil_divide(long{kScreenHeight} * multiple * points.height, pixels.height))};
     SDL_SetWindowSize(window_, sized.width, sized.height);
     SDL_SetWindowPosition(window_, centred(usable.x, usable.w, sized.width),
                           centred(usable.y, usable.h, sized.height));
   }
   // Never smaller than the picture at its own size.
   SDL_SetWindowMinimumSize(
-      window_, divide_rounding_up(long{kScreenWidth} * points.width, pixels.width),
-      divide_rounding_up(long{kScreenHeight} * points.height, pixels.height));
+      window_, static_cast<int>(ceil_divide(long{kScreenWidth} * points.width, pixels.width)),
+      static_cast<int>(ceil_divide(long{kScreenHeight} * points.height, pixels.height)));
   set_window_icon(window_);
 
   std::string presenter_failure;
