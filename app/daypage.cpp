@@ -7,6 +7,7 @@
 
 #include "app/keptpages.h"
 #include "calendar/appstate.h"
+#include "calendar/model.h"
 #include "app/monthview.h"
 #include "gfx/gfxfunc1.h"
 #include "gfx/graphlib.h"
@@ -67,7 +68,9 @@ void day_page(int day_index) {
     if (currday > 6) currday = 0;
   }
 
-  // The day piece is at most " 31, "; buf has room for any int.
+  // The day piece is at most " 31, " and the year four digits, so the
+  // longest heading, "Wednesday September 30, 1998", fits; buf has room
+  // for any int.
   char date[30];
   char buf[sizeof " -2147483648, "];
   std::strcpy(date, days[currday]);
@@ -75,7 +78,8 @@ void day_page(int day_index) {
   std::strcat(date, caltext[curmonth + 1]);
   std::snprintf(buf, sizeof buf, " %d, ", day_index + 1);
   std::strcat(date, buf);
-  std::strcat(date, "1998");
+  std::snprintf(buf, sizeof buf, "%d", calendar_year());
+  std::strcat(date, buf);
 
   hidemouse();
   // The page is filed under its weekday's record, not its date's, as the

@@ -7,6 +7,7 @@
 #include "app/monthmenu.h"
 #include "gfx/gfxfunc1.h"
 #include "gfx/graphlib.h"
+#include "pc/machine.h"
 
 int activewindow = -1;
 int mousepos = -1;
@@ -93,7 +94,7 @@ void respond_mouse() {
 int veldrin_main() {
   int done = 0;
 
-  init_calstruct();
+  init_calstruct(pc::asked_year() != 0 ? pc::asked_year() : kOldYear);
   if (open_kept_pages() != 0) return 2;
   setvideo16();
   paint_desktop();

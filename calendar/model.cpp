@@ -1,5 +1,7 @@
 #include "calendar/model.h"
 
+#include <cstdio>
+
 #include "calendar/appstate.h"
 
 calendar_typ calendar;
@@ -21,18 +23,42 @@ const char* datenums[31] = {
 };
 
 namespace {
-const char kCredit[] = "Veldrin desk calendar for 1998";
+
+int model_year = kOldYear;
+// "Veldrin desk calendar for 1998", with room for any int.
+char credit[sizeof "Veldrin desk calendar for -2147483648"];
+
+bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// Days from the 1st of January of year 1 (a Monday, counted backwards by
+// the Gregorian rules) to the 1st of January of `year`.
+long days_before_year(int year) {
+  const long y = year - 1;
+  return y * 365 + y / 4 - y / 100 + y / 400;
 }
 
-void init_calstruct() {
-  // Weekday index of the 1st (0 Monday) and length of each month of 1998.
-  static const int startdays[12] = {3, 6, 6, 2, 4, 0, 2, 5, 1, 3, 6, 1};
-  static const int numdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+}  // namespace
 
-  calendar.header = kCredit;
+int days_in_month(int year, int month) {
+  static const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 1 && is_leap_year(year) ? 29 : lengths[month];
+}
+
+int first_weekday(int year, int month) {
+  long days = days_before_year(year);
+  for (int m = 0; m < month; m++) days += days_in_month(year, m);
+  return static_cast<int>(days % 7);
+}
+
+int calendar_year() { return model_year; }
+
+void init_calstruct(int year) {
+  model_year = year;
+  std::snprintf(credit, sizeof credit, "Veldrin desk calendar for %d", year);
+  calendar.header = credit;
   for (int counter = 0; counter < 12; counter++) {
-    calendar.month[counter].start = startdays[counter];
-    calendar.month[counter].numdays = numdays[counter];
+    calendar.month[counter].start = first_weekday(year, counter);
+    calendar.month[counter].numdays = days_in_month(year, counter);
     for (int loop = 0; loop < 31; loop++) {
       calendar.month[counter].day[loop].numpages = 0;
       calendar.month[counter].day[loop].active = 0;

@@ -1,7 +1,22 @@
-// The calendar model of the year 1998 (its globals are declared in
-// calendar/appstate.h).
+// The calendar model of one year, 1998 unless the user asks for another
+// (its globals are declared in calendar/appstate.h).
 #pragma once
 
-// Fills `calendar` with 1998: each month's weekday of the 1st and its number
-// of days, all 31 day records of every month cleared. Takes no memory.
-void init_calstruct();
+// The year the calendar shows unless the user asks for another: the old
+// program's one year.
+const int kOldYear = 1998;
+
+// Fills `calendar` with `year` by the Gregorian calendar's rules: each
+// month's weekday of the 1st and its number of days (29 for February in a
+// leap year), all 31 day records of every month cleared, and the credit
+// string naming the year. Takes no memory. Any year from 1 to 9999.
+void init_calstruct(int year);
+
+// The year the model was filled with.
+int calendar_year();
+
+// The weekday index (0 Monday to 6 Sunday) of the 1st of month `month` (0
+// to 11) of `year`, and that month's number of days, by the Gregorian
+// calendar (also before it began).
+int first_weekday(int year, int month);
+int days_in_month(int year, int month);

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "calendar/appstate.h"
+#include "calendar/model.h"
 
 namespace {
 
 const char kHeadingStart[] = "== ";
 const char kHeadingEnd[] = " ==";
-const int kYear = 1998;
 
 // The weekdays as the book spells them, from Monday. (The program's own
 // table of captions keeps the old program's spelling.)
@@ -29,14 +29,14 @@ std::string line_error(int number, const std::string& what) {
   return "line " + std::to_string(number) + ": " + what;
 }
 
-std::string iso_date(int month, int day) {
-  char date[32];  // "1998-01-05", with room for any int the format could be given
-  std::snprintf(date, sizeof date, "%04d-%02d-%02d", kYear, month + 1, day + 1);
+std::string iso_date(int year, int month, int day) {
+  char date[48];  // "1998-01-05", with room for any ints the format could be given
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month + 1, day + 1);
   return date;
 }
 
-const char* weekday_of(int month, int day) {
-  return kWeekdays[(calendar.month[month].start + day) % 7];
+const char* weekday_of(int year, int month, int day) {
+  return kWeekdays[(first_weekday(year, month) + day) % 7];
 }
 
 // A number of exactly `digits` decimal digits at `at`; -1 when there is none.
@@ -50,9 +50,9 @@ int number_at(const std::string& text, std::size_t at, std::size_t digits) {
   return value;
 }
 
-// Reads a line that starts with "==" as a heading: sets `month` and `day`
-// and returns "", or returns why it is not one.
-std::string read_heading(const std::string& line, int* month, int* day) {
+// Reads a line that starts with "==" as a heading: sets `year`, `month`
+// and `day` and returns "", or returns why it is not one.
+std::string read_heading(const std::string& line, int* year, int* month, int* day) {
   const std::string form =
       "a date heading reads \"== 1998-01-05 Monday ==\" (a page line that starts with "
       "\"==\" is written \"\\==\")";
@@ -63,24 +63,24 @@ std::string read_heading(const std::string& line, int* month, int* day) {
       line.compare(line.size() - end, end, kHeadingEnd) != 0) {
     return form;
   }
-  const int year = number_at(line, start, 4);
+  const int year_number = number_at(line, start, 4);
   const int month_number = number_at(line, start + 5, 2);
   const int day_number = number_at(line, start + 8, 2);
-  if (year < 0 || month_number < 0 || day_number < 0 || line[start + 4] != '-' ||
+  if (year_number < 0 || month_number < 0 || day_number < 0 || line[start + 4] != '-' ||
       line[start + 7] != '-' || line[start + date_length] != ' ') {
     return form;
   }
   const std::string date = line.substr(start, date_length);
   const std::string weekday =
       line.substr(start + date_length + 1, line.size() - end - start - date_length - 1);
-  if (year != kYear) return "the calendar keeps 1998 only, not " + std::to_string(year);
-  if (month_number < 1 || month_number > 12 || day_number < 1 ||
-      day_number > calendar.month[month_number - 1].numdays) {
+  if (year_number < 1 || month_number < 1 || month_number > 12 || day_number < 1 ||
+      day_number > days_in_month(year_number, month_number - 1)) {
     return date + " is not a date";
   }
+  *year = year_number;
   *month = month_number - 1;
   *day = day_number - 1;
-  const char* right = weekday_of(*month, *day);
+  const char* right = weekday_of(*year, *month, *day);
   if (weekday != right) return date + " is a " + right + ", not \"" + weekday + "\"";
   return "";
 }
@@ -123,16 +123,34 @@ void clear_notes_book(notesbook_typ* book) {
       book->heading_line[month][day] = 0;
     }
   }
+  book->others.clear();
 }
 
 int read_notes_book(const std::string& text, notesbook_typ* book, std::string* error) {
   clear_notes_book(book);
+  const int own_year = calendar_year();
+  // The section being read: of the model's year (month >= 0), of another
+  // (other_start, where its text starts), or none yet.
   int month = -1;
   int day = -1;
+  std::size_t other_start = std::string::npos;
+  bool other_earlier = false;
+  bool other_joins = false;  // it follows a section on the same side
   std::vector<std::string> section;
   int number = 0;
   std::size_t at = 0;
+  const auto end_other = [&](std::size_t end) {
+    if (other_start == std::string::npos) return;
+    const std::string stretch = text.substr(other_start, end - other_start);
+    if (other_joins) {
+      book->others.back().text += stretch;
+    } else {
+      book->others.push_back(otheryearsstruct{other_earlier, stretch});
+    }
+    other_start = std::string::npos;
+  };
   while (at < text.size()) {
+    const std::size_t line_start = at;
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(at, end - at);
@@ -143,18 +161,22 @@ int read_notes_book(const std::string& text, notesbook_typ* book, std::string* e
     if (!starts_with(line, "==")) {
       if (month >= 0) {
         section.push_back(line);
-      } else if (!is_blank(line)) {
+      } else if (other_start == std::string::npos && !is_blank(line)) {
         *error = line_error(number, "text before the first date heading");
         clear_notes_book(book);
         return 0;
       }
       continue;
     }
+    const bool after_other = other_start != std::string::npos;
+    const bool after_other_earlier = other_earlier;
     if (month >= 0) book->page[month][day] = page_of(section);
+    end_other(line_start);
     section.clear();
-    std::string wrong = read_heading(line, &month, &day);
-    if (wrong.empty() && book->heading_line[month][day] != 0) {
-      wrong = iso_date(month, day) + " has a section already, at line " +
+    int year = 0;
+    std::string wrong = read_heading(line, &year, &month, &day);
+    if (wrong.empty() && year == own_year && book->heading_line[month][day] != 0) {
+      wrong = iso_date(year, month, day) + " has a section already, at line " +
               std::to_string(book->heading_line[month][day]);
     }
     if (!wrong.empty()) {
@@ -162,13 +184,25 @@ int read_notes_book(const std::string& text, notesbook_typ* book, std::string* e
       clear_notes_book(book);
       return 0;
     }
-    book->heading_line[month][day] = number;
+    if (year == own_year) {
+      book->heading_line[month][day] = number;
+      continue;
+    }
+    month = -1;
+    day = -1;
+    other_start = line_start;
+    other_earlier = year < own_year;
+    other_joins = after_other && after_other_earlier == other_earlier;
   }
   if (month >= 0) book->page[month][day] = page_of(section);
+  end_other(text.size());
   return 1;
 }
 
-std::string write_notes_book(const notesbook_typ* book) {
+namespace {
+
+// The text of the model's year's sections, in date order.
+std::string own_year_sections(const notesbook_typ* book) {
   std::string text;
   for (int month = 0; month < 12; ++month) {
     for (int day = 0; day < calendar.month[month].numdays; ++day) {
@@ -193,6 +227,38 @@ std::string write_notes_book(const notesbook_typ* book) {
   return text;
 }
 
+// Puts `sections` after `text`, with a blank line between them unless
+// `text` ends with one already.
+void append_sections(std::string& text, const std::string& sections) {
+  if (sections.empty()) return;
+  if (!text.empty()) {
+    if (text.back() != '\n') text += '\n';
+    const std::size_t end = text.size() - 1;
+    const std::size_t before = end == 0 ? std::string::npos : text.rfind('\n', end - 1);
+    const std::size_t start = before == std::string::npos ? 0 : before + 1;
+    std::string last = text.substr(start, end - start);
+    if (!last.empty() && last.back() == '\r') last.pop_back();
+    if (!is_blank(last)) text += '\n';
+  }
+  text += sections;
+}
+
+}  // namespace
+
+std::string write_notes_book(const notesbook_typ* book) {
+  std::string text;
+  for (const otheryearsstruct& other : book->others) {
+    if (other.earlier) append_sections(text, other.text);
+  }
+  append_sections(text, own_year_sections(book));
+  for (const otheryearsstruct& other : book->others) {
+    if (!other.earlier) append_sections(text, other.text);
+  }
+  return text;
+}
+
 std::string notes_heading(int month, int day) {
-  return kHeadingStart + iso_date(month, day) + " " + weekday_of(month, day) + kHeadingEnd;
+  const int year = calendar_year();
+  return kHeadingStart + iso_date(year, month, day) + " " + weekday_of(year, month, day) +
+         kHeadingEnd;
 }

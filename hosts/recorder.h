@@ -31,7 +31,9 @@ class RecordingSink {
 
 class Recorder : public pc::InputObserver {
  public:
-  // Writes the comment line that says what made the recording and when.
+  // Writes the comment line that says what made the recording and when,
+  // and the year line of the year asked for (pc::asked_year), if any: so
+  // the host asks for the year before it makes the recorder.
   explicit Recorder(RecordingSink& sink);
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;

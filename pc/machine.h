@@ -67,6 +67,11 @@ struct Machine {
   InputObserver* observer = nullptr;
   bool display_open = false;
   bool printout_failed = false;  // a write of standard output failed
+  // The year the user asked the program for (a host's --year, the page's
+  // choice, a recording's year line): a plain number that the machine only
+  // hands on, as a PC's setup keeps a setting for the program; 0 when none
+  // was asked.
+  int asked_year = 0;
   int pending_extended_scan_code = -1;  // getch's second byte
 };
 
@@ -97,6 +102,11 @@ int run_program(Host& host, int (*program)());
 
 // Attaches `host` without running anything (unit tests).
 void attach_host(Host& host);
+
+// The year asked for (Machine::asked_year): a host sets it before the run
+// (and before it starts a recording, which states it); the program reads it.
+inline void ask_year(int year) { the_machine.asked_year = year; }
+inline int asked_year() { return the_machine.asked_year; }
 
 // The program's clock, for hosts that stamp or deliver input by it.
 inline std::uint64_t clock_ms() { return the_machine.clock_ms; }

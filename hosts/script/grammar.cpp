@@ -7,6 +7,7 @@
 
 #include "hosts/quoted.h"
 #include "hosts/script_format.h"
+#include "hosts/year_option.h"
 #include "pc/video_memory.h"
 
 namespace hosts::script {
@@ -209,6 +210,13 @@ std::string parse_no_display(const CommandForm&, const Arguments&, ScriptCommand
   return "";
 }
 
+std::string parse_year(const CommandForm&, const Arguments& arguments, ScriptCommand& command) {
+  command.year = read_year(std::string(arguments.words[0]));
+  if (command.year == 0) return quoted(arguments.words[0]) + " is not " + askable_years();
+  command.kind = Kind::Year;
+  return "";
+}
+
 constexpr CommandForm kCommands[] = {
     {"wait", "MS", 1, "MS milliseconds of the clock pass (at most a day)", parse_wait},
     {"move", "X Y", 2, "the pointer to screen pixel (X, Y)", parse_move},
@@ -245,6 +253,10 @@ constexpr CommandForm kCommands[] = {
      parse_shot},
     {"close", "", 0, "the user closes the window", parse_close},
     {"nodisplay", "", 0, "first command only: no display can be opened", parse_no_display},
+    {"year", "YYYY", 1,
+     "before every other command: the calendar is of\n"
+     "the year YYYY (1583 to 9999), not 1998",
+     parse_year},
 };
 
 const CommandForm* command_form(std::string_view name) {

@@ -15,7 +15,8 @@ namespace hosts::script {
 // One line's command as written.
 struct ScriptCommand {
   enum class Kind {
-    Wait, Move, Button, Click, Key, KeyChange, Type, Shift, CapsLock, Shot, Close, NoDisplay
+    Wait, Move, Button, Click, Key, KeyChange, Type, Shift, CapsLock, Shot, Close, NoDisplay,
+    Year
   };
   Kind kind = Kind::Wait;
   unsigned long ms = 0;                    // Wait
@@ -24,6 +25,7 @@ struct ScriptCommand {
   pc::ScanCode code = pc::ScanCode::Esc;           // Key, KeyChange, Shift (which Shift)
   std::optional<pc::ScanCode> shift;           // Key: the Shift held around it
   bool down = false;                       // Button, KeyChange, Shift, CapsLock
+  int year = 0;                            // Year
   std::string_view text;                   // Type: what to type; Shot: the file
 };
 

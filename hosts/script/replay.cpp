@@ -22,6 +22,7 @@
 #include "hosts/script/script_source.h"
 #include "hosts/script/shot_check.h"
 #include "hosts/script_format.h"
+#include "hosts/year_option.h"
 
 namespace hosts::script {
 
@@ -39,6 +40,8 @@ constexpr const char* kDescription =
     "\n"
     "Options:\n"
     "  --notes FILE              keep the day pages in the notes book FILE\n"
+    "  --year YYYY               a calendar of the year YYYY (1583 to 9999, or now)\n"
+    "                            instead of 1998; a script's year line says it too\n"
     "  --gif FILE                also write the replay to FILE (replaced if it\n"
     "                            exists) as an animated GIF; idle stretches last 1 s\n"
     "  --overwrite-shots         replace a file at a shot's name instead of\n"
@@ -92,14 +95,15 @@ struct ReplayOptions {
   bool overwrite_shots = false;
   std::string notes;   // empty: no notes book
   std::string gif;     // empty: no animation
+  std::string year;    // empty: the script's year, else the calendar's own
   std::string script;  // empty: none given
 };
 
-// "--NAME FILE" or "--NAME=FILE" at argv[i] (moving i past FILE): true, with
-// `value` set or `wrong` saying what is missing. False when argv[i] is not
-// the option.
-bool file_option(const char* option, int argc, char** argv, int& i, std::string& value,
-                 std::string& wrong) {
+// "--NAME VALUE" or "--NAME=VALUE" at argv[i] (moving i past VALUE): true,
+// with `value` set or `wrong` saying what is missing (`what`, "a FILE").
+// False when argv[i] is not the option.
+bool value_option(const char* option, const char* what, int argc, char** argv, int& i,
+                  std::string& value, std::string& wrong) {
   const std::string argument = argv[i];
   const std::string with_value = std::string(option) + "=";
   std::string given;
@@ -111,7 +115,7 @@ bool file_option(const char* option, int argc, char** argv, int& i, std::string&
     return false;
   }
   if (given.empty()) {
-    wrong = std::string(option) + " needs a FILE";
+    wrong = std::string(option) + " needs " + what;
   } else if (!value.empty()) {
     wrong = std::string(option) + " may be given only once";
   } else {
@@ -126,8 +130,9 @@ std::string parse_options(int argc, char** argv, ReplayOptions& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     std::string wrong;
-    if (file_option("--notes", argc, argv, i, options.notes, wrong) ||
-        file_option("--gif", argc, argv, i, options.gif, wrong)) {
+    if (value_option("--notes", "a FILE", argc, argv, i, options.notes, wrong) ||
+        value_option("--gif", "a FILE", argc, argv, i, options.gif, wrong) ||
+        value_option("--year", "a year, YYYY, or now", argc, argv, i, options.year, wrong)) {
       if (!wrong.empty()) return wrong;
     } else if (argument == "--overwrite-shots") {
       options.overwrite_shots = true;
@@ -142,6 +147,10 @@ std::string parse_options(int argc, char** argv, ReplayOptions& options) {
     } else {
       options.script = argument;
     }
+  }
+  if (!options.year.empty()) {
+    std::string wrong;
+    if (read_year_option(options.year, wrong) == 0) return wrong;
   }
   if (options.script.empty() && !options.help && !options.version) return "no SCRIPT to replay";
   return "";
@@ -227,6 +236,16 @@ int replay_main(int argc, char** argv, int (*program)()) {
                  name.c_str(), shown_name.c_str(),
                  static_cast<unsigned long long>(summary.cut_line));
   }
+
+  // A recording states its year; asked for another, it would not replay.
+  std::string ignored;
+  const int asked_year = options.year.empty() ? 0 : read_year_option(options.year, ignored);
+  if (asked_year != 0 && summary.year != 0 && asked_year != summary.year) {
+    std::fprintf(stderr, "%s: %s: the script is of the year %d, not of --year %d\n", name.c_str(),
+                 shown_name.c_str(), summary.year, asked_year);
+    return kStatusBadScript;
+  }
+  pc::ask_year(asked_year != 0 ? asked_year : summary.year);
 
   KeptTextFile notes_book;
   if (!options.notes.empty()) {

@@ -91,6 +91,11 @@ bool ScriptReader::take_line() {
   if (!message.empty()) return fail(message);
   if (!command) return true;
   const bool first = !had_command_;
+  if (command->kind == ScriptCommand::Kind::Year) {
+    if (!first || year_ != 0) return fail("year must come before every other command");
+    year_ = command->year;
+    return true;
+  }
   had_command_ = true;
   if (command->kind == ScriptCommand::Kind::NoDisplay) {
     if (!first) return fail("nodisplay must be the first command");
@@ -156,6 +161,7 @@ bool ScriptReader::run(const ScriptCommand& command) {
       add(ScriptEvent::Kind::Close);
       return true;
     case Kind::NoDisplay:
+    case Kind::Year:
       break;
   }
   return true;
@@ -225,6 +231,7 @@ bool check_script(std::istream& in, ScriptSummary& summary, std::string& error,
   if (!error.empty()) return false;
   summary.end_ms = reader.clock_ms();
   summary.no_display = reader.no_display();
+  summary.year = reader.year();
   summary.cut_line = reader.cut_line();
   in.clear();
   if (!in.seekg(0)) {

@@ -61,8 +61,10 @@ class ScriptReader {
   // The clock as far as the script has been read: once `next` has returned
   // false without an error, the clock when the last command is over.
   std::uint64_t clock_ms() const { return clock_ms_; }
-  // Whether the first command was `nodisplay`.
+  // Whether the first command (after a year line) was `nodisplay`.
   bool no_display() const { return no_display_; }
+  // The year of the year line, 0 when there is none.
+  int year() const { return year_; }
   // The number of the last line read when it had no line end, which only a
   // file that was cut short ends with; else 0.
   std::uint64_t cut_line() const { return cut_line_; }
@@ -99,6 +101,7 @@ class ScriptReader {
   std::string error_;
   bool had_command_ = false;
   bool no_display_ = false;
+  int year_ = 0;
   bool left_shift_held_ = false;
   bool right_shift_held_ = false;
 };
@@ -107,6 +110,7 @@ class ScriptReader {
 struct ScriptSummary {
   std::uint64_t end_ms = 0;  // the clock when the last command is over
   bool no_display = false;
+  int year = 0;  // of the year line; 0 when there is none
   // The last line's number when it has no line end (the file was cut), else 0.
   std::uint64_t cut_line = 0;
   // How many events there are up to the last that brings a keystroke

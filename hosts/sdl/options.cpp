@@ -1,6 +1,7 @@
 #include "hosts/sdl/options.h"
 
 #include "hosts/quoted.h"
+#include "hosts/year_option.h"
 
 namespace hosts::sdl {
 
@@ -76,7 +77,10 @@ const char* const kWindowHelp =
     "                  (replaced), as a script that veldrin-replay plays back with\n"
     "                  the same pictures and printout\n"
     "  --notes FILE    keep the day pages in FILE, a text file (made if missing):\n"
-    "                  a page opens with what it held, and Esc saves it\n"
+    "                  a page opens with what it held, and Esc saves it; it holds\n"
+    "                  pages of any years, and the calendar keeps its year's\n"
+    "  --year YYYY     a calendar of the year YYYY, 1583 to 9999, instead of 1998;\n"
+    "                  --year now is the year of today's date\n"
     "  --scale=whole   scale the picture by whole numbers only; by default\n"
     "                  (--scale=sharp) it grows between them, sharply smoothed,\n"
     "                  when the whole multiple would be under 85% of the largest\n"
@@ -99,12 +103,14 @@ const char* const kWindowHelp =
     "Exit status: 0 when the calendar ends; 1 when it cannot run (no display, no\n"
     "memory), or a page could not be saved, or what it prints or records could\n"
     "not all be written (a full disk); 2 for a bad command line, a FILE that\n"
-    "cannot be recorded to, or a notes book that is in use or cannot be read.\n";
+    "cannot be recorded to, a year out of range, or a notes book that is in use\n"
+    "or cannot be read.\n";
 
 std::string parse_window_options(int argc, const char* const* argv, WindowOptions& options) {
   options = WindowOptions{};
   bool keys_seen = false;
   bool scale_seen = false;
+  bool year_seen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--help" || argument == "-h") {
@@ -132,6 +138,15 @@ std::string parse_window_options(int argc, const char* const* argv, WindowOption
       scale_seen = true;
       const std::string why = read_scaling(value, options.scaling);
       if (!why.empty()) return why;
+      continue;
+    }
+    if (read_value_option("--year", argc, argv, i, value, error,
+                          "--year needs a year, YYYY, or now")) {
+      if (!error.empty()) return error;
+      if (year_seen) return "--year may be given only once";
+      year_seen = true;
+      options.year = read_year_option(value, error);
+      if (options.year == 0) return error;
       continue;
     }
     const ValueOption* option = nullptr;

@@ -1,5 +1,5 @@
 // veldrin's command line: --help, --version, --keys=position,
-// --record FILE, --notes FILE and --scale=whole.
+// --record FILE, --notes FILE, --year YYYY and --scale=whole.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@ struct WindowOptions {
   pc::KeyMode keys = pc::KeyMode::Character;
   std::string record_path;  // empty: no recording
   std::string notes_path;   // empty: no notes book
+  int year = 0;             // 0: none asked, the calendar's own
   Scaling scaling = Scaling::Sharp;
 };
 

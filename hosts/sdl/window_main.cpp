@@ -42,6 +42,8 @@ int window_main(int argc, char** argv, int (*program)()) {
     std::printf("veldrin %s\n", VELDRIN_VERSION);
     return 0;
   }
+  // Before the recording, which states it.
+  pc::ask_year(options.year);
   // Before the recording, which a refused book then does not replace.
   KeptTextFile notes_book;
   if (!options.notes_path.empty()) {

@@ -31,6 +31,8 @@ class PageReplay : public ReplayedInput {
   static std::unique_ptr<PageReplay> read(const std::string& recording, std::string& error);
 
   bool no_display() const override { return summary_.no_display; }
+  // The year of the recording's year line, 0 when it has none.
+  int year() const { return summary_.year; }
   // Caps Lock given before any other command is the keyboard's state as
   // the display opens, as in the runner.
   void display_opens() override;

@@ -28,6 +28,7 @@ void web_replay_main(int (*program)()) {
     web_page_replay_refused(error.c_str());
     std::exit(WebHost::kStatusBadRecording);
   }
+  pc::ask_year(replay->year());
   WebHost host(replay.get());
   std::exit(pc::run_program(host, program));
 }

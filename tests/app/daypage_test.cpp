@@ -26,7 +26,7 @@ class DayPage : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(testing_support::enter_graphics_mode(host));
-    init_calstruct();
+    init_calstruct(kOldYear);
     getmouse();
     activewindow = 2;
   }

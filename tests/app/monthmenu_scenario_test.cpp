@@ -21,7 +21,7 @@ class MonthMenuScenario : public ScenarioTest {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
-    init_calstruct();
+    init_calstruct(kOldYear);
   }
 
   // The pixels that `text` inks with its top-left corner at (x, y).

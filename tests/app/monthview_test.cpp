@@ -18,7 +18,7 @@ class MonthViewTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    init_calstruct();
+    init_calstruct(kOldYear);
   }
 
   // The inside of cell (c, r), between the grid lines.

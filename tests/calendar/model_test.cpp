@@ -1,6 +1,6 @@
-// The calendar model of 1998 and its caption tables. The months are checked
-// against the Gregorian calendar's rules, not against a copy of the model's
-// own tables.
+// The calendar model of a year and its caption tables. The months are
+// checked against the Gregorian calendar's rules and a few known dates,
+// not against a copy of the model's own tables.
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,17 @@
 
 namespace {
 
-constexpr int kYear = 1998;
 // Weekday indexes, 0 Monday to 6 Sunday.
-constexpr int kThursday = 3;
+constexpr int kMonday = 0;
 constexpr int kFriday = 4;
-constexpr int kFirstOfJanuary1998 = kThursday;
-constexpr int kFirstOfJanuary1999 = kFriday;
+constexpr int kSaturday = 5;
+constexpr int kThursday = 3;
 
 bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // Month 0 January to 11 December: thirty days have September, April, June
 // and November; February has 28, 29 in a leap year; all the rest have 31.
-int days_in_month(int month, int year) {
+int month_length(int month, int year) {
   switch (month) {
     case 1: return is_leap_year(year) ? 29 : 28;
     case 3: case 5: case 8: case 10: return 30;
@@ -31,58 +30,76 @@ int days_in_month(int month, int year) {
   }
 }
 
-// Each month starts on the weekday after the last day of the month before.
-int weekday_of_first(int month) {
-  int start = kFirstOfJanuary1998;
-  for (int m = 0; m < month; m++) start = (start + days_in_month(m, kYear)) % 7;
-  return start;
+// A year and the weekday of its 1st of January, as the almanacs have it.
+struct YearCase {
+  int year;
+  int first_of_january;
+};
+
+void PrintTo(const YearCase& c, std::ostream* os) { *os << c.year; }
+
+const YearCase kYears[] = {
+    {1998, kThursday}, {1583, kSaturday}, {1600, kSaturday}, {1700, kFriday},
+    {1900, kMonday},   {2000, kSaturday}, {2027, kFriday},   {2028, kSaturday},
+    {2100, kFriday},   {9999, kFriday},
+};
+
+class InitCalstructTest : public ::testing::TestWithParam<YearCase> {};
+
+TEST_P(InitCalstructTest, FillsEachMonthByTheRulesAndClearsAll31Records) {
+  const YearCase& c = GetParam();
+  for (month_typ& month : calendar.month) {
+    for (daypg_typ& record : month.day) {
+      record.active = 5;
+      record.numpages = 9;
+    }
+  }
+  init_calstruct(c.year);
+  EXPECT_EQ(calendar_year(), c.year);
+  // Each month starts on the weekday after the last day of the month before.
+  int start = c.first_of_january;
+  for (int m = 0; m < 12; m++) {
+    const month_typ& month = calendar.month[m];
+    EXPECT_EQ(month.start, start) << caltext[m + 1];
+    EXPECT_EQ(month.numdays, month_length(m, c.year)) << caltext[m + 1];
+    start = (start + month_length(m, c.year)) % 7;
+    for (int d = 0; d < 31; d++) {
+      EXPECT_EQ(month.day[d].active, 0) << caltext[m + 1] << " record " << d;
+      EXPECT_EQ(month.day[d].numpages, 0) << caltext[m + 1] << " record " << d;
+      EXPECT_EQ(month.day[d].page, nullptr) << caltext[m + 1] << " record " << d;
+    }
+    // Every month fits six weeks of seven days.
+    EXPECT_LE(month.start + month.numdays, 6 * 7);
+  }
+  // The next year starts where this one leaves off.
+  if (c.year < 9999) {
+    init_calstruct(c.year + 1);
+    EXPECT_EQ(calendar.month[0].start, start) << "the 1st of January " << c.year + 1;
+  }
+  // The credit string names the year.
+  init_calstruct(c.year);
+  ASSERT_NE(calendar.header, nullptr);
+  EXPECT_EQ(std::string(calendar.header), "Veldrin desk calendar for " + std::to_string(c.year));
 }
 
-class InitCalstructTest : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Years, InitCalstructTest, ::testing::ValuesIn(kYears),
+                         [](const auto& info) { return std::to_string(info.param.year); });
 
-TEST_P(InitCalstructTest, FillsTheMonthAndClearsAll31Records) {
-  const int m = GetParam();
-  month_typ& month = calendar.month[m];
-  for (daypg_typ& record : month.day) {
-    record.active = 5;
-    record.numpages = 9;
-  }
-  init_calstruct();
-  EXPECT_EQ(month.start, weekday_of_first(m));
-  EXPECT_EQ(month.numdays, days_in_month(m, kYear));
-  for (int d = 0; d < 31; d++) {
-    EXPECT_EQ(month.day[d].active, 0) << "record " << d;
-    EXPECT_EQ(month.day[d].numpages, 0) << "record " << d;
-    EXPECT_EQ(month.day[d].page, nullptr) << "record " << d;
-  }
-  // Every month fits six weeks of seven days.
-  EXPECT_LE(month.start + month.numdays, 6 * 7);
-}
-
-INSTANTIATE_TEST_SUITE_P(Months, InitCalstructTest, ::testing::Range(0, 12),
-                         [](const auto& info) { return std::string(caltext[info.param + 1]); });
-
-TEST(CalendarModel, TheYearHas365DaysAndEndsTheDayBeforeAFriday) {
-  init_calstruct();
+TEST(CalendarModel, The1998OfTheOldProgramHas365DaysFromAThursday) {
+  init_calstruct(kOldYear);
   int total = 0;
   for (const month_typ& month : calendar.month) total += month.numdays;
-  EXPECT_EQ(total, 365) << kYear << " is a common year";
-  const month_typ& december = calendar.month[11];
-  EXPECT_EQ((december.start + december.numdays) % 7, kFirstOfJanuary1999);
+  EXPECT_EQ(total, 365) << "1998 is a common year";
+  EXPECT_EQ(calendar.month[0].start, kThursday);
+  EXPECT_EQ(std::string(calendar.header), "Veldrin desk calendar for 1998");
 }
 
 TEST(CalendarModel, InitLeavesExistingPagesWhereTheyAre) {
   ppage page{};
   calendar.month[3].day[2].page = &page;
-  init_calstruct();
+  init_calstruct(kOldYear);
   EXPECT_EQ(calendar.month[3].day[2].page, &page);
   calendar.month[3].day[2].page = nullptr;
-}
-
-TEST(CalendarModel, HeaderIsACreditString) {
-  init_calstruct();
-  ASSERT_NE(calendar.header, nullptr);
-  EXPECT_GT(std::string(calendar.header).size(), 0u);
 }
 
 TEST(CaptionTables, TitleThenMonthNames) {
@@ -103,13 +120,14 @@ TEST(CaptionTables, DayNumbersWithoutLeadingZero) {
 }
 
 struct DateCase {
+  int year;
   int month;
   int day_index;
   const char* weekday;
 };
 
 void PrintTo(const DateCase& c, std::ostream* os) {
-  *os << datenums[c.day_index] << ' ' << caltext[c.month + 1];
+  *os << datenums[c.day_index] << ' ' << caltext[c.month + 1] << ' ' << c.year;
 }
 
 class WeekdayOfADay : public ::testing::TestWithParam<DateCase> {};
@@ -117,19 +135,22 @@ class WeekdayOfADay : public ::testing::TestWithParam<DateCase> {};
 // The weekday index of day index d is (start + d) mod 7, named by `days`.
 TEST_P(WeekdayOfADay, FollowsTheMonthsStart) {
   const DateCase& c = GetParam();
-  init_calstruct();
+  init_calstruct(c.year);
+  ASSERT_LT(c.day_index, calendar.month[c.month].numdays);
   EXPECT_STREQ(days[(calendar.month[c.month].start + c.day_index) % 7], c.weekday);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dates, WeekdayOfADay,
-                         ::testing::Values(DateCase{0, 0, "Thursday"}, DateCase{0, 7, "Thursday"},
-                                           DateCase{0, 11, "Monday"}, DateCase{1, 27, "Saturday"},
-                                           DateCase{5, 0, "Monday"}, DateCase{8, 0, "Teusday"},
-                                           DateCase{8, 29, "Wednesday"},
-                                           DateCase{11, 30, "Thursday"}),
-                         [](const ::testing::TestParamInfo<DateCase>& info) {
-                           return std::string(caltext[info.param.month + 1]) +
-                                  datenums[info.param.day_index];
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Dates, WeekdayOfADay,
+    ::testing::Values(DateCase{1998, 0, 0, "Thursday"}, DateCase{1998, 0, 7, "Thursday"},
+                      DateCase{1998, 0, 11, "Monday"}, DateCase{1998, 1, 27, "Saturday"},
+                      DateCase{1998, 5, 0, "Monday"}, DateCase{1998, 8, 0, "Teusday"},
+                      DateCase{1998, 8, 29, "Wednesday"}, DateCase{1998, 11, 30, "Thursday"},
+                      DateCase{2027, 0, 4, "Teusday"}, DateCase{2028, 1, 28, "Teusday"},
+                      DateCase{2000, 1, 28, "Teusday"}, DateCase{1969, 6, 20, "Monday"}),
+    [](const ::testing::TestParamInfo<DateCase>& info) {
+      return std::string(caltext[info.param.month + 1]) + datenums[info.param.day_index] + "_" +
+             std::to_string(info.param.year);
+    });
 
 }  // namespace

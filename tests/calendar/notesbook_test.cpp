@@ -24,7 +24,7 @@ struct Page {
 
 class NotesBook : public ::testing::Test {
  protected:
-  void SetUp() override { init_calstruct(); }
+  void SetUp() override { init_calstruct(kOldYear); }
 
   static ::testing::AssertionResult holds_only(const notesbook_typ& book,
                                                const std::vector<Page>& pages) {
@@ -138,8 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoClosingMarks", "== 1998-01-05 Monday\n", "line 1: " + kForm},
         BadCase{"ATextLineThatStartsLikeAHeading", "== 1998-01-05 Monday ==\nok\n==oops\n",
                 "line 3: " + kForm},
-        BadCase{"AnotherYear", "== 1998-01-05 Monday ==\nx\n== 1999-01-01 Friday ==\n",
-                "line 3: the calendar keeps 1998 only, not 1999"},
+        BadCase{"AnotherYearsWrongWeekday",
+                "== 1998-01-05 Monday ==\nx\n== 1999-01-01 Thursday ==\ny\n",
+                "line 3: 1999-01-01 is a Friday, not \"Thursday\""},
+        BadCase{"AnotherYearsNoSuchDay", "== 2027-02-29 Monday ==\n",
+                "line 1: 2027-02-29 is not a date"},
+        BadCase{"YearZero", "== 0000-01-01 Saturday ==\n", "line 1: 0000-01-01 is not a date"},
+        BadCase{"AnotherYearsBadHeading", "== 2027-01-01 Friday ==\nok\n==oops\n",
+                "line 3: " + kForm},
+        BadCase{"TextBeforeAnotherYearsHeading", "hello\n== 2027-01-01 Friday ==\n",
+                "line 1: text before the first date heading"},
         BadCase{"NoSuchDay", "== 1998-02-29 Sunday ==\n", "line 1: 1998-02-29 is not a date"},
         BadCase{"NoSuchMonth", "== 1998-13-01 Monday ==\n", "line 1: 1998-13-01 is not a date"},
         BadCase{"DayZero", "== 1998-01-00 Monday ==\n", "line 1: 1998-01-00 is not a date"},
@@ -180,6 +188,85 @@ TEST_F(NotesBook, IsWrittenInDateOrderWithItsEscapes) {
             "\\\\ and \\\\\n");
   clear_notes_book(&book);
   EXPECT_EQ(write_notes_book(&book), "");
+}
+
+// A book with sections of other years, read in the model's year: the
+// pages of that year, and the text written back after `change` (a page of
+// that year given new text).
+struct YearsCase {
+  const char* name;
+  int year;
+  std::string text;
+  std::vector<Page> pages;
+  Page change;
+  std::string written;
+};
+
+void PrintTo(const YearsCase& c, std::ostream* os) { *os << c.name; }
+
+class BookOfYears : public NotesBook, public ::testing::WithParamInterface<YearsCase> {};
+
+TEST_P(BookOfYears, ReadsItsYearAndKeepsEveryOtherAsItStands) {
+  const YearsCase& c = GetParam();
+  init_calstruct(c.year);
+  std::string error;
+  ASSERT_EQ(read_notes_book(c.text, &book, &error), 1) << error;
+  EXPECT_TRUE(holds_only(book, c.pages));
+  book.page[c.change.month][c.change.day] = c.change.text;
+  const std::string written = write_notes_book(&book);
+  EXPECT_EQ(written, c.written);
+  notesbook_typ again;
+  ASSERT_EQ(read_notes_book(written, &again, &error), 1) << error;
+  EXPECT_EQ(write_notes_book(&again), written);
+}
+
+// Two years' sections, written as a person might: CR LF, blanks, no
+// blank line after the last.
+const std::string k1998 =
+    "== 1998-01-05 Monday ==\r\nDentist at 10\r\n\r\n   \r\n"
+    "== 1998-05-01 Friday ==\nMay Day  \\\n";
+const std::string k2028 = "== 2028-02-29 Tuesday ==\nleap day\n\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, BookOfYears,
+    ::testing::Values(
+        YearsCase{"ALaterYearAfterTheEarlierOnes", 2027, k1998 + "\n== 2027-01-01 Friday ==\nnew\n",
+                  {{0, 0, "new"}}, {0, 1, "second"},
+                  k1998 + "\n== 2027-01-01 Friday ==\nnew\n\n== 2027-01-02 Saturday ==\nsecond\n"},
+        YearsCase{"AFirstPageBetweenTwoYears", 2027, k1998 + "\n" + k2028, {}, {0, 0, "new"},
+                  k1998 + "\n== 2027-01-01 Friday ==\nnew\n\n" + k2028},
+        YearsCase{"BehindASectionWithoutALineEnd", 2027, "== 1998-01-05 Monday ==\nlast", {},
+                  {11, 30, "end"}, "== 1998-01-05 Monday ==\nlast\n\n== 2027-12-31 Friday ==\nend\n"},
+        YearsCase{"TheLastPageOfItsYearTakenOut", 2028,
+                  k1998 + "\n" + k2028 + "== 2030-01-01 Tuesday ==\nlater\n",
+                  {{1, 28, "leap day"}}, {1, 28, ""},
+                  k1998 + "\n== 2030-01-01 Tuesday ==\nlater\n"},
+        YearsCase{"The1998OfTheOldProgram", 1998, k1998 + "\n" + k2028,
+                  {{0, 4, "Dentist at 10"}, {4, 0, "May Day  "}}, {0, 4, "Dentist at 11"},
+                  "== 1998-01-05 Monday ==\nDentist at 11\n\n== 1998-05-01 Friday ==\n"
+                  "May Day  \\\n\n" + k2028},
+        YearsCase{"OtherYearsOutOfOrderGoToTheirSide", 2027,
+                  k2028 + "== 2027-03-01 Monday ==\nmine\n\n" + k1998, {{2, 0, "mine"}},
+                  {2, 0, "changed"},
+                  k1998 + "\n== 2027-03-01 Monday ==\nchanged\n\n" + k2028}),
+    [](const ::testing::TestParamInfo<YearsCase>& info) { return std::string(info.param.name); });
+
+TEST_F(NotesBook, EachYearHasItsOwnDaysAndHeadings) {
+  init_calstruct(2028);
+  std::string error;
+  ASSERT_EQ(read_notes_book("== 2028-02-29 Tuesday ==\nleap\n", &book, &error), 1) << error;
+  EXPECT_TRUE(holds_only(book, {{1, 28, "leap"}}));
+  EXPECT_EQ(notes_heading(1, 28), "== 2028-02-29 Tuesday ==");
+  EXPECT_EQ(notes_heading(0, 0), "== 2028-01-01 Saturday ==");
+  init_calstruct(2027);
+  EXPECT_EQ(read_notes_book("== 2027-02-29 Monday ==\n", &book, &error), 0);
+  EXPECT_EQ(error, "line 1: 2027-02-29 is not a date");
+  // Two sections of one date of another year are its run's to refuse.
+  ASSERT_EQ(read_notes_book("== 2028-02-29 Tuesday ==\na\n== 2028-02-29 Tuesday ==\nb\n", &book,
+                            &error),
+            1)
+      << error;
+  EXPECT_TRUE(holds_only(book, {}));
 }
 
 // Random books of pages the editor can write: lines of the characters of
