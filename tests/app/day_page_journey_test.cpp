@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "pc/null_host.h"
 #include "tests/app/journey.h"
@@ -33,8 +34,11 @@ class DayPageJourney : public ::testing::Test {
     ASSERT_TRUE(testing_support::enter_graphics_mode(host));
   }
 
-  ReplayResult run(const std::string& script) {
-    return testing_support::run_script(VELDRIN_REPLAY, script, &dir);
+  ReplayResult run(const std::string& script, const std::vector<std::string>& arguments = {}) {
+    testing_support::RunOptions options;
+    options.arguments = arguments;
+    return testing_support::run_script(VELDRIN_REPLAY, script, &dir,
+                                       testing_support::Output::Captured, options);
   }
 
   Screenshot shot(const std::string& name) const {
@@ -85,6 +89,7 @@ struct HeadingCase {
   int month;
   int day_index;
   const char* heading;
+  int year = 1998;  // asked for with --year unless 1998
 };
 
 void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.heading; }
@@ -93,8 +98,11 @@ class Heading : public DayPageJourney, public ::testing::WithParamInterface<Head
 
 TEST_P(Heading, NamesTheWeekdayMonthDayAndYear) {
   const HeadingCase& c = GetParam();
-  const ReplayResult r =
-      run(open_day_page(c.month, c.day_index) + "key esc\nshot page.png\nclick right\n");
+  std::vector<std::string> arguments;
+  if (c.year != 1998) arguments = {"--year", std::to_string(c.year)};
+  const ReplayResult r = run(
+      open_day_page(c.month, c.day_index, c.year) + "key esc\nshot page.png\nclick right\n",
+      arguments);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kSeeds);
   const Screenshot s = shot("page.png");
@@ -108,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(Dates, Heading,
                          ::testing::Values(HeadingCase{0, 0, "Thursday January 1, 1998"},
                                            HeadingCase{11, 30, "Thursday December 31, 1998"},
                                            HeadingCase{8, 0, "Teusday September 1, 1998"},
-                                           HeadingCase{8, 29, "Wednesday September 30, 1998"}));
+                                           HeadingCase{8, 29, "Wednesday September 30, 1998"},
+                                           HeadingCase{0, 0, "Friday January 1, 2027", 2027},
+                                           HeadingCase{1, 28, "Teusday February 29, 2028", 2028},
+                                           HeadingCase{8, 29, "Friday September 30, 1583", 1583},
+                                           HeadingCase{11, 30, "Friday December 31, 9999", 9999}));
 
 TEST_F(DayPageJourney, ALaterDateOnTheSameWeekdayGetsAFreshPage) {
   const ReplayResult r = run(open_day_page(0, 4) + "type five\nkey esc\nshot fifth.png\n" +

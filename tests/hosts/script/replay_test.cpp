@@ -143,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "runner: unknown option \"--help=1\"\n" + kTryHelp},
         CommandLineCase{{"runner", "--versions"}, 2, "",
                         "runner: unknown option \"--versions\"\n" + kTryHelp},
+        CommandLineCase{{"runner", "--year", "1582", "a"}, 2, "",
+                        "runner: --year takes a year from 1583 to 9999 (the Gregorian calendar, "
+                        "four digits) or now, not \"1582\"\n" + kTryHelp},
+        CommandLineCase{{"runner", "a", "--year"}, 2, "",
+                        "runner: --year needs a year, YYYY, or now\n" + kTryHelp},
+        CommandLineCase{{"runner", "--year=2027", "--year=2028", "a"}, 2, "",
+                        "runner: --year may be given only once\n" + kTryHelp},
         CommandLineCase{{"runner", "--version"}, 0, "veldrin-replay " VELDRIN_VERSION "\n", ""},
         CommandLineCase{{"runner", "a", "--version"}, 0, "veldrin-replay " VELDRIN_VERSION "\n",
                         ""}));

@@ -21,6 +21,7 @@ struct Script {
   std::vector<ScriptEvent> events;
   std::uint64_t end_ms = 0;
   bool no_display = false;
+  int year = 0;
 };
 
 // Reads the script's events in full; false with `error` at a bad line.
@@ -32,6 +33,7 @@ bool read_script(std::istream& in, Script& script, std::string& error) {
   error = reader.error();
   script.end_ms = reader.clock_ms();
   script.no_display = reader.no_display();
+  script.year = reader.year();
   return error.empty();
 }
 
@@ -65,7 +67,8 @@ std::string describe(const ScriptEvent& e) {
 std::string describe(const Script& script) {
   std::string text;
   for (const ScriptEvent& e : script.events) text += describe(e) + "\n";
-  return text + "end " + std::to_string(script.end_ms) + (script.no_display ? " nodisplay" : "");
+  return text + "end " + std::to_string(script.end_ms) + (script.no_display ? " nodisplay" : "") +
+         (script.year != 0 ? " year " + std::to_string(script.year) : "");
 }
 
 struct GoodCase {
@@ -129,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"close", "0 close\nend 0"},
         GoodCase{"nodisplay\nwait 4", "end 4 nodisplay"},
         GoodCase{"# comments may come first\nnodisplay", "end 0 nodisplay"},
+        // A recording of another year says so before its first command.
+        GoodCase{"# recorded\nyear 2027\nnodisplay\nwait 4", "end 4 nodisplay year 2027"},
+        GoodCase{"year 1583\nclose", "0 close\nend 0 year 1583"},
+        GoodCase{"year 9999 # the last", "end 0 year 9999"},
         GoodCase{"wait 3\r\nmove 1 1\r\n", "3 move 1 1\nend 3"}));
 
 struct KeyNameCase {
@@ -198,6 +205,8 @@ struct BadCase {
 const std::string kNotPlain =
     " is not a plain file name in the current folder (no \"/\", and not starting with \".\" "
     "or \"-\")";
+
+const std::string kYears = "a year from 1583 to 9999 (the Gregorian calendar, four digits)";
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.script); }
 
@@ -276,6 +285,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"wait 1\nnodisplay", "line 2: nodisplay must be the first command"},
         BadCase{"nodisplay\nnodisplay", "line 2: nodisplay must be the first command"},
         BadCase{"nodisplay 1", "line 1: usage: nodisplay"},
+        BadCase{"wait 1\nyear 2027", "line 2: year must come before every other command"},
+        BadCase{"nodisplay\nyear 2027", "line 2: year must come before every other command"},
+        BadCase{"year 2027\nyear 2027", "line 2: year must come before every other command"},
+        BadCase{"year", "line 1: usage: year YYYY"},
+        BadCase{"year 2027 2028", "line 1: usage: year YYYY"},
+        BadCase{"year 1582", "line 1: \"1582\" is not " + kYears},
+        BadCase{"year 10000", "line 1: \"10000\" is not " + kYears},
+        BadCase{"year 02027", "line 1: \"02027\" is not " + kYears},
+        BadCase{"year -2027", "line 1: \"-2027\" is not " + kYears},
+        BadCase{"year now", "line 1: \"now\" is not " + kYears},
         // What a bad line's message quotes is short and holds no byte that
         // a terminal would act on: a terminal title sequence, a NUL byte, a
         // quote and a backslash, a long word, one cut inside an escape.

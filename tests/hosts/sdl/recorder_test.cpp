@@ -123,6 +123,29 @@ TEST_F(RecorderTest, NoDisplayIsWrittenOnlyAsTheFirstCommand) {
   }
 }
 
+// A recording of a year asked for says so before its first command, and
+// its reader reads the year back; one of no year asked has no such line.
+TEST_F(RecorderTest, StatesTheYearAskedForBeforeEveryCommand) {
+  for (const int year : {0, 2027}) {
+    SCOPED_TRACE(year);
+    pc::reset_machine();
+    pc::ask_year(year);
+    LinesSink sink;
+    hosts::Recorder recorder(sink);
+    recorder.no_display();
+    recorder.finish();
+    EXPECT_EQ(sink.commands(), year != 0 ? "year 2027\nnodisplay\n" : "nodisplay\n");
+    std::istringstream in(sink.text);
+    hosts::script::ScriptReader reader(in);
+    hosts::script::ScriptEvent event;
+    while (reader.next(event)) {
+    }
+    EXPECT_EQ(reader.error(), "");
+    EXPECT_EQ(reader.year(), year);
+    EXPECT_TRUE(reader.no_display());
+  }
+}
+
 // Once the sink takes no more, the recorder offers it nothing more.
 TEST_F(RecorderTest, StopsWhenItsSinkStops) {
   LinesSink sink(3);

@@ -660,6 +660,8 @@ struct CommandLineCase {
 };
 
 const std::string kTry = "Try \"veldrin --help\" for more.\n";
+const std::string kYearRange =
+    "--year takes a year from 1583 to 9999 (the Gregorian calendar, four digits) or now, not ";
 
 class CommandLine : public NoDisplay, public ::testing::WithParamInterface<CommandLineCase> {};
 
@@ -722,7 +724,16 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--record", "/dev/full"}, 2, "",
                         "veldrin: cannot record to \"/dev/full\": not a regular file\n"},
         CommandLineCase{{"--record", "."}, 2, "",
-                        "veldrin: cannot record to \".\": Is a directory\n"}));
+                        "veldrin: cannot record to \".\": Is a directory\n"},
+        CommandLineCase{{"--year", "2027", "--help"}, 0, "Usage: veldrin", ""},
+        CommandLineCase{{"--year=now", "--help"}, 0, "Usage: veldrin", ""},
+        CommandLineCase{{"--year"}, 2, "", "veldrin: --year needs a year, YYYY, or now\n" + kTry},
+        CommandLineCase{{"--year", "1582"}, 2, "", "veldrin: " + kYearRange + "\"1582\"\n" + kTry},
+        CommandLineCase{{"--year=10000"}, 2, "", "veldrin: " + kYearRange + "\"10000\"\n" + kTry},
+        CommandLineCase{{"--year", "+2027"}, 2, "", "veldrin: " + kYearRange + "\"+2027\"\n" + kTry},
+        CommandLineCase{{"--year", "Now"}, 2, "", "veldrin: " + kYearRange + "\"Now\"\n" + kTry},
+        CommandLineCase{{"--year=2027", "--year=2027"}, 2, "",
+                        "veldrin: --year may be given only once\n" + kTry}));
 
 // A FIFO would block the calendar as soon as its reader stops reading (or
 // before the window opens, with no reader): refused at once, either way.
@@ -742,6 +753,7 @@ TEST_F(NoDisplay, TheHelpNamesTheKeptKeysAndTheExitStatuses) {
   auto calendar = start(VELDRIN, Process::Input::DevNull, {}, {"--help"});
   EXPECT_EQ(calendar->wait_for_exit(), 0);
   for (const char* part : {"--keys=position", "\n  --record FILE ", "\n  --notes FILE ",
+                           "\n  --year YYYY ",
                            "\n  --scale=whole ", "--version", "Alt+Enter", "Ctrl+F5",
                            "Ctrl+V, Shift+Insert", "Exit status", "veldrin-replay"}) {
     EXPECT_NE(calendar->out().find(part), std::string::npos) << part;
