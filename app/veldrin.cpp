@@ -1,5 +1,8 @@
 #include "app/veldrin.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "calendar/appstate.h"
 #include "app/daypage.h"
 #include "app/keptpages.h"
@@ -94,7 +97,15 @@ void respond_mouse() {
 int veldrin_main() {
   int done = 0;
 
-  init_calstruct(pc::asked_year() != 0 ? pc::asked_year() : kOldYear);
+  // The hosts ask only for years of four digits, which every heading and
+  // date of the program has room for; any other is refused the same way.
+  const int year = pc::asked_year() != 0 ? pc::asked_year() : kOldYear;
+  if (year < 1 || year > 9999) {
+    std::fprintf(stderr, "%s: the calendar cannot show the year %d\n",
+                 program_invocation_short_name, year);
+    return 2;
+  }
+  init_calstruct(year);
   if (open_kept_pages() != 0) return 2;
   setvideo16();
   paint_desktop();

@@ -19,7 +19,8 @@
 
 namespace {
 
-int run(const std::string& text, std::size_t heap_limit = pc::FarHeap::kUnlimited) {
+int run(const std::string& text, std::size_t heap_limit = pc::FarHeap::kUnlimited,
+        int year = 0) {
   auto in = std::make_unique<std::istringstream>(text);
   hosts::script::ScriptSummary summary;
   std::string error;
@@ -29,6 +30,7 @@ int run(const std::string& text, std::size_t heap_limit = pc::FarHeap::kUnlimite
   }
   pc::reset_machine();
   pc::machine().heap.set_limit(heap_limit);
+  pc::ask_year(year);
   hosts::script::ScriptHost host(std::move(in), summary, [] {
     std::fprintf(stderr, "the script ended while the program was still running\n");
     std::exit(3);
@@ -88,6 +90,15 @@ TEST_F(InProcessDeathTest, NoBlockForTheSavedRegionEndsWithStatusOne) {
 // script holds no key, so the wait for one returns at once.
 TEST_F(InProcessDeathTest, GraphicsFailureEndsWithStatusOne) {
   EXPECT_EXIT(run("nodisplay\nwait 20\n"), ::testing::ExitedWithCode(1), "");
+}
+
+// A year with more than four digits has no room in the headings: the
+// program refuses it before graphics mode, as the hosts refuse it first.
+TEST_F(InProcessDeathTest, AYearBeyondFourDigitsIsRefusedWithStatusTwo) {
+  EXPECT_EXIT(std::exit(run(kOpenAndEnd, pc::FarHeap::kUnlimited, 10000)),
+              ::testing::ExitedWithCode(2), "the calendar cannot show the year 10000\n");
+  EXPECT_EXIT(std::exit(run(kOpenAndEnd, pc::FarHeap::kUnlimited, 9999)),
+              ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

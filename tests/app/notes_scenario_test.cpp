@@ -43,9 +43,10 @@ class NotesBookJourney : public ScenarioTest {
     ScenarioTest::TearDown();
   }
 
-  const Replay& run(const std::string& script, bool heed_permissions = false) {
+  const Replay& run(const std::string& script, bool heed_permissions = false, int year = 0) {
     testing_support::RunOptions options;
     options.arguments = {"--notes", book_};
+    if (year != 0) options.arguments.insert(options.arguments.end(), {"--year", std::to_string(year)});
     options.heed_permissions = heed_permissions;
     Replay replay;
     replay.result = testing_support::run_script(VELDRIN_REPLAY, script, &replay.dir,
@@ -182,6 +183,34 @@ TEST_F(NotesBookJourney, ClosingTheWindowWhileWritingKeepsThePage) {
   ASSERT_EQ(r.result.status, 0) << r.result.err;
   EXPECT_EQ(r.result.out, "last one\nfuku\nshit man");
   EXPECT_EQ(book(), "== 1998-12-31 Thursday ==\nlast one\n");
+}
+
+// One book keeps the pages of every year: each run shows and saves its
+// own year's, and every other year's sections stay as they were, byte for
+// byte, however they were written.
+TEST_F(NotesBookJourney, EachYearsRunShowsAndSavesItsOwnPagesOfOneBook) {
+  const std::string of1998 = "== 1998-01-05 Monday ==\r\nDentist at 10\r\n\r\n\r\n";
+  const std::string of2028 = "== 2028-02-29 Tuesday ==\nleap   \\\n";
+  write_book(of1998 + "== 2027-01-01 Friday ==\nNew year\n\n" + of2028);
+
+  const Replay& in2027 = run(open_day_page(0, 0, 2027) + "type  2027\nkey esc\nwait 100\n" +
+                                 press_note_button(0, 4, 2027) + "key esc\n" + kEnd,
+                             false, 2027);
+  ASSERT_EQ(in2027.result.status, 0) << in2027.result.err;
+  EXPECT_EQ(in2027.result.out, std::string("New year 2027\nfuku\nshit man") + kSeeds)
+      << "the 5th of January 2027 has no page, although 1998's has";
+  EXPECT_EQ(book(), of1998 + "== 2027-01-01 Friday ==\nNew year 2027\n\n" + of2028);
+
+  const Replay& in1998 = run(open_day_page(0, 4) + "type , 11 now\nkey esc\nwait 100\n" +
+                             press_note_button(0, 0) + "key esc\n" + kEnd);
+  ASSERT_EQ(in1998.result.status, 0) << in1998.result.err;
+  EXPECT_EQ(in1998.result.out, std::string("Dentist at 10, 11 now\nfuku\nshit man") + kSeeds);
+  EXPECT_EQ(book(), "== 1998-01-05 Monday ==\nDentist at 10, 11 now\n\n"
+                    "== 2027-01-01 Friday ==\nNew year 2027\n\n" + of2028);
+
+  const Replay& in2028 = run(open_day_page(1, 28, 2028) + "key esc\n" + kEnd, false, 2028);
+  ASSERT_EQ(in2028.result.status, 0) << in2028.result.err;
+  EXPECT_EQ(in2028.result.out, "leap   \nfuku\nshit man");
 }
 
 struct DamagedCase {
