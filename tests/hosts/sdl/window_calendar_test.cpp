@@ -332,6 +332,26 @@ TEST_F(RecordedSession, ReplaysWithTheSamePicturesAndPrintout) {
   expect_replay_is_the_session(3);
 }
 
+// A calendar of a leap year: February has its 29th, whose page opens; the
+// recording states the year, so its replay runs in it unasked.
+TEST_F(RecordedSession, OfAnotherYearReplaysInItsYear) {
+  constexpr int kFebruary2028Start = 1;  // Tuesday
+  open_recorded({}, {"--year", "2028"});
+  choose_month(2);
+  open_day(kFebruary2028Start, 28);
+  type_into({"a", "b"}, cell(1, 0));
+  screenshot_here();
+  ASSERT_TRUE(calendar().keys({"Escape"}));
+  ASSERT_TRUE(calendar().output_holds("ab\nfuku\nshit man")) << calendar().process().out();
+  ASSERT_TRUE(calendar().move_to(300, 300));
+  end_with_right_click();
+
+  const std::string script = recording();
+  const std::string second_line = script.substr(script.find('\n') + 1, 10);
+  EXPECT_EQ(second_line, "year 2028\n") << script;
+  expect_replay_is_the_session(1);
+}
+
 // Keys typed while the calendar is not running (stopped, as a loaded
 // machine may leave it) wait together; each still takes the Caps Lock
 // state it was typed with, and the recording says the same.
