@@ -12,8 +12,10 @@
 // place changed or its shape was drawn, write(fd, bytes) for what
 // the program writes, saveShot(rgba, name) for a screenshot the host took,
 // pasteProgress(message, typing) when the latest paste's message changed
-// (typing while keystrokes are still to go). `run.byCharacter` asks for
-// keys typed by character rather than by position.
+// (typing while keystrokes are still to go), yearRange(first, last) for
+// the years the program can show, yearRefused(message) for a year it
+// cannot. `run.byCharacter` asks for keys typed by character rather than
+// by position; `run.year` is the year asked for (0 none, -1 this year).
 // A recorded run (`run.recording`) hands view.recordLine(line) each line
 // of the recording and view.recordingEnded() when it is whole. A run that
 // replays `run.replayBytes` (a recording's file, for the replay module)
@@ -51,6 +53,9 @@ function createHostSide(view, run) {
     write: view.write,
     recording: Boolean(run.recording),
     byCharacter: Boolean(run.byCharacter),
+    year: run.year || 0,
+    yearRange: view.yearRange,
+    yearRefused: view.yearRefused,
     replayBytes: run.replayBytes || null,
     saveShot: view.saveShot,
     pasteProgress: view.pasteProgress,

@@ -61,6 +61,7 @@
     say: (sentence) => say(sentence, !run),
   });
   const notes = createNotes({ element, restart: (options) => restart(options) });
+  const years = createYears({ element, restart: (options) => restart(options) });
 
   // ---- The picture's place (screen.js).
 
@@ -81,6 +82,7 @@
     };
     recordings.started(run, options);
     run.byCharacter = !run.replay && keyboard.byCharacter();
+    run.year = run.replay ? 0 : years.forRun();
     run.side = createHostSide({
       ...recordings.view(run),
       picture,
@@ -88,6 +90,8 @@
       write,
       saveShot,
       pasteProgress: keyboard.pasteProgress,
+      yearRange: years.range,
+      yearRefused: (sentence) => years.refused(run, sentence),
       // The keys' focus is taken in the frame after: focusing brings the
       // page's style up to date at once, which the frame does anyway, and
       // the program's first picture is not kept waiting for it.
@@ -204,7 +208,7 @@
     hidePointer();
     afterFirstPicture();
     const sentence = recordings.ended(finished);
-    if (!nextRun) nextRun = notes.nextRun(finished);
+    if (!nextRun) nextRun = notes.nextRun(finished) || years.nextRun(finished);
     if (nextRun) {
       const options = nextRun;
       nextRun = null;

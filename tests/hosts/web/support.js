@@ -61,12 +61,12 @@ async function until(condition, what, limitMs = 10000) {
 
 // The replay runner on `script`, with its screenshots by name; given
 // `notes`, the text of a notes book, on that book in notes.txt, whose text
-// after the run is `notes` of the result.
-function replay(script, { notes } = {}) {
+// after the run is `notes` of the result; `args`, options before them all.
+function replay(script, { notes, args: options = [] } = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'veldrin-web-replay-'));
   try {
     fs.writeFileSync(path.join(folder, 'journey.txt'), script);
-    const args = ['journey.txt'];
+    const args = [...options, 'journey.txt'];
     if (notes !== undefined) {
       fs.writeFileSync(path.join(folder, 'notes.txt'), notes);
       args.unshift('--notes', 'notes.txt');
