@@ -104,3 +104,19 @@ test('a year the program cannot show is refused with its sentence, and 1998 show
     await januaryIs(calendar, replay(JANUARY).shots['january.png'], 'January of 1998');
   });
 });
+
+test('a recording of another year replays in the page in its year, unasked', async () => {
+  const journey = ['year 2027', 'wait 20', 'move 140 30', 'click left', 'move 125 52', 'wait 5',
+                   'click left', 'wait 150'].join('\n') + '\n';
+  const reference = replay(journey + 'shot january.png\n');
+  assert.equal(reference.status, 3, reference.err);
+  await withPage(async (calendar) => {
+    await calendar.page.locator('#replay-speed').selectOption('0');
+    await calendar.page.locator('#recording-file').setInputFiles(
+      { name: 'journey.txt', mimeType: 'text/plain', buffer: Buffer.from(journey) });
+    await calendar.untilState('ended');
+    assert.equal(differingFromShot(await canvasIndexes(calendar), reference.shots['january.png']), 0,
+                 'canvas pixels that differ from the runner\'s January of 2027');
+    assert.equal(await calendar.page.locator('#year-choice').inputValue(), '', 'the choice stays');
+  });
+});
