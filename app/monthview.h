@@ -1,4 +1,4 @@
-// The month view: a month of 1998 as a grid of weekday columns and week
+// The month view: a month of the model's year as a grid of weekday columns and week
 // rows inside the application area, with a note button in each day's cell.
 #pragma once
 
