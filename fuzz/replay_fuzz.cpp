@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string error;
   if (!hosts::script::check_script(*script, summary, error)) __builtin_trap();
   pc::reset_machine();
+  pc::ask_year(summary.year);
   hosts::script::ScriptHost host(
       std::move(script), summary, [] { throw ProgramKeptRunning{}; },
       [](const std::string& failure) {
