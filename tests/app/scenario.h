@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/support/replay_run.h"
 #include "tests/gfx/screen_test.h"
@@ -17,9 +18,14 @@ struct Replay {
   }
 };
 
-inline Replay replay(const std::string& script) {
+// The script replayed, with `arguments` given before its name (--year
+// 2027, say).
+inline Replay replay(const std::string& script, const std::vector<std::string>& arguments = {}) {
+  testing_support::RunOptions options;
+  options.arguments = arguments;
   Replay run;
-  run.result = testing_support::run_script(VELDRIN_REPLAY, script, &run.dir);
+  run.result = testing_support::run_script(VELDRIN_REPLAY, script, &run.dir,
+                                           testing_support::Output::Captured, options);
   return run;
 }
 

@@ -43,12 +43,7 @@ class YearScenario : public ScenarioTest {
 
   // The script run with `arguments` before its name (--year YYYY, say).
   const Replay& run(const std::string& script, const std::vector<std::string>& arguments = {}) {
-    testing_support::RunOptions options;
-    options.arguments = arguments;
-    Replay replay;
-    replay.result = testing_support::run_script(VELDRIN_REPLAY, script, &replay.dir,
-                                                testing_support::Output::Captured, options);
-    runs_.push_back(replay);
+    runs_.push_back(replay(script, arguments));
     return runs_.back();
   }
 

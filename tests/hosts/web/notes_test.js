@@ -11,7 +11,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { test } = require('node:test');
-const { places, until, replay, chooseJanuary, withPage } = require('./support.js');
+const { places, until, replay, chooseJanuary, withPage, restarting } = require('./support.js');
 
 const BOOK_KEY = 'veldrin-notes-book';
 
@@ -26,21 +26,6 @@ function storedBook(calendar) {
 }
 function notesMessage(calendar) {
   return calendar.page.locator('#notes-message').textContent();
-}
-
-// Does `action`, which starts the calendar afresh, and waits until the new
-// run shows its desktop.
-async function restarting(calendar, action) {
-  await calendar.page.evaluate(() => {
-    window.statesSeen = [];
-    new MutationObserver(() => window.statesSeen.push(document.body.dataset.state))
-      .observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
-  });
-  await action();
-  await until(() => calendar.page.evaluate(() => window.statesSeen.includes('loading') &&
-                                                 document.body.dataset.state === 'running'),
-              'the calendar starts again');
-  await until(async () => (await calendar.canvasIndex(300, 300)) === 7, 'the desktop shows');
 }
 
 async function turnNotesOn(calendar) {

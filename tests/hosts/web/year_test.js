@@ -6,29 +6,15 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
-const { places, until, replay, chooseJanuary, withPage, canvasIndexes, differingFromShot } =
-  require('./support.js');
+const {
+  places, until, replay, chooseJanuary, withPage, canvasIndexes, differingFromShot, restarting,
+} = require('./support.js');
 
 const BOOK_KEY = 'veldrin-notes-book';
 
 // January, by the replay runner, then a right click.
 const JANUARY = ['wait 20', 'move 140 30', 'click left', 'move 125 52', 'wait 5', 'click left',
                  'wait 150', 'shot january.png', 'click right', 'wait 100'].join('\n') + '\n';
-
-// Does `action`, which starts the calendar afresh, and waits until the new
-// run shows its desktop.
-async function restarting(calendar, action) {
-  await calendar.page.evaluate(() => {
-    window.statesSeen = [];
-    new MutationObserver(() => window.statesSeen.push(document.body.dataset.state))
-      .observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
-  });
-  await action();
-  await until(() => calendar.page.evaluate(() => window.statesSeen.includes('loading') &&
-                                                 document.body.dataset.state === 'running'),
-              'the calendar starts again');
-  await until(async () => (await calendar.canvasIndex(300, 300)) === 7, 'the desktop shows');
-}
 
 async function chooseYear(calendar, year) {
   await restarting(calendar, async () => {
