@@ -5,10 +5,14 @@
 #
 #   veldrin_read_releases(CHANGELOG METAINFO_VARIABLE DEBIAN_VARIABLE NEWEST_VARIABLE)
 
-# Days since 1970-01-01 of a Gregorian date (the civil-from-days inverse).
+# Days since 1970-01-01 of a Gregorian date after year 0 (CMake's math has
+# integers only, and no comparisons).
 function(veldrin_days_from_civil year month day out)
-  math(EXPR y "${year} - (${month} <= 2)")
-  math(EXPR era "(${y} >= 0 ? ${y} : ${y} - 399) / 400")
+  set(y ${year})
+  if(month LESS_EQUAL 2)
+    math(EXPR y "${year} - 1")
+  endif()
+  math(EXPR era "${y} / 400")
   math(EXPR yoe "${y} - ${era} * 400")
   math(EXPR mp "(${month} + 9) % 12")
   math(EXPR doy "(153 * ${mp} + 2) / 5 + ${day} - 1")
