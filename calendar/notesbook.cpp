@@ -153,6 +153,13 @@ int read_notes_book(const std::string& text, notesbook_typ* book, std::string* e
     const std::size_t line_start = at;
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
+    // Another year's text lines are kept with its section, unread.
+    const bool heading = end - at >= 2 && text[at] == '=' && text[at + 1] == '=';
+    if (other_start != std::string::npos && !heading) {
+      at = end + 1;
+      ++number;
+      continue;
+    }
     std::string line = text.substr(at, end - at);
     at = end + 1;
     ++number;

@@ -70,6 +70,8 @@ function createYears(page) {
     page.restart({});
   }
 
+  choice.querySelector('option[value="now"]').textContent =
+    'this year (' + new Date().getFullYear() + ')';
   show(stored());
 
   choice.addEventListener('change', () => {
