@@ -201,6 +201,9 @@ TEST_F(DayPage, AnyKeysLeaveTheScreenAndTheBookOfTheirTextTypedStraight) {
     const int kind = round % 4;
     const int keys = kind == 0 ? 2600 : std::uniform_int_distribution<int>(0, 300)(random);
     const int enter_chance = kind == 1 ? 45 : 8;
+    // The typist forces an Esc once the clock passes half an hour; each
+    // round's clock starts again, so that it never does.
+    pc::machine().clock_ms = 0;
     book.text.clear();
     pc::attach_kept_file(&book);
     ASSERT_EQ(open_kept_pages(), 0);
