@@ -74,17 +74,24 @@ class Editor : public ::testing::Test {
   }
 
   // Presses a key for each character of `keys`: Enter for '\n',
-  // Backspace for '\b', Tab for '\t', else the character's unshifted key.
+  // Backspace for '\b', Tab for '\t', else the character's key, with the
+  // left Shift held for a shifted one.
   void play(const std::string& keys) {
     for (char c : keys) {
+      int shift = 0;
+      const ScanCode code = static_cast<ScanCode>(char_key(c, &shift));
       if (c == '\n') {
         host.press(ScanCode::Enter);
       } else if (c == '\b') {
         host.press(ScanCode::Backspace);
       } else if (c == '\t') {
         host.press(ScanCode::Tab);
+      } else if (shift != 0) {
+        host.hold(ScanCode::LeftShift);
+        host.press(code);
+        host.release(ScanCode::LeftShift);
       } else {
-        host.press(testing_support::key_for(c));
+        host.press(code);
       }
     }
   }
@@ -343,47 +350,6 @@ INSTANTIATE_TEST_SUITE_P(Endings, SecondCall,
 
 namespace {
 
-// The editor on a page that already has text: the text is written as
-// typing writes it, before the first blink, and typing goes on behind it.
-struct KeptTextCase {
-  const char* name;
-  std::string text;
-  const char* typed_after;  // unshifted keys typed once the editor runs
-  std::map<int, std::string> lines;
-  int x;
-  int y;
-  int last_line;
-};
-
-void PrintTo(const KeptTextCase& c, std::ostream* os) { *os << c.name; }
-
-class EditorOnKeptText : public Editor, public ::testing::WithParamInterface<KeptTextCase> {};
-
-TEST_P(EditorOnKeptText, WritesItAsTypedAndGoesOnBehindIt) {
-  const KeptTextCase& c = GetParam();
-  host.type(c.typed_after);
-  host.press(ScanCode::Esc);
-  text_editor_from(&calendar, c.text.c_str());
-  EXPECT_EQ(written(), c.lines);
-  EXPECT_EQ(x, c.x);
-  EXPECT_EQ(y, c.y);
-  EXPECT_EQ(editor_line(), c.last_line);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, EditorOnKeptText,
-    ::testing::Values(
-        KeptTextCase{"ShiftedAndUnshiftedCharacters", "Hi, \"you\" {no}|\\", "",
-                     {{0, "Hi, \"you\" {no}|\\"}}, 50 + 8 * 16, 95, 0},
-        KeptTextCase{"TypingGoesOnBehindTheLastLine", "first\nsecond", " third",
-                     {{0, "first"}, {1, "second third"}}, 50 + 8 * 12, 107, 1},
-        KeptTextCase{"EmptyLinesBetweenAndAtTheEnd", "a\n\nb\n", "",
-                     {{0, "a"}, {1, ""}, {2, "b"}, {3, ""}}, 50, 95 + 36, 3},
-        KeptTextCase{"OnlyEmptyLines", "\n", "z", {{0, ""}, {1, "z"}}, 58, 107, 1},
-        KeptTextCase{"ALongLineWrapsAsTypingWraps", std::string(70, 'q'), "",
-                     {{0, std::string(70, 'q')}}, 58, 107, 0}),
-    [](const ::testing::TestParamInfo<KeptTextCase>& info) { return std::string(info.param.name); });
-
 TEST_F(Editor, KeptTextIsDrawnWhereTypingDrawsIt) {
   host.press(ScanCode::Esc);
   text_editor_from(&calendar, "Ab\ncd");
@@ -416,10 +382,15 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
-// Backspace and the keys that type nothing: what is kept and what is shown
-// are always the text typed straight, with the cursor behind it.
+// A page's kept text, Backspace, the keys that type nothing and a full
+// page: what is kept and what is shown are always the text typed straight,
+// with the cursor behind it, and nothing is drawn outside the writing area.
+// Kept text is written as typing writes it, before the first blink, and
+// typing goes on behind it. A character or Enter that would take the cursor
+// below the area's last row is not taken.
 struct EditingCase {
   const char* name;
+  std::string kept;  // the page's text when the editor starts
   std::string keys;  // as Editor::play presses them
   std::map<int, std::string> lines;
   std::string shown;  // the text whose straight typing gives the same screen
@@ -435,13 +406,35 @@ class Editing : public Editor, public ::testing::WithParamInterface<EditingCase>
 TEST_P(Editing, KeepsAndShowsTheTextTypedStraight) {
   const EditingCase& c = GetParam();
   play(c.keys);
-  run();
+  host.press(ScanCode::Esc);
+  text_editor_from(&calendar, c.kept.c_str());
   EXPECT_EQ(written(), c.lines);
   EXPECT_EQ(x, c.x);
   EXPECT_EQ(y, c.y);
   EXPECT_EQ(editor_line(), c.last_line);
   const std::vector<uint8_t> edited = testing_support::screen_snapshot();
   EXPECT_TRUE(same_screen(edited, screen_of_typing(c.shown)));
+  EXPECT_TRUE(same_screen(edited, screen_of_typing(""), 32, 92, 608, 419))
+      << "the frame and all around it are as the empty page leaves them";
+}
+
+std::string letters(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+std::string lines_of_x(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "x\n";
+  return text;
+}
+
+std::map<int, std::string> x_lines_then(int count, const std::string& last) {
+  std::map<int, std::string> lines;
+  for (int i = 0; i < count; ++i) lines[i] = "x";
+  lines[count] = last;
+  return lines;
 }
 
 const std::string k69(69, 'a');
@@ -450,26 +443,47 @@ const std::string k80Backspaces(80, '\b');
 INSTANTIATE_TEST_SUITE_P(
     Keys, Editing,
     ::testing::Values(
-        EditingCase{"BackspaceAtALineStartTakesTheLineBreak", "hello\n\b world",
+        EditingCase{"KeptShiftedAndUnshiftedCharacters", "Hi, \"you\" {no}|\\", "",
+                    {{0, "Hi, \"you\" {no}|\\"}}, "Hi, \"you\" {no}|\\", 50 + 8 * 16, 95, 0},
+        EditingCase{"TypingGoesOnBehindTheLastKeptLine", "first\nsecond", " third",
+                    {{0, "first"}, {1, "second third"}}, "first\nsecond third", 50 + 8 * 12, 107,
+                    1},
+        EditingCase{"KeptEmptyLinesBetweenAndAtTheEnd", "a\n\nb\n", "",
+                    {{0, "a"}, {1, ""}, {2, "b"}, {3, ""}}, "a\n\nb\n", 50, 95 + 36, 3},
+        EditingCase{"KeptOnlyEmptyLines", "\n", "z", {{0, ""}, {1, "z"}}, "\nz", 58, 107, 1},
+        EditingCase{"AKeptLongLineWrapsAsTypingWraps", std::string(70, 'q'), "",
+                    {{0, std::string(70, 'q')}}, std::string(70, 'q'), 58, 107, 0},
+        EditingCase{"BackspaceJoinsAKeptLineToTheOneAbove", "one\ntwo", "\b\b\b\b!",
+                    {{0, "one!"}}, "one!", 50 + 8 * 4, 95, 0},
+        EditingCase{"BackspaceAtALineStartTakesTheLineBreak", "", "hello\n\b world",
                     {{0, "hello world"}}, "hello world", 50 + 8 * 11, 95, 0},
-        EditingCase{"BackspacesEmptyAPageOfSeveralLines", "one\ntwo" + k80Backspaces,
+        EditingCase{"BackspacesEmptyAPageOfSeveralLines", "", "one\ntwo" + k80Backspaces,
                     {{0, ""}}, "", 50, 95, 0},
-        EditingCase{"BackspaceAtThePageStartDoesNothing", "\b\bz", {{0, "z"}}, "z", 58, 95, 0},
-        EditingCase{"JoinsAcrossEmptyLines", "a\n\n\nb\b\b\b\bc", {{0, "ac"}}, "ac", 66, 95, 0},
-        EditingCase{"AJoinGoesOnBehindAWrappedLine", k69 + "a\n\bb", {{0, k69 + "ab"}},
+        EditingCase{"BackspaceAtThePageStartDoesNothing", "", "\b\bz", {{0, "z"}}, "z", 58, 95, 0},
+        EditingCase{"JoinsAcrossEmptyLines", "", "a\n\n\nb\b\b\b\bc", {{0, "ac"}}, "ac", 66, 95, 0},
+        EditingCase{"AJoinGoesOnBehindAWrappedLine", "", k69 + "a\n\bb", {{0, k69 + "ab"}},
                     k69 + "ab", 66, 107, 0},
-        EditingCase{"ALineOfAWholeRowEndsAtTheNextRowsStart", k69 + "\n\bb", {{0, k69 + "b"}},
+        EditingCase{"ALineOfAWholeRowEndsAtTheNextRowsStart", "", k69 + "\n\bb", {{0, k69 + "b"}},
                     k69 + "b", 58, 107, 0},
-        EditingCase{"BackspaceOverARowsFirstCellGoesToTheLastCellAbove", k69 + "a\b\b",
+        EditingCase{"BackspaceOverARowsFirstCellGoesToTheLastCellAbove", "", k69 + "a\b\b",
                     {{0, std::string(68, 'a')}}, std::string(68, 'a'), 594, 95, 0},
-        EditingCase{"TypingGoesOnAfterBackspacesOverAWrap", k69 + "a\b\bc",
+        EditingCase{"TypingGoesOnAfterBackspacesOverAWrap", "", k69 + "a\b\bc",
                     {{0, std::string(68, 'a') + "c"}}, std::string(68, 'a') + "c", 50, 107, 0},
-        EditingCase{"TabTypesNothing", "tab;\tend", {{0, "tab;end"}}, "tab;end", 50 + 8 * 7, 95,
+        EditingCase{"TabTypesNothing", "", "tab:\tend", {{0, "tab:end"}}, "tab:end", 50 + 8 * 7, 95,
                     0},
-        EditingCase{"BackspaceAfterATabTakesTheCharacterBeforeIt", "ab\t\bc", {{0, "ac"}}, "ac",
+        EditingCase{"BackspaceAfterATabTakesTheCharacterBeforeIt", "", "ab\t\bc", {{0, "ac"}}, "ac",
                     66, 95, 0},
-        EditingCase{"ALaterLineJoinedKeepsItsText", "ab\ncd\n\b\bx\n\n\b\by",
-                    {{0, "ab"}, {1, "cxy"}}, "ab\ncxy", 74, 107, 1}),
+        EditingCase{"ALaterLineJoinedKeepsItsText", "", "ab\ncd\n\b\bx\n\n\b\by",
+                    {{0, "ab"}, {1, "cxy"}}, "ab\ncxy", 74, 107, 1},
+        EditingCase{"AFullLineTakesNothingMore", "", letters(2500) + "\nab",
+                    {{0, letters(27 * 69 - 1)}}, letters(27 * 69 - 1), 594, 95 + 26 * 12, 0},
+        EditingCase{"EntersStopAtTheLastRow", "", "first" + std::string(60, '\n') + "last",
+                    {{0, "first"}, {26, "last"}}, "first" + std::string(26, '\n') + "last",
+                    50 + 4 * 8, 95 + 26 * 12, 26},
+        EditingCase{"ALineWrappedOntoTheLastRowStopsAtItsEnd", "", lines_of_x(26) + letters(100) + "\nz", x_lines_then(26, letters(68)),
+                    lines_of_x(26) + letters(68), 594, 95 + 26 * 12, 26},
+        EditingCase{"AWrappedLineLeavesNoRowForEnter", "", letters(26 * 69) + "\nz",
+                    {{0, letters(26 * 69) + "z"}}, letters(26 * 69) + "z", 58, 95 + 26 * 12, 0}),
     [](const ::testing::TestParamInfo<EditingCase>& info) { return std::string(info.param.name); });
 
 // Every key that types no character leaves the text and the screen as
@@ -512,63 +526,5 @@ TEST_F(Editor, ALineTakenOffThePageGetsBackItsOwnText) {
   page->line[1].ttext = nullptr;
 }
 
-// The page holds what the writing area shows: a character or Enter that
-// would take the cursor below the area's last row is not taken, and
-// nothing is drawn outside the area.
-struct FullPageCase {
-  const char* name;
-  std::string keys;
-  std::map<int, std::string> lines;
-  int x;
-  int y;
-};
-
-void PrintTo(const FullPageCase& c, std::ostream* os) { *os << c.name; }
-
-class FullPage : public Editor, public ::testing::WithParamInterface<FullPageCase> {};
-
-TEST_P(FullPage, TakesNothingMoreAndDrawsOnlyInTheArea) {
-  const FullPageCase& c = GetParam();
-  play(c.keys);
-  run();
-  EXPECT_EQ(written(), c.lines);
-  EXPECT_EQ(x, c.x);
-  EXPECT_EQ(y, c.y);
-  const std::vector<uint8_t> edited = testing_support::screen_snapshot();
-  EXPECT_TRUE(same_screen(edited, screen_of_typing(""), 32, 92, 608, 419))
-      << "the frame and all around it are as the empty page leaves them";
-}
-
-std::string letters(int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += static_cast<char>('a' + i % 26);
-  return text;
-}
-
-std::string lines_of_x(int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += "x\n";
-  return text;
-}
-
-std::map<int, std::string> x_lines_then(int count, const std::string& last) {
-  std::map<int, std::string> lines;
-  for (int i = 0; i < count; ++i) lines[i] = "x";
-  lines[count] = last;
-  return lines;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Pages, FullPage,
-    ::testing::Values(
-        FullPageCase{"OneLongLine", letters(2500) + "\nab", {{0, letters(27 * 69 - 1)}}, 594,
-                     95 + 26 * 12},
-        FullPageCase{"ManyEnters", "first" + std::string(60, '\n') + "last",
-                     {{0, "first"}, {26, "last"}}, 50 + 4 * 8, 95 + 26 * 12},
-        FullPageCase{"ALineWrappedOntoTheLastRow", lines_of_x(26) + letters(100) + "\nz",
-                     x_lines_then(26, letters(68)), 594, 95 + 26 * 12},
-        FullPageCase{"AWrappedLineLeavesNoRowForEnter", letters(26 * 69) + "\nz",
-                     {{0, letters(26 * 69) + "z"}}, 58, 95 + 26 * 12}),
-    [](const ::testing::TestParamInfo<FullPageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
