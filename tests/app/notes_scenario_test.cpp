@@ -242,8 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"MoreLinesThanTheAreaShows", "== 1998-01-06 Tuesday ==\n" + lines(28) + "\n",
                     "line 29: " + kPastTheArea},
         DamagedCase{"AWrappedLinePushesTheLastOneOut",
-                    "== 1998-01-06 Tuesday ==\n" + std::string(69, 'a') + "\n" + lines(26) +
-                        "\n",
+                    "== 1998-01-06 Tuesday ==\n" + std::string(69, 'a') + "\n" + lines(26) + "\n",
                     "line 28: " + kPastTheArea}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
@@ -252,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NotesBookJourney, AFullPageIsKeptAndTakesNothingMore) {
   const std::string page = lines(26) + "\n" + std::string(60, 'a');
   write_book("== 1998-01-06 Tuesday ==\n" + page + "\n");
-  const Replay& r = run(open_day_page(0, 5) + "type more\nkey enter\ntype more\ntype more\nkey esc\n" +
-                        kEnd);
+  const Replay& r =
+      run(open_day_page(0, 5) + "type more\nkey enter\ntype more\ntype more\nkey esc\n" + kEnd);
   ASSERT_EQ(r.result.status, 0) << r.result.err;
   EXPECT_EQ(book(), "== 1998-01-06 Tuesday ==\n" + page + "moremore\n");
 }

@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"BlanksInTheMiddleAreText", "== 1998-01-01 Thursday ==\na\n   \nb\n",
                  {{0, 0, "a\n   \nb"}}},
         GoodCase{"LinesOfBlanksAndTabsBetweenSectionsSeparate",
-                 "\t\n== 1998-01-05 Monday ==\nDentist\n \t\n\t\n== 1998-01-06 Tuesday ==\nx\n\t \n",
+                 "\t\n== 1998-01-05 Monday ==\nDentist\n \t\n\t\n"
+                 "== 1998-01-06 Tuesday ==\nx\n\t \n",
                  {{0, 4, "Dentist"}, {0, 5, "x"}}},
         GoodCase{"ATabLineInTheMiddleIsText", "== 1998-01-01 Thursday ==\na\n\t\nb\n",
                  {{0, 0, "a\n\t\nb"}}},
