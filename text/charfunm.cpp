@@ -34,9 +34,10 @@ constexpr int kBlinkDelays = 64;
 constexpr int kBlinkDelayMs = 5;
 constexpr int kPageLines = sizeof(pagetyp::line) / sizeof(pagetyp::line[0]);
 
-// Every page line starts a row, so a page's text never has more lines than
-// the writing area has rows, and never more than the page has lines.
+// Every page line starts a row, so a page's text that fits the writing area
+// never has more lines than the page, nor a line longer than the buffer.
 static_assert(kPageRows <= kPageLines, "a text that fits the area fits the page");
+static_assert(kPageRows * kRowCells <= kStringSize, "a line that fits the area fits the buffer");
 
 // Index of the page line that receives the text.
 int curline = 0;
@@ -112,6 +113,8 @@ void erase_left(pcaltyp cal) {
   }
 }
 
+// Starts the next page line on the row after this one's, when the area has
+// that row.
 void new_line(pcaltyp cal) {
   const int rows = rows_of_line(text_length());
   if (line_row + rows + rows_of_line(0) > kPageRows) return;
@@ -122,6 +125,8 @@ void new_line(pcaltyp cal) {
   place_cursor();
 }
 
+// Types the key's character behind the text, when the area has room for it
+// and for the cursor's cell behind it.
 void type_character(pcaltyp cal) {
   if (line_row + rows_of_line(text_length() + 1) > kPageRows) return;
   current_line(cal).ttext = get_user_text(x, y, ss, key, 0);
