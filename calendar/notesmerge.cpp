@@ -7,7 +7,7 @@
 namespace {
 
 // A date's section: its heading and the lines after it as written, up to
-// the last one that holds text.
+// the last one that holds text (none: the date has no page).
 struct Section {
   std::string heading;
   std::vector<std::string> lines;
@@ -21,6 +21,10 @@ bool is_blank(const std::string& line) {
 }
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+void drop_blank_end(Section* section) {
+  while (!section->lines.empty() && is_blank(section->lines.back())) section->lines.pop_back();
+}
 
 // The date a heading names, "1998-01-05"; "" when `line` is not of a
 // heading's form, "== YYYY-MM-DD Weekday ==".
@@ -38,17 +42,10 @@ std::string heading_date(const std::string& line) {
   return date;
 }
 
-void end_section(Sections* sections, const std::string& date, Section* section) {
-  while (!section->lines.empty() && is_blank(section->lines.back())) section->lines.pop_back();
-  if (!section->lines.empty()) (*sections)[date] = *section;
-}
-
-// Reads the sections of `text` that hold a page. Returns "" or, for a
-// text that is not a notes book, why, naming its line.
+// Reads the sections of `text`. Returns "" or, for a text that is not a
+// notes book, why, naming its line.
 std::string read_sections(const std::string& text, Sections* sections) {
-  std::map<std::string, int> heading_lines;
-  std::string date;
-  Section section;
+  Section* section = nullptr;
   int number = 0;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
@@ -59,22 +56,23 @@ std::string read_sections(const std::string& text, Sections* sections) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string where = "line " + std::to_string(number) + ": ";
     if (line.compare(0, 2, "==") != 0) {
-      if (!date.empty()) {
-        section.lines.push_back(line);
+      if (section) {
+        section->lines.push_back(line);
       } else if (!is_blank(line)) {
         return where + "text before the first date heading";
       }
       continue;
     }
-    if (!date.empty()) end_section(sections, date, &section);
-    date = heading_date(line);
+    const std::string date = heading_date(line);
     if (date.empty()) return where + "not a date heading";
-    int& first = heading_lines[date];
-    if (first != 0) return where + date + " has a section already, at line " + std::to_string(first);
-    first = number;
-    section = Section{line, {}, number};
+    if (section) drop_blank_end(section);
+    section = &(*sections)[date];
+    if (section->heading_line != 0) {
+      return where + date + " has a section already, at line " + std::to_string(section->heading_line);
+    }
+    *section = Section{line, {}, number};
   }
-  if (!date.empty()) end_section(sections, date, &section);
+  if (section) drop_blank_end(section);
   return "";
 }
 
@@ -94,6 +92,7 @@ std::string choice_for(const std::string& choices, const std::string& date) {
 std::string written(const Sections& sections) {
   std::string text;
   for (const auto& dated : sections) {
+    if (dated.second.lines.empty()) continue;
     if (!text.empty()) text += '\n';
     text += dated.second.heading + '\n';
     for (const std::string& line : dated.second.lines) text += line + '\n';
@@ -118,15 +117,14 @@ int add_notes_file(const std::string& book, const std::string& file, const std::
     *result = "it is not a notes book (" + why + ")";
     return 0;
   }
-  if (added.empty()) {
-    *result = "it holds no day's page";
-    return 0;
-  }
+  bool paged = false;
   for (const auto& dated : added) {
     const std::string& date = dated.first;
     const Section& theirs = dated.second;
+    if (theirs.lines.empty()) continue;
+    paged = true;
     auto ours = kept.find(date);
-    if (ours == kept.end()) {
+    if (ours == kept.end() || ours->second.lines.empty()) {
       kept[date] = theirs;
       continue;
     }
@@ -139,8 +137,14 @@ int add_notes_file(const std::string& book, const std::string& file, const std::
     } else if (choice == "both") {
       ours->second.lines.insert(ours->second.lines.end(), theirs.lines.begin(), theirs.lines.end());
     } else if (choice != "book") {
-      asked->insert(asked->end(), {date, our_page, their_page});
+      asked->push_back(date);
+      asked->push_back(our_page);
+      asked->push_back(their_page);
     }
+  }
+  if (!paged) {
+    *result = "it holds no day's page";
+    return 0;
   }
   if (!asked->empty()) {
     result->clear();
