@@ -104,6 +104,15 @@ std::string escaped(const std::string& line, bool at_end) {
 
 }  // namespace
 
+std::string next_notes_line(const std::string& text, std::size_t* at) {
+  std::size_t end = text.find('\n', *at);
+  if (end == std::string::npos) end = text.size();
+  std::string line = text.substr(*at, end - *at);
+  *at = end + 1;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 std::string notes_section_page(std::vector<std::string> lines) {
   while (!lines.empty() && is_blank(lines.back())) lines.pop_back();
   std::string page;
@@ -131,12 +140,8 @@ int read_notes_book(const std::string& text, notesbook_typ* book, std::string* e
   int number = 0;
   std::size_t at = 0;
   while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
+    const std::string line = next_notes_line(text, &at);
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
 
     if (!starts_with(line, "==")) {
       if (month >= 0) {

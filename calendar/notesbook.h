@@ -47,6 +47,10 @@ std::string write_notes_book(const notesbook_typ* book);
 // "== 1998-01-05 Monday ==".
 std::string notes_heading(int month, int day);
 
+// The line of a book's text that starts at `at`, without its LF or CR
+// LF; `at` moves past it.
+std::string next_notes_line(const std::string& text, std::size_t* at);
+
 // The page a section's lines hold, as the book writes them after the
 // heading (a line's CR already taken off): the blank lines at its end
 // separate, the others are text, their escapes taken off.

@@ -48,12 +48,8 @@ std::string read_sections(const std::string& text, Sections* sections) {
   Section* section = nullptr;
   int number = 0;
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
+    const std::string line = next_notes_line(text, &at);
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string where = "line " + std::to_string(number) + ": ";
     if (line.compare(0, 2, "==") != 0) {
       if (section) {

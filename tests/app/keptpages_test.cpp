@@ -11,22 +11,9 @@
 #include "calendar/model.h"
 #include "pc/kept_file.h"
 #include "pc/machine.h"
+#include "tests/support/memory_file.h"
 
 namespace {
-
-class MemoryBook : public pc::KeptFile {
- public:
-  std::string name() const override { return "\"memory\""; }
-  bool read(std::string& out, std::string&) override {
-    out = text;
-    return true;
-  }
-  bool replace(const std::string& new_text, std::string&) override {
-    text = new_text;
-    return true;
-  }
-  std::string text;
-};
 
 std::string lines(int count) {
   std::string page = "x";
@@ -58,7 +45,7 @@ TEST(KeptPages, ABookAttachedDuringTheRunTakesThePageThatEnds) {
     pc::reset_machine();
     pc::attach_kept_file(nullptr);
     ASSERT_EQ(open_kept_pages(), 0);
-    MemoryBook book;
+    testing_support::MemoryFile book;
     book.text = late.book;
     pc::attach_kept_file(&book);
     testing::internal::CaptureStderr();
