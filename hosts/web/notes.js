@@ -300,7 +300,8 @@ function createNotes(page) {
     // The run's program opened its screen, so it took its book.
     opened(run) {
       if (run.notes) run.notes.taken();
-      if (keep.checked && !lastingAsked) askLasting(false);
+      // After the first picture, which the question need not hold up.
+      if (keep.checked && !lastingAsked) setTimeout(() => askLasting(false), 0);
       lastingAsked = true;
     },
     // A line the run's program wrote to standard error: about its book,
