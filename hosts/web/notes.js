@@ -61,8 +61,10 @@ function createNotes(page) {
   function showChoice() {
     exportButton.hidden = !keep.checked;
     importButton.hidden = !keep.checked;
-    if (!keep.checked) lasting.hidden = true;
-    if (!keep.checked) forgetUndo();
+    if (!keep.checked) {
+      lasting.hidden = true;
+      forgetUndo();
+    }
     choice.hidden = true;
   }
 
