@@ -186,11 +186,11 @@ function createNotes(page) {
       legend.textContent = date;
       day.append(legend);
       for (const [label, text] of [['In the book', ours], ['In "' + imported.name + '"', theirs]]) {
+        const named = document.createElement('div');
+        named.textContent = label + ':';
         const shown = document.createElement('pre');
         shown.textContent = text;
-        shown.setAttribute('aria-label', label);
-        shown.title = label;
-        day.append(shown);
+        day.append(named, shown);
       }
       const pick = document.createElement('select');
       pick.dataset.date = date;
