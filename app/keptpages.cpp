@@ -96,7 +96,7 @@ const char* kept_page(int month, int day) { return book.page[month][day].c_str()
 void keep_page(int month, int day, const char* text) {
   std::string page = text;
   if (book_open == 0 && pc::kept_file_attached()) {
-    if (open_kept_pages() != 0) return;
+    if (open_kept_pages() != 0 || page.empty()) return;
     const std::string kept = book.page[month][day];
     if (!kept.empty() && kept != page) {
       book.page[month][day] = kept + '\n' + page;

@@ -37,6 +37,7 @@ TEST(KeptPages, ABookAttachedDuringTheRunTakesThePageThatEnds) {
       {"beside another date's page", jan1, "new", jan1 + "\n" + jan5 + "new\n", false},
       {"after the page the book holds for the date", jan5 + "old\n", "new", jan5 + "old\nnew\n", false},
       {"the same page once", jan5 + "same\n", "same", jan5 + "same\n", false},
+      {"an empty page takes nothing out", jan5 + "old\n", "", jan5 + "old\n", false},
       {"not after a page it does not fit behind", jan5 + lines(49) + "\n", "new\nnewer",
        jan5 + lines(49) + "\n", true},
   };
