@@ -104,6 +104,8 @@ std::string escaped(const std::string& line, bool at_end) {
 
 }  // namespace
 
+bool notes_line_is_blank(const std::string& line) { return is_blank(line); }
+
 std::string next_notes_line(const std::string& text, std::size_t* at) {
   std::size_t end = text.find('\n', *at);
   if (end == std::string::npos) end = text.size();

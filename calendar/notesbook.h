@@ -47,6 +47,10 @@ std::string write_notes_book(const notesbook_typ* book);
 // "== 1998-01-05 Monday ==".
 std::string notes_heading(int month, int day);
 
+// Whether a line of a book's text is blank: between sections, and at a
+// section's end, it separates and is not text.
+bool notes_line_is_blank(const std::string& line);
+
 // The line of a book's text that starts at `at`, without its LF or CR
 // LF; `at` moves past it.
 std::string next_notes_line(const std::string& text, std::size_t* at);

@@ -16,14 +16,10 @@ struct Section {
 
 typedef std::map<std::string, Section> Sections;  // by date, "1998-01-05"
 
-bool is_blank(const std::string& line) {
-  return line.find_first_not_of(' ') == std::string::npos;
-}
-
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
 void drop_blank_end(Section* section) {
-  while (!section->lines.empty() && is_blank(section->lines.back())) section->lines.pop_back();
+  while (!section->lines.empty() && notes_line_is_blank(section->lines.back())) section->lines.pop_back();
 }
 
 // The date a heading names, "1998-01-05"; "" when `line` is not of a
@@ -54,7 +50,7 @@ std::string read_sections(const std::string& text, Sections* sections) {
     if (line.compare(0, 2, "==") != 0) {
       if (section) {
         section->lines.push_back(line);
-      } else if (!is_blank(line)) {
+      } else if (!notes_line_is_blank(line)) {
         return where + "text before the first date heading";
       }
       continue;
