@@ -19,7 +19,8 @@ typedef std::map<std::string, Section> Sections;  // by date, "1998-01-05"
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
 void drop_blank_end(Section* section) {
-  while (!section->lines.empty() && notes_line_is_blank(section->lines.back())) section->lines.pop_back();
+  std::vector<std::string>& lines = section->lines;
+  while (!lines.empty() && notes_line_is_blank(lines.back())) lines.pop_back();
 }
 
 // The date a heading names, "1998-01-05"; "" when `line` is not of a
@@ -60,7 +61,8 @@ std::string read_sections(const std::string& text, Sections* sections) {
     if (section) drop_blank_end(section);
     section = &(*sections)[date];
     if (section->heading_line != 0) {
-      return where + date + " has a section already, at line " + std::to_string(section->heading_line);
+      return where + date + " has a section already, at line " +
+             std::to_string(section->heading_line);
     }
     *section = Section{line, {}, number};
   }
