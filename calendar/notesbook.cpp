@@ -22,7 +22,7 @@ bool starts_with(const std::string& text, const char* start) {
 }
 
 bool is_blank(const std::string& line) {
-  return line.find_first_not_of(' ') == std::string::npos;
+  return line.find_first_not_of(" \t") == std::string::npos;
 }
 
 std::string line_error(int number, const std::string& what) {
@@ -102,9 +102,20 @@ std::string escaped(const std::string& line, bool at_end) {
   return out;
 }
 
-// The page of a section from its lines as written: the blank lines at its
-// end separate, the others are text.
-std::string page_of(std::vector<std::string> lines) {
+}  // namespace
+
+bool notes_line_is_blank(const std::string& line) { return is_blank(line); }
+
+std::string next_notes_line(const std::string& text, std::size_t* at) {
+  std::size_t end = text.find('\n', *at);
+  if (end == std::string::npos) end = text.size();
+  std::string line = text.substr(*at, end - *at);
+  *at = end + 1;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+std::string notes_section_page(std::vector<std::string> lines) {
   while (!lines.empty() && is_blank(lines.back())) lines.pop_back();
   std::string page;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -113,8 +124,6 @@ std::string page_of(std::vector<std::string> lines) {
   }
   return page;
 }
-
-}  // namespace
 
 void clear_notes_book(notesbook_typ* book) {
   for (int month = 0; month < 12; ++month) {
@@ -151,19 +160,15 @@ int read_notes_book(const std::string& text, notesbook_typ* book, std::string* e
   };
   while (at < text.size()) {
     const std::size_t line_start = at;
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
     // Another year's text lines are kept with its section, unread.
-    const bool heading = end - at >= 2 && text[at] == '=' && text[at + 1] == '=';
-    if (other_start != std::string::npos && !heading) {
-      at = end + 1;
+    if (other_start != std::string::npos && text.compare(at, 2, "==") != 0) {
+      const std::size_t end = text.find('\n', at);
+      at = end == std::string::npos ? text.size() : end + 1;
       ++number;
       continue;
     }
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
+    const std::string line = next_notes_line(text, &at);
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
 
     if (!starts_with(line, "==")) {
       if (month >= 0) {
@@ -177,7 +182,7 @@ int read_notes_book(const std::string& text, notesbook_typ* book, std::string* e
     }
     const bool after_other = other_start != std::string::npos;
     const bool after_other_earlier = other_earlier;
-    if (month >= 0) book->page[month][day] = page_of(section);
+    if (month >= 0) book->page[month][day] = notes_section_page(section);
     end_other(line_start);
     section.clear();
     int year = 0;
@@ -201,7 +206,7 @@ int read_notes_book(const std::string& text, notesbook_typ* book, std::string* e
     other_earlier = year < own_year;
     other_joins = after_other && after_other_earlier == other_earlier;
   }
-  if (month >= 0) book->page[month][day] = page_of(section);
+  if (month >= 0) book->page[month][day] = notes_section_page(section);
   end_other(text.size());
   return 1;
 }

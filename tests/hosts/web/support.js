@@ -247,21 +247,6 @@ async function chooseJanuary(calendar) {
   await until(async () => (await calendar.canvasIndex(72, 200)) === 0, 'the month view opens');
 }
 
-// Does `action`, which starts the calendar afresh, and waits until the new
-// run shows its desktop.
-async function restarting(calendar, action) {
-  await calendar.page.evaluate(() => {
-    window.statesSeen = [];
-    new MutationObserver(() => window.statesSeen.push(document.body.dataset.state))
-      .observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
-  });
-  await action();
-  await until(() => calendar.page.evaluate(() => window.statesSeen.includes('loading') &&
-                                                 document.body.dataset.state === 'running'),
-              'the calendar starts again');
-  await until(async () => (await calendar.canvasIndex(300, 300)) === 7, 'the desktop shows');
-}
-
 // Runs `body` with a page opened with `options` (which may be left out),
 // and closes it whatever happens.
 async function withPage(options, body) {
@@ -297,5 +282,5 @@ function differingFromShot(indexes, shot) {
 module.exports = {
   WIDTH, HEIGHT, SIDE_PANEL_WIDTH, PALETTE, BLACK, WHITE, LIGHT_GREY,
   places, until, replay, colourIndex, differingPixels, CalendarPage, chooseJanuary,
-  withPage, canvasIndexes, differingFromShot, restarting,
+  withPage, canvasIndexes, differingFromShot,
 };

@@ -6,11 +6,9 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
-const {
-  places, until, replay, chooseJanuary, withPage, canvasIndexes, differingFromShot, restarting,
-} = require('./support.js');
-
-const BOOK_KEY = 'veldrin-notes-book';
+const { places, until, replay, chooseJanuary, withPage, canvasIndexes, differingFromShot } =
+  require('./support.js');
+const { BOOK_KEY, restarting } = require('./notes_support.js');
 
 // January, by the replay runner, then a right click.
 const JANUARY = ['wait 20', 'move 140 30', 'click left', 'move 125 52', 'wait 5', 'click left',
