@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "hosts/palette.h"
@@ -58,7 +57,10 @@ GifWriter::~GifWriter() {
 
 std::string GifWriter::open(const std::string& path) {
   // Readable by others, as any picture the user makes.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const std::string refused = file_.create(path, Replacing::Animation, 0666);
+  if (!refused.empty()) return refused;
+  // giflib closes the descriptor it is given; the file keeps its own.
+  const int fd = dup(file_.fd());
   if (fd < 0) return std::strerror(errno);
   int error = 0;
   gif_ = EGifOpenFileHandle(fd, &error);
@@ -66,7 +68,6 @@ std::string GifWriter::open(const std::string& path) {
     ::close(fd);
     return GifErrorString(error);
   }
-  path_ = path;
   EGifSetGifVersion(gif_, true);
   GifColorType colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b};
@@ -86,6 +87,7 @@ std::string GifWriter::open(const std::string& path) {
     return why;
   }
   written_.assign(static_cast<std::size_t>(kWidth) * kHeight, kBlack);
+  writing_ = true;
   return "";
 }
 
@@ -151,13 +153,14 @@ void GifWriter::write_pending(std::uint64_t until_ms) {
 }
 
 std::string GifWriter::finish(std::uint64_t clock_ms) {
+  writing_ = false;
   write_pending(std::max(clock_ms, pending_ms_ + kShortestFrameMs));
   if (gif_ != nullptr) {
     int error = 0;
     if (EGifCloseFile(gif_, &error) == GIF_ERROR && failure_.empty()) failure_ = GifErrorString(error);
     gif_ = nullptr;
   }
-  if (!failure_.empty()) std::remove(path_.c_str());
+  if (failure_.empty() && file_.fd() >= 0) failure_ = file_.put_in_place();
   return failure_;
 }
 

@@ -182,10 +182,6 @@ std::string ScriptSource::open_copied(int fd, bool owns_fd) {
   return "";
 }
 
-bool ScriptSource::is_script(const struct stat& file) const {
-  return is_file_ && file.st_dev == file_.st_dev && file.st_ino == file_.st_ino;
-}
-
 std::string ScriptSource::failure() const {
   return copying_ != nullptr ? copying_->failure() : "";
 }

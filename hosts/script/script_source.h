@@ -32,8 +32,9 @@ class ScriptSource {
   std::unique_ptr<std::istream> take_stream() { return std::move(stream_); }
   // How messages name the script: its path made safe, or "standard input".
   const std::string& shown_name() const { return shown_name_; }
-  // Whether a file the system describes so is the script itself.
-  bool is_script(const struct stat& file) const;
+  // The script's file as the system describes it; null when the script is
+  // read from a copy (standard input, a pipe).
+  const struct stat* file_status() const { return is_file_ ? &file_ : nullptr; }
   // Why reading the script or keeping its copy failed, which leaves what
   // was read short of the script; empty when nothing failed. Asked while
   // the stream lives.

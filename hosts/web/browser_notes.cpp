@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "hosts/notes_book.h"
 #include "hosts/quoted.h"
 
 // Each call that answers with text leaves it with the page as
@@ -24,6 +25,7 @@ EM_JS(void, web_notes_answer, (char* to, int bytes), {
   stringToUTF8(Module.notesAnswer, to, bytes + 1);
   delete Module.notesAnswer;
 });
+EM_JS(void, delete_answer, (), { delete Module.notesAnswer; });
 
 namespace hosts::web {
 
@@ -44,6 +46,13 @@ bool BrowserNotes::offered() { return web_notes_offered() != 0; }
 std::string BrowserNotes::name() const {
   const std::string file = answer(web_notes_file_name());
   return file.empty() ? "the notes book in this browser" : quoted(file);
+}
+
+std::string BrowserNotes::size_fault() {
+  const int length = web_notes_read();
+  if (length < 0) return "";
+  delete_answer();
+  return notes_book_size_fault(static_cast<std::uint64_t>(length));
 }
 
 bool BrowserNotes::read(std::string& text, std::string& why) {

@@ -19,6 +19,10 @@ class BrowserNotes final : public pc::KeptFile {
   // "the notes book in this browser", or an imported file's name quoted.
   std::string name() const override;
 
+  // Why the store's text is not taken as a book (hosts/notes_book.h),
+  // measured without copying it; empty when it may be.
+  std::string size_fault();
+
   // The store's text, read afresh from the page.
   bool read(std::string& text, std::string& why) override;
 

@@ -2,6 +2,7 @@
 // user also across saves, replaced whole, and left as it was when a save
 // fails.
 #include "hosts/kept_text_file.h"
+#include "hosts/notes_book.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -175,7 +176,7 @@ TEST_P(RefusedFile, SaysWhy) {
   ASSERT_EQ(mkdir((folder_ + "/folder").c_str(), 0700), 0);
   ASSERT_EQ(mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
   const int large = open((folder_ + "/large").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  ASSERT_EQ(ftruncate(large, hosts::KeptTextFile::kMaxBytes + 1), 0);
+  ASSERT_EQ(ftruncate(large, hosts::kNotesBookMaxBytes + 1), 0);
   close(large);
   hosts::KeptTextFile file;
   const std::string path = GetParam().path[0] == '/' ? GetParam().path

@@ -97,19 +97,17 @@ TEST_F(ScriptSourceTest, AFileIsReadWhereItLiesAndKnowsItself) {
   EXPECT_EQ(rest_of(source.stream()), "wait 5\n");
   struct stat status {};
   ASSERT_EQ(lstat("script.txt", &status), 0);
-  EXPECT_TRUE(source.is_script(status));
-  std::ofstream("other.txt") << "wait 5\n";
-  ASSERT_EQ(lstat("other.txt", &status), 0);
-  EXPECT_FALSE(source.is_script(status));
+  const struct stat* file = source.file_status();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->st_dev, status.st_dev);
+  EXPECT_EQ(file->st_ino, status.st_ino);
 }
 
 TEST_F(ScriptSourceTest, AScriptReadFromAPipeIsNoFileOfTheFolder) {
   FilledPipe pipe("wait 5\n");
   hosts::script::ScriptSource source;
   ASSERT_EQ(source.open(pipe.path()), "");
-  struct stat status {};
-  ASSERT_EQ(lstat(".", &status), 0);
-  EXPECT_FALSE(source.is_script(status));
+  EXPECT_EQ(source.file_status(), nullptr);
 }
 
 }  // namespace
