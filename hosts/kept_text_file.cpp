@@ -57,7 +57,9 @@ std::string read_all(int fd, std::string& text) {
 }  // namespace
 
 KeptTextFile::~KeptTextFile() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ < 0) return;
+  stop_keeping_from_outputs(kWhat);
+  close(fd_);
 }
 
 std::string KeptTextFile::open(const std::string& path) {

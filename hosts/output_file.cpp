@@ -156,6 +156,8 @@ void keep_from_outputs(const struct stat& file, const std::string& what) {
   kept_files().insert_or_assign(what, Identity(file));
 }
 
+void stop_keeping_from_outputs(const std::string& what) { kept_files().erase(what); }
+
 std::string output_refusal(const std::string& path, const std::string& what,
                            Replacing replacing) {
   struct stat status {};

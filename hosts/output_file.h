@@ -47,6 +47,9 @@ enum class Replacing {
 // place).
 void keep_from_outputs(const struct stat& file, const std::string& what);
 
+// Takes the mark off `what` once the run lets its file go (closes it).
+void stop_keeping_from_outputs(const std::string& what);
+
 // Why nothing may be written at `path` as the output `what`, in a few
 // words ("a symbolic link is there", "it is the notes book"); empty when
 // nothing is there or what `replacing` allows. Never follows a link and
@@ -74,8 +77,10 @@ class OutputFile {
   std::string create(const std::string& path, Replacing replacing, mode_t mode = 0666);
 
   // For an output written at its name as it goes (the recording): checks
-  // `path`, then opens what is there (emptied) or a new file at the name.
-  // Nothing else is needed then: it is in place already.
+  // `path`, then opens what is there (emptied) or a new file at the name,
+  // and keeps it from the other outputs (keep_from_outputs with `what`,
+  // which its owner stops when it closes it). Nothing else is needed then:
+  // it is in place already.
   std::string open_in_place(const std::string& path, Replacing replacing);
 
   // The open file, -1 before create or after a failure.

@@ -16,6 +16,8 @@ namespace hosts {
 
 namespace {
 
+constexpr const char* kWhat = "the recording";
+
 void say_stopped(const std::string& why) {
   std::fprintf(stderr, "veldrin: the recording stopped here: %s\n", why.c_str());
 }
@@ -34,7 +36,7 @@ void finish_open_files() {
 }  // namespace
 
 std::unique_ptr<RecordingFile> RecordingFile::open(const std::string& path, std::string& why) {
-  OutputFile file("the recording");
+  OutputFile file(kWhat);
   why = file.open_in_place(path, Replacing::Recording);
   if (!why.empty()) return nullptr;
   return std::make_unique<RecordingFile>(file.release());
@@ -54,6 +56,7 @@ RecordingFile::~RecordingFile() {
   std::vector<RecordingFile*>& files = open_files();
   files.erase(std::remove(files.begin(), files.end(), this), files.end());
   finish();
+  stop_keeping_from_outputs(kWhat);
   ::close(fd_);
 }
 

@@ -14,7 +14,6 @@
 #include "pc/standard_streams.h"
 #include "hosts/kept_text_file.h"
 #include "hosts/notes_book.h"
-#include "hosts/output_file.h"
 #include "hosts/quoted.h"
 #include "hosts/screenshot.h"
 #include "hosts/script/gif_writer.h"
@@ -199,9 +198,6 @@ int replay_main(int argc, char** argv, int (*program)()) {
     std::fprintf(stderr, "%s: cannot read %s: %s\n", name.c_str(), shown_name.c_str(),
                  unreadable.c_str());
     return kStatusBadScript;
-  }
-  if (const struct stat* script = source.file_status()) {
-    keep_from_outputs(*script, "the script being replayed");
   }
   ScriptSummary summary;
   std::string error;
