@@ -49,11 +49,15 @@ class GifWriter {
   using Picture = std::vector<std::uint8_t>;  // 640×480 colour indexes
   void write_pending(std::uint64_t until_ms);
   void fail(const std::string& why);
+  // giflib's output: the bytes to the new file.
+  static int write_bytes(GifFileType* gif, const unsigned char* bytes, int length);
+  std::string reason(int gif_error) const;
 
   GifFileType* gif_ = nullptr;
   OutputFile file_{"the animation"};
   std::string failure_;
   bool writing_ = false;
+  int write_errno_ = 0;  // why the last write failed
   Picture written_;  // the animation's picture after the frames written
   Picture pending_;  // the frame not yet written, whose length is not known
   bool has_pending_ = false;

@@ -199,6 +199,15 @@ int replay_main(int argc, char** argv, int (*program)()) {
                  unreadable.c_str());
     return kStatusBadScript;
   }
+  // Before the script's shots are checked, which must not go over it.
+  KeptTextFile notes_book;
+  if (!options.notes.empty()) {
+    const std::string why = notes_book.open(options.notes);
+    if (!why.empty()) {
+      std::fputs(notes_book_refusal(name, notes_book.name(), why).c_str(), stderr);
+      return kStatusBadScript;
+    }
+  }
   ScriptSummary summary;
   std::string error;
   const ExistingShots existing_shots =
@@ -227,15 +236,6 @@ int replay_main(int argc, char** argv, int (*program)()) {
                  static_cast<unsigned long long>(summary.cut_line));
   }
 
-  KeptTextFile notes_book;
-  if (!options.notes.empty()) {
-    const std::string why = notes_book.open(options.notes);
-    if (!why.empty()) {
-      std::fputs(notes_book_refusal(name, notes_book.name(), why).c_str(), stderr);
-      return kStatusBadScript;
-    }
-    pc::attach_kept_file(&notes_book);
-  }
   GifWriter animation;
   if (!options.gif.empty()) {
     const std::string why = animation.open(options.gif);
@@ -245,6 +245,7 @@ int replay_main(int argc, char** argv, int (*program)()) {
       return kStatusBadCommandLine;
     }
   }
+  if (!options.notes.empty()) pc::attach_kept_file(&notes_book);
   // The animation ends with the picture as the run left it, however it
   // ends; false when it could not be written (and that is said).
   const auto end_animation = [&] {
