@@ -183,6 +183,29 @@ TEST_F(TypingWindow, ALongMultiLinePasteIsStoppedByAKey) {
   end_page(first_line.substr(0, std::min<std::size_t>(typed, 1999)) + kSeededLines);
 }
 
+// A clipboard of megabytes, which its owner hands over in pieces, is read
+// whole: the paste counts every character of it.
+TEST_F(TypingWindow, AClipboardOfFiveMegabytesIsPastedWhole) {
+  open();
+  open_january_first();
+  std::string text;
+  while (text.size() < 5000000) text += "abcdefghij";
+  put_on_clipboard(text);
+  ASSERT_TRUE(calendar().keys({"ctrl+v"}));
+  ASSERT_TRUE(title_starts("Calendar - pasting ")) << title();
+  EXPECT_NE(title().find(" of 5000000 characters"), std::string::npos) << title();
+  ASSERT_TRUE(calendar().keys({"x"}));
+  std::size_t typed = 0, total = 0, left_out = 0;
+  ASSERT_TRUE(eventually([&] {
+    return std::sscanf(title().c_str(),
+                       "Calendar - paste stopped: %zu of %zu characters typed, %zu left out",
+                       &typed, &total, &left_out) == 3 &&
+           typed + left_out == total;
+  })) << title();
+  EXPECT_EQ(total, text.size());
+  end_page(text.substr(0, std::min<std::size_t>(typed, 1999)) + kSeededLines);
+}
+
 // --keys=position is the old keyboard: each key as the US key in its
 // place, Caps Lock as the program sees it (the 1 key gives "!").
 TEST_F(TypingWindow, ByPositionTypesTheUsKeyInEachPlace) {
