@@ -80,7 +80,9 @@ bool is_screen_picture(const std::string& path) {
   }
   const auto big_endian = [&](std::size_t at) {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    for (std::size_t i = 0; i < 4; ++i) {
+      value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    }
     return value;
   };
   return big_endian(16) == 640 && big_endian(20) == 480;

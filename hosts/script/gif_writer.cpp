@@ -162,7 +162,8 @@ int GifWriter::write_bytes(GifFileType* gif, const GifByteType* bytes, int lengt
   GifWriter& writer = *static_cast<GifWriter*>(gif->UserData);
   int written = 0;
   while (written < length) {
-    const ssize_t n = ::write(writer.file_.fd(), bytes + written, static_cast<std::size_t>(length - written));
+    const ssize_t n =
+        ::write(writer.file_.fd(), bytes + written, static_cast<std::size_t>(length - written));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       writer.write_errno_ = n < 0 ? errno : EIO;

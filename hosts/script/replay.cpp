@@ -214,7 +214,9 @@ int replay_main(int argc, char** argv, int (*program)()) {
       options.overwrite_shots ? ExistingShots::Overwrite : ExistingShots::Check;
   // Every shot is checked before the program starts, so that a script
   // whose shot would be refused runs nothing at all.
-  const auto check_shot = [&](const std::string& shot) { return shot_refusal(shot, existing_shots); };
+  const auto check_shot = [&](const std::string& shot) {
+    return shot_refusal(shot, existing_shots);
+  };
   const bool good = check_script(source.stream(), summary, error, check_shot);
   // A read that failed ended the check early, whatever it found.
   if (!source.failure().empty()) {

@@ -22,7 +22,8 @@ bool next_event(Display* display, Window window, int type, XEvent& event,
                 Clock::time_point deadline) {
   for (;;) {
     if (XCheckTypedWindowEvent(display, window, type, &event)) return true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     poll(&connection, 1, static_cast<int>(left.count()));
@@ -108,7 +109,8 @@ std::optional<std::string> x_clipboard_text(SDL_Window* sdl_window) {
   // A connection of its own, whose events SDL's loop never takes.
   Display* display = XOpenDisplay(DisplayString(info.info.x11.display));
   if (display == nullptr) return std::nullopt;
-  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   XSelectInput(display, window, PropertyChangeMask);
   std::optional<std::string> text = read_clipboard(display, window);
   XDestroyWindow(display, window);

@@ -98,7 +98,8 @@ TEST_P(ExistingFile, IsReplacedOnlyWhenTheOutputMayGoOverIt) {
   EXPECT_EQ(names(), std::set<std::string>{"out"});
 }
 
-const std::string kRecording = "# recorded by veldrin --record on 2027-01-04; play it back\nwait 5\n";
+const std::string kRecording =
+    "# recorded by veldrin --record on 2027-01-04; play it back\nwait 5\n";
 const std::string kUsersText = "[Monday 4 January 2027]\nmy notes\n";
 const std::string kNotAnswer = "it exists already";
 
@@ -124,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
                      kNotAnswer},
         ExistingCase{"ScreenPngNotAsOwnOutput", png_header(640, 480), Replacing::OwnOutput,
                      kNotAnswer}),
-    [](const ::testing::TestParamInfo<ExistingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ExistingCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(OutputFileTest, NothingButARegularFileIsEverWrittenOrFollowed) {
   write("target", "the link's target");
