@@ -6,20 +6,19 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "tests/support/devices.h"
 
 namespace {
 
@@ -160,14 +159,17 @@ TEST_F(OutputFileTest, NothingButARegularFileIsEverWrittenOrFollowed) {
 // A device node of the test's own, like /dev/full: refused without being
 // opened, and never removed.
 TEST_F(OutputFileTest, ADeviceIsRefusedAndStays) {
-  if (mknod(at("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-    GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+  std::string device = at("full");
+  if (!testing_support::make_full_device(device)) {
+    if (!testing_support::dev_full_is_a_device()) GTEST_SKIP() << testing_support::kNoDevFull;
+    device = "/dev/full";
   }
-  EXPECT_EQ(output("the output", "full", Replacing::RegularFile, "new"), "not a regular file");
+  OutputFile file("the output");
+  EXPECT_EQ(file.create(device, Replacing::RegularFile), "not a regular file");
   OutputFile in_place("the output");
-  EXPECT_EQ(in_place.open_in_place(at("full"), Replacing::Recording), "not a regular file");
+  EXPECT_EQ(in_place.open_in_place(device, Replacing::Recording), "not a regular file");
   struct stat status {};
-  ASSERT_EQ(lstat(at("full").c_str(), &status), 0);
+  ASSERT_EQ(lstat(device.c_str(), &status), 0);
   EXPECT_TRUE(S_ISCHR(status.st_mode));
 }
 
