@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -179,6 +181,15 @@ std::string output_refusal(const std::string& path, const std::string& what,
     if (output.identity.unchanged(status)) return "it is " + output.what;
   }
   return refusal_of_regular_file(path, status, replacing);
+}
+
+bool same_place(const std::string& a, const std::string& b) {
+  const auto place = [](const std::string& path) {
+    char folder[PATH_MAX];
+    if (realpath(folder_of(path).c_str(), folder) == nullptr) return path;
+    return std::string(folder) + "/" + base_of(path);
+  };
+  return place(a) == place(b);
 }
 
 void remove_hidden_copies(const std::string& path) {

@@ -57,6 +57,11 @@ void stop_keeping_from_outputs(const std::string& what);
 std::string output_refusal(const std::string& path, const std::string& what,
                            Replacing replacing);
 
+// Whether `a` and `b` name the same place (the same name in the same
+// folder, links to folders resolved), whether or not a file is there yet:
+// for two outputs of a run that would take one name.
+bool same_place(const std::string& a, const std::string& b);
+
 // Removes what a killed writer may have left beside `path`: its hidden
 // new files (above) that the user owns. Only for a caller that knows no
 // other process is writing `path` (the notes book, under its lock).

@@ -25,6 +25,9 @@ class GifWriter {
   // show frames of less than two hundredths of a second for a tenth.
   static constexpr std::uint64_t kShortestFrameMs = 20;
 
+  // How refusals name it.
+  static constexpr const char* kWhat = "the animation";
+
   GifWriter() = default;
   ~GifWriter();
   GifWriter(const GifWriter&) = delete;
@@ -54,7 +57,7 @@ class GifWriter {
   std::string reason(int gif_error) const;
 
   GifFileType* gif_ = nullptr;
-  OutputFile file_{"the animation"};
+  OutputFile file_{kWhat};
   std::string failure_;
   bool writing_ = false;
   int write_errno_ = 0;  // why the last write failed

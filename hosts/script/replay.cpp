@@ -14,6 +14,7 @@
 #include "pc/standard_streams.h"
 #include "hosts/kept_text_file.h"
 #include "hosts/notes_book.h"
+#include "hosts/output_file.h"
 #include "hosts/quoted.h"
 #include "hosts/screenshot.h"
 #include "hosts/script/gif_writer.h"
@@ -213,8 +214,12 @@ int replay_main(int argc, char** argv, int (*program)()) {
   const ExistingShots existing_shots =
       options.overwrite_shots ? ExistingShots::Overwrite : ExistingShots::Check;
   // Every shot is checked before the program starts, so that a script
-  // whose shot would be refused runs nothing at all.
+  // whose shot would be refused runs nothing at all; the animation takes
+  // its name only at the end.
   const auto check_shot = [&](const std::string& shot) {
+    if (!options.gif.empty() && same_place(shot, options.gif)) {
+      return "cannot write " + quoted(shot) + ": it is " + GifWriter::kWhat;
+    }
     return shot_refusal(shot, existing_shots);
   };
   const bool good = check_script(source.stream(), summary, error, check_shot);

@@ -392,6 +392,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedOutputCase{"GifOverAFileThatIsNoGif", "true", kShortScript, {"--gif", "victim.txt"},
                           "cannot write \"victim.txt\": it is not an animation, so it is left "
                           "as it is"},
+        RefusedOutputCase{"ShotAtTheAnimationsName", "true", "wait 5\nshot end.gif\nwait 5\n",
+                          {"--gif", "./end.gif", "--overwrite-shots"},
+                          "script.txt: line 2: cannot write \"end.gif\": it is the animation"},
         RefusedOutputCase{"ShotOverTheBookEvenWhenOverwriting", "true", kShotOfTheBook,
                           {"--notes", "notes.txt", "--overwrite-shots"},
                           "script.txt: line 2: cannot write \"notes.txt\": it is the notes book"},
