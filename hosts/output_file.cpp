@@ -134,14 +134,14 @@ std::string hidden_name(const std::string& path) {
          std::to_string(getpid()) + "-" + std::to_string(++made);
 }
 
-// Gives the nameless file `fd` the name `name`, which no file may have.
+constexpr const char* kOwnFiles = "/proc/self/fd/";
+
+// Gives the nameless file `fd` the name `name`, which no file may have,
+// through its path in /proc (the call without a path is not everyone's).
 // Returns 0, or the system's error.
 int link_nameless(int fd, const std::string& name) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-  // Without /proc, the call that needs no path (not everyone may use it).
-  if (errno != ENOENT) return errno;
-  return linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+  const std::string self = kOwnFiles + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
 // Makes a rename in `folder` last through a power loss. By then the new
@@ -226,8 +226,10 @@ std::string OutputFile::create(const std::string& path, Replacing replacing, mod
   const std::string refusal = output_refusal(path, what_, replacing);
   if (!refusal.empty()) return refusal;
   fd_ = open(folder_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-  if (fd_ >= 0) return "";
-  // A file system without nameless files: a hidden name, never a link.
+  if (fd_ >= 0 && access(kOwnFiles, F_OK) == 0) return "";
+  if (fd_ >= 0) close(fd_);
+  // A file system without nameless files, or no /proc to name one through:
+  // a hidden name, never a link.
   for (int attempt = 0; attempt < 100; ++attempt) {
     hidden_ = hidden_name(path);
     fd_ = open(hidden_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
@@ -292,9 +294,14 @@ std::string OutputFile::put_in_place() {
       why = std::strerror(error);
     }
   } else if (why.empty()) {
+    // EINVAL: a file system that cannot rename without replacing.
     if (renameat2(AT_FDCWD, hidden_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) != 0) {
-      if (errno == EEXIST || errno == EINVAL) why = output_refusal(path_, what_, replacing_);
-      if (why.empty() && rename(hidden_.c_str(), path_.c_str()) != 0) why = std::strerror(errno);
+      if (errno != EEXIST && errno != EINVAL) {
+        why = std::strerror(errno);
+      } else {
+        why = output_refusal(path_, what_, replacing_);
+        if (why.empty() && rename(hidden_.c_str(), path_.c_str()) != 0) why = std::strerror(errno);
+      }
     }
   }
   if (!why.empty()) {
