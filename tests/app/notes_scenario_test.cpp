@@ -275,6 +275,21 @@ TEST_F(NotesBookJourney, ABookThatCannotBeMadeIsRefusedBeforeTheProgramStarts) {
   EXPECT_FALSE(r.shot("desktop.png").ok);
 }
 
+// A book its owner made read-only is never rewritten: refused before the
+// program starts, whatever the run would have typed into it.
+TEST_F(NotesBookJourney, AReadOnlyBookIsRefusedAndUntouched) {
+  write_book("== 1998-01-05 Monday ==\nDentist at 10\n");
+  ASSERT_EQ(chmod(book_.c_str(), 0444), 0);
+  const Replay& r = run("shot desktop.png\n" + open_day_page(0, 5) + "type x\nkey esc\n" + kEnd);
+  EXPECT_EQ(r.result.status, 2);
+  EXPECT_EQ(r.result.out, "");
+  EXPECT_EQ(r.result.err, "veldrin-replay: cannot keep notes in " + shown_book() +
+                              ": it is read-only (chmod u+w lets the calendar save in it)\n");
+  EXPECT_FALSE(r.shot("desktop.png").ok);
+  EXPECT_EQ(book(), "== 1998-01-05 Monday ==\nDentist at 10\n");
+  EXPECT_EQ(folder_entries(), std::vector<std::string>{"notes.txt"});
+}
+
 TEST_F(NotesBookJourney, ABookInUseIsRefusedAndUntouched) {
   write_book("== 1998-01-05 Monday ==\nDentist at 10\n");
   const int holder = open(book_.c_str(), O_RDONLY | O_CLOEXEC);
