@@ -22,7 +22,7 @@ bool starts_with(const std::string& text, const char* start) {
 }
 
 bool is_blank(const std::string& line) {
-  return line.find_first_not_of(' ') == std::string::npos;
+  return line.find_first_not_of(" \t") == std::string::npos;
 }
 
 std::string line_error(int number, const std::string& what) {

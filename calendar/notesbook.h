@@ -13,9 +13,9 @@
 // not part of the text. The writer adds one in front of a line that begins
 // with a backslash or with "==", one behind a line that ends with a blank
 // or a backslash, and writes an empty line at the end of a page as a lone
-// backslash. Blank lines (empty or only blanks) at the end of a section,
-// and before the first heading, separate and are not text; a section
-// without text is a date without a page. Lines end in LF, or CR LF.
+// backslash. Blank lines (empty, or only blanks and tabs) at the end of a
+// section, and before the first heading, separate and are not text; a
+// section without text is a date without a page. Lines end in LF, or CR LF.
 #pragma once
 
 #include <string>
