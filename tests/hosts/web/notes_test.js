@@ -175,6 +175,25 @@ test('Import takes a good book and refuses a damaged one with its line, leaving 
   });
 });
 
+// The page has no limit of its own: the module refuses a file over the
+// hosts' limit with the runner's words, before it copies the text.
+test('Import refuses a file over the book\'s limit as the runner refuses such a book', async () => {
+  const tooLarge = '\n'.repeat(64 * 1024 * 1024 + 1);
+  const runner = replay('wait 10\n', { notes: tooLarge });
+  assert.equal(runner.status, 2);
+  const why = runner.err.trim().replace(/^[^:]+: cannot keep notes in "notes\.txt": /, '');
+  assert.equal(why, 'larger than 64 MiB');
+
+  await withPage(async (calendar) => {
+    await turnNotesOn(calendar);
+    await restarting(calendar, () => calendar.page.locator('#notes-file')
+      .setInputFiles(chosenFile('large.txt', tooLarge)));
+    assert.equal(await notesMessage(calendar), `veldrin: cannot keep notes in "large.txt": ${why}`);
+    assert.equal(await storedBook(calendar), null, 'the book is as it was');
+    assert.deepEqual(calendar.errors, []);
+  });
+});
+
 test('a save the storage refuses is said on the page, and the calendar goes on', async () => {
   await withPage(async (calendar) => {
     await turnNotesOn(calendar);
