@@ -95,7 +95,24 @@ int open_kept_pages(void) {
 const char* kept_page(int month, int day) { return book.page[month][day].c_str(); }
 
 void keep_page(int month, int day, const char* text) {
-  if (book_open == 0 || book.page[month][day] == text) return;
-  book.page[month][day] = text;
+  std::string page = text;
+  if (book_open == 0 && pc::kept_file_attached()) {
+    if (open_kept_pages() != 0 || page.empty()) return;
+    const std::string kept = book.page[month][day];
+    if (!kept.empty() && kept != page) {
+      book.page[month][day] = kept + '\n' + page;
+      const bool fits = page_fault(month, day).empty();
+      book.page[month][day] = kept;
+      if (!fits) {
+        const std::string heading = notes_heading(month, day);
+        refuse("the page of " + heading.substr(3, heading.size() - 6) +
+               " written before the book was kept does not fit after the one the book holds");
+        return;
+      }
+      page = kept + '\n' + page;
+    }
+  }
+  if (book_open == 0 || book.page[month][day] == page) return;
+  book.page[month][day] = page;
   pc::write_kept_file(write_notes_book(&book));
 }

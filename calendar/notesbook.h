@@ -19,6 +19,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The book as the program holds it. A page's text is its lines joined by
 // '\n'; the empty text is a date without a page.
@@ -45,3 +46,16 @@ std::string write_notes_book(const notesbook_typ* book);
 // The heading of the section of day index `day` of month `month`:
 // "== 1998-01-05 Monday ==".
 std::string notes_heading(int month, int day);
+
+// Whether a line of a book's text is blank: between sections, and at a
+// section's end, it separates and is not text.
+bool notes_line_is_blank(const std::string& line);
+
+// The line of a book's text that starts at `at`, without its LF or CR
+// LF; `at` moves past it.
+std::string next_notes_line(const std::string& text, std::size_t* at);
+
+// The page a section's lines hold, as the book writes them after the
+// heading (a line's CR already taken off): the blank lines at its end
+// separate, the others are text, their escapes taken off.
+std::string notes_section_page(std::vector<std::string> lines);

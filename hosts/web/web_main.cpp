@@ -24,11 +24,12 @@ constexpr int kStatusBookRefused = 2;
 
 }  // namespace
 
-void web_main(int (*program)()) {
+void web_main(int (*program)(), BrowserNotes::FileAdder add_notes_file) {
   WebHost host;
   web_page_set_key_mode();
   BrowserNotes notes;
   if (BrowserNotes::offered()) {
+    notes.add_imported(add_notes_file);
     // Refused as the window refuses a book, before the program runs.
     const std::string why = notes.size_fault();
     if (!why.empty()) {
@@ -36,6 +37,8 @@ void web_main(int (*program)()) {
       std::exit(kStatusBookRefused);
     }
     pc::attach_kept_file(&notes);
+  } else {
+    host.attach_kept_file_when_asked(&notes);
   }
   if (web_page_records() != 0) host.recording().start();
   const int status = pc::run_program(host, program);
