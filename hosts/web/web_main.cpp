@@ -2,9 +2,11 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "hosts/notes_book.h"
 #include "hosts/web/browser_notes.h"
 #include "hosts/web/host.h"
 #include "hosts/year_option.h"
@@ -25,6 +27,9 @@ EM_JS(void, web_page_year_refused, (const char* message), {
 namespace hosts::web {
 
 namespace {
+
+// As the window's and the program's own refusal of a book.
+constexpr int kStatusBookRefused = 2;
 
 constexpr int kStatusBadYear = 2;
 constexpr int kThisYear = -1;
@@ -56,6 +61,12 @@ void web_main(int (*program)(), BrowserNotes::FileAdder add_notes_file) {
   BrowserNotes notes;
   if (BrowserNotes::offered()) {
     notes.add_imported(add_notes_file);
+    // Refused as the window refuses a book, before the program runs.
+    const std::string why = notes.size_fault();
+    if (!why.empty()) {
+      std::fprintf(stderr, "%s", notes_book_refusal("veldrin", notes.name(), why).c_str());
+      std::exit(kStatusBookRefused);
+    }
     pc::attach_kept_file(&notes);
   } else {
     host.attach_kept_file_when_asked(&notes);
