@@ -241,7 +241,7 @@ constexpr CommandForm kCommands[] = {
      "one key down and up, then wait 50; shift+NAME\n"
      "(or lshift+NAME, rshift+NAME) holds that Shift",
      parse_key},
-    {"type", "TEXT", kRestOfLine, "the rest of the line, key by key on a US layout, é as e", parse_type},
+    {"type", "TEXT", kRestOfLine, "the rest of the line, typed as in the window", parse_type},
     {"hold", "lshift|rshift", 1, "a Shift held until it is released", parse_hold},
     {"press", "NAME", 1, "a key goes down (again: a repeat), no wait",
      [](const CommandForm&, const Arguments& arguments, ScriptCommand& command) {
