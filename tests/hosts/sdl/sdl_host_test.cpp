@@ -17,18 +17,18 @@
 #include <vector>
 
 #include "hosts/sdl/damage.h"
-#include "hosts/sdl/layout.h"
+#include "hosts/picture_layout.h"
 #include "hosts/sdl/sharp_scaler.h"
 #include "tests/hosts/sdl/x_session.h"
 #include "tests/support/replay_run.h"
 
 namespace {
 
-using hosts::sdl::PictureLayout;
-using hosts::sdl::Rect;
-using hosts::sdl::Scaling;
-using hosts::sdl::SharpSample;
-using hosts::sdl::Size;
+using hosts::PictureLayout;
+using hosts::Rect;
+using hosts::Scaling;
+using hosts::SharpSample;
+using hosts::Size;
 
 TEST(LargestPictureMultiple, FitsBothWaysAndIsAtLeastOne) {
   const struct {
@@ -40,7 +40,7 @@ TEST(LargestPictureMultiple, FitsBothWaysAndIsAtLeastOne) {
       {{0, 0}, 1},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(hosts::sdl::largest_picture_multiple(c.area), c.multiple)
+    EXPECT_EQ(hosts::largest_picture_multiple(c.area), c.multiple)
         << c.area.width << "x" << c.area.height;
   }
 }

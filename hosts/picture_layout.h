@@ -16,7 +16,7 @@
 
 #include <vector>
 
-namespace hosts::sdl {
+namespace hosts {
 
 struct Size {
   int width = 0;
@@ -102,4 +102,4 @@ int largest_picture_multiple(Size area);
 // their signs.
 long long ceil_divide(long long numerator, long long denominator);
 
-}  // namespace hosts::sdl
+}  // namespace hosts

@@ -1,10 +1,10 @@
-#include "hosts/sdl/layout.h"
+#include "hosts/picture_layout.h"
 
 #include <algorithm>
 
 #include "pc/video_memory.h"
 
-namespace hosts::sdl {
+namespace hosts {
 
 namespace {
 
@@ -163,4 +163,4 @@ void PictureLayout::screen_pixel(int point_x, int point_y, int& screen_x,
   screen_y = std::clamp(screen_row(point_y), 0, kScreenHeight - 1);
 }
 
-}  // namespace hosts::sdl
+}  // namespace hosts
