@@ -126,6 +126,8 @@ PictureLayout::PictureLayout(Size window_points, Size drawable_pixels, Scaling s
     }
     sharp_columns_ = sharp_samples(kScreenWidth, drawn.width);
     sharp_rows_ = sharp_samples(kScreenHeight, drawn.height);
+    sharp_enlargement_ = Size{static_cast<int>(enlarged_multiple(kScreenWidth, drawn.width)),
+                              static_cast<int>(enlarged_multiple(kScreenHeight, drawn.height))};
   }
   picture_ = Rect{static_cast<int>(floor_divide(drawable_.width - drawn.width, 2)),
                   static_cast<int>(floor_divide(drawable_.height - drawn.height, 2)),
