@@ -12,6 +12,7 @@
 #include "hosts/script/script.h"
 #include "hosts/script_format.h"
 #include "pc/bios_keyboard.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -137,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"close", "0 close\nend 0"},
         GoodCase{"nodisplay\nwait 4", "end 4 nodisplay"},
         GoodCase{"# comments may come first\nnodisplay", "end 0 nodisplay"},
-        GoodCase{"wait 3\r\nmove 1 1\r\n", "3 move 1 1\nend 3"}));
+        GoodCase{"wait 3\r\nmove 1 1\r\n", "3 move 1 1\nend 3"}),
+    [](const ::testing::TestParamInfo<GoodScriptTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.script);
+    });
 
 struct KeyNameCase {
   const char* name;
@@ -183,7 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyNameCase{"keypad*", pc::ScanCode::KeypadMultiply},
         KeyNameCase{"keypad-", pc::ScanCode::KeypadMinus},
         KeyNameCase{"keypad+", pc::ScanCode::KeypadPlus},
-        KeyNameCase{"keypad5", pc::ScanCode::Keypad5}));
+        KeyNameCase{"keypad5", pc::ScanCode::Keypad5}),
+    [](const ::testing::TestParamInfo<KeyNameTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.name);
+    });
 
 // Every printable character but the two that typed text leaves out, each
 // as the BIOS keyboard reads its keys back.
@@ -310,7 +317,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"key " + std::string(100, 'k'),
                 "line 1: \"" + std::string(60, 'k') + "\u2026\" is not a key name"},
         BadCase{std::string(59, 'x') + "\xc3\xa9",
-                "line 1: unknown command \"" + std::string(59, 'x') + "\\xc3\u2026\""}));
+                "line 1: unknown command \"" + std::string(59, 'x') + "\\xc3\u2026\""}),
+    [](const ::testing::TestParamInfo<BadScriptTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.script);
+    });
 
 struct LimitCase {
   const char* name;
@@ -451,7 +461,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CutCase{"", 0}, CutCase{"\n\n", 0}, CutCase{"move 60 50\n", 0},
                       CutCase{"wait 1\r\n", 0}, CutCase{"move 60 5", 1},
                       CutCase{"wait 1\n\nmove 60 5", 3}, CutCase{"wait 1\n# a comm", 2},
-                      CutCase{"wait 1\n ", 2}, CutCase{"wait 1\r", 1}));
+                      CutCase{"wait 1\n ", 2}, CutCase{"wait 1\r", 1}),
+    [](const ::testing::TestParamInfo<CutFileTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.script);
+    });
 
 struct SummaryCase {
   const char* script;
@@ -478,6 +491,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SummaryCase{"type ab\nwait 9\nmove 1 1", 3},
                       SummaryCase{"type aB\nmove 1 1", 4},
                       SummaryCase{"click left\nclose\nmove 1 1", 3},
-                      SummaryCase{"nodisplay\nkey esc\nclose", 3}));
+                      SummaryCase{"nodisplay\nkey esc\nclose", 3}),
+    [](const ::testing::TestParamInfo<SummaryTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.script);
+    });
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "hosts/sdl/sharp_scaler.h"
 #include "tests/hosts/sdl/x_session.h"
 #include "tests/support/replay_run.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -722,7 +723,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--record", "/dev/full"}, 2, "",
                         "veldrin: cannot record to \"/dev/full\": not a regular file\n"},
         CommandLineCase{{"--record", "."}, 2, "",
-                        "veldrin: cannot record to \".\": Is a directory\n"}));
+                        "veldrin: cannot record to \".\": Is a directory\n"}),
+    [](const ::testing::TestParamInfo<CommandLine::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.arguments);
+    });
 
 // A FIFO would block the calendar as soon as its reader stops reading (or
 // before the window opens, with no reader): refused at once, either way.
