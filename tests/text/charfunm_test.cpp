@@ -11,7 +11,7 @@
 #include <string>
 
 #include "calendar/appstate.h"
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
