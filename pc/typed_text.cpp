@@ -35,11 +35,17 @@ char32_t take_code_point(std::string_view& text) {
 
 namespace {
 
+// The grave-accent key, which types ` and ~, is left out (see
+// strokes_for_text).
+bool stroke_for(char c, Stroke& stroke) {
+  return c != '`' && c != '~' && key_for_character(c, stroke.code, stroke.shifted);
+}
+
 bool add_strokes(std::string_view ascii, std::vector<Stroke>& strokes) {
   const std::size_t before = strokes.size();
   for (const char c : ascii) {
     Stroke stroke;
-    if (c == '`' || c == '~' || !key_for_character(c, stroke.code, stroke.shifted)) {
+    if (!stroke_for(c, stroke)) {
       strokes.resize(before);
       return false;
     }
@@ -54,6 +60,17 @@ bool add_character_strokes(char32_t character, std::vector<Stroke>& strokes) {
   const std::optional<std::string_view> ascii =
       character == kNotUtf8 ? std::nullopt : folded_character(character);
   return ascii && add_strokes(*ascii, strokes);
+}
+
+bool types_character(char32_t character) {
+  const std::optional<std::string_view> ascii =
+      character == kNotUtf8 ? std::nullopt : folded_character(character);
+  if (!ascii) return false;
+  Stroke stroke;
+  for (const char c : *ascii) {
+    if (!stroke_for(c, stroke)) return false;
+  }
+  return true;
 }
 
 TextStrokes strokes_for_text(std::string_view utf8) {

@@ -46,5 +46,8 @@ char32_t take_code_point(std::string_view& utf8);
 // strokes_for_text types it; false, appending nothing, for one it leaves
 // out.
 bool add_character_strokes(char32_t character, std::vector<Stroke>& strokes);
+// Whether strokes_for_text types a character (other than a line break),
+// asked without making its keystrokes.
+bool types_character(char32_t character);
 
 }  // namespace pc

@@ -156,11 +156,10 @@ std::string untypable(char32_t character, unsigned char first_byte) {
 std::string parse_type(const CommandForm& form, const Arguments& arguments,
                        ScriptCommand& command) {
   if (arguments.rest.empty()) return usage(form);
-  std::vector<pc::Stroke> strokes;
   for (std::string_view text = arguments.rest; !text.empty();) {
     const unsigned char first_byte = static_cast<unsigned char>(text.front());
     const char32_t character = pc::take_code_point(text);
-    if (!pc::add_character_strokes(character, strokes)) return untypable(character, first_byte);
+    if (!pc::types_character(character)) return untypable(character, first_byte);
   }
   command.kind = Kind::Type;
   command.text = arguments.rest;

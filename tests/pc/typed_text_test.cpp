@@ -115,6 +115,22 @@ INSTANTIATE_TEST_SUITE_P(
       return test_support::case_name(info.index, info.param.text);
     });
 
+// Asking whether a character is typed answers as typing it does, for
+// every character up to the end of the marks and a few beyond.
+TEST(TypesCharacter, AnswersAsTypingTheCharacterDoes) {
+  std::vector<char32_t> characters = {0x20AC, 0x1F600, 0x65E5, 0x1E9E, pc::kNotUtf8};
+  for (char32_t c = 0; c < 0x370; ++c) characters.push_back(c);
+  int typed = 0;
+  for (const char32_t c : characters) {
+    if (c == '\r' || c == '\n') continue;
+    std::vector<pc::Stroke> strokes;
+    const bool made = pc::add_character_strokes(c, strokes);
+    EXPECT_EQ(pc::types_character(c), made) << static_cast<unsigned long>(c);
+    typed += made;
+  }
+  EXPECT_GT(typed, 200) << "ASCII and the Latin letters are typed";
+}
+
 // Every printable ASCII character but the grave accent and the tilde is
 // one keystroke of the main block, whose key word on the US layout is
 // that character.
