@@ -141,7 +141,10 @@ TEST_P(NoDisplaySignal, EndsTheWaitForAKey) {
   EXPECT_EQ(calendar->wait_for_exit(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, NoDisplaySignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, NoDisplaySignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+    [](const ::testing::TestParamInfo<NoDisplaySignal::ParamType>& info) {
+      return test_support::case_name(info.index, strsignal(info.param));
+    });
 
 // veldrin's command line. A bad one is refused before anything else, so
 // without a display the status is 2, never the calendar's 1.

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "tests/support/replay_run.h"
 #include "tests/hosts/sdl/fullscreen_manager.h"
 #include "tests/hosts/sdl/program_window.h"
+#include "tests/support/case_name.h"
 
 namespace window_testing {
 namespace {
@@ -691,7 +693,10 @@ TEST_P(QuitSignal, EndsTheProgramAsClosingTheWindowDoes) {
   EXPECT_TRUE(ended_on_right_button(probe().process().out())) << probe().process().out();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+    [](const ::testing::TestParamInfo<QuitSignal::ParamType>& info) {
+      return test_support::case_name(info.index, strsignal(info.param));
+    });
 
 // Started with hang-up ignored (nohup), the window outlives its terminal;
 // the other quit signals still end it.
