@@ -13,6 +13,7 @@
 #include "tests/support/glyphs.h"
 #include "tests/support/graphics_mode.h"
 #include "tests/support/replay_run.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -120,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(Dates, Heading,
                                            HeadingCase{0, 0, "Friday January 1, 2027", 2027},
                                            HeadingCase{1, 28, "Teusday February 29, 2028", 2028},
                                            HeadingCase{8, 29, "Friday September 30, 1583", 1583},
-                                           HeadingCase{11, 30, "Friday December 31, 9999", 9999}));
+                                           HeadingCase{11, 30, "Friday December 31, 9999", 9999}),
+    [](const ::testing::TestParamInfo<Heading::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.heading);
+    });
 
 TEST_F(DayPageJourney, ALaterDateOnTheSameWeekdayGetsAFreshPage) {
   const ReplayResult r = run(open_day_page(0, 4) + "type five\nkey esc\nshot fifth.png\n" +
