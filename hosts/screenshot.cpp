@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "hosts/quoted.h"
@@ -185,8 +186,13 @@ std::string screenshot_refusal(const std::string& path, Replacing replacing) {
   return reason.empty() ? "" : "cannot write " + quoted(path) + ": " + reason;
 }
 
-std::string write_screenshot(const pc::VideoMemory& video, const std::string& path,
-                             Replacing replacing) {
+namespace {
+
+// Writes a new file at `path` the way every screenshot is written: beside
+// it under a name of its own, then put in place; `write` fills the new
+// file `fd` and closes it, answering why it could not.
+std::string write_beside(const std::string& path, Replacing replacing,
+                         const std::function<std::string(int fd)>& write) {
   const std::string failure = "cannot write " + quoted(path) + ": ";
   std::string reason = reason_to_refuse(path, replacing);
   if (!reason.empty()) return failure + reason;
@@ -195,7 +201,7 @@ std::string write_screenshot(const pc::VideoMemory& video, const std::string& pa
   if (fd < 0) return failure + reason;
   struct stat made {};
   if (fstat(fd, &made) == 0) {
-    reason = write_png_file(fd, video);
+    reason = write(fd);
   } else {
     reason = std::strerror(errno);
     close(fd);
@@ -212,6 +218,34 @@ std::string write_screenshot(const pc::VideoMemory& video, const std::string& pa
     written_screenshots().insert_or_assign(path, FileIdentity(placed));
   }
   return "";
+}
+
+std::string write_text(int fd, const std::string& text) {
+  std::size_t written = 0;
+  int write_errno = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      write_errno = n < 0 ? errno : EIO;
+      break;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0 && write_errno == 0) write_errno = errno;
+  return write_errno == 0 ? "" : std::strerror(write_errno);
+}
+
+}  // namespace
+
+std::string write_screenshot(const pc::VideoMemory& video, const std::string& path,
+                             Replacing replacing) {
+  return write_beside(path, replacing, [&](int fd) { return write_png_file(fd, video); });
+}
+
+std::string write_whole_text(const std::string& text, const std::string& path,
+                             Replacing replacing) {
+  return write_beside(path, replacing, [&](int fd) { return write_text(fd, text); });
 }
 
 }  // namespace hosts

@@ -24,6 +24,12 @@ enum class Replacing { OwnScreenshots, RegularFiles };
 std::string write_screenshot(const pc::VideoMemory& video, const std::string& path,
                              Replacing replacing = Replacing::OwnScreenshots);
 
+// Writes `text` as a new file at `path` the same way, under the same rules
+// of what it may replace (a text this process wrote there counts as its
+// own, as a screenshot does).
+std::string write_whole_text(const std::string& text, const std::string& path,
+                             Replacing replacing = Replacing::OwnScreenshots);
+
 // What write_screenshot would refuse at `path` before writing, in the same
 // words; empty when nothing, or what `replacing` allows, is there.
 std::string screenshot_refusal(const std::string& path,

@@ -7,6 +7,7 @@
 #include "gfx/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
+#include "pc/screen_items.h"
 #include "text/charfunc.h"
 #include "text/keybrd.h"
 
@@ -101,6 +102,12 @@ void enter_character(pcaltyp cal) {
   if (key != 0) x += kCellWidth;
 }
 
+// The line being written, for a host that reads the screen: the text
+// buffer, with the cursor behind it.
+void tell_line(void) {
+  if (pc::screen_is_read()) pc::set_screen_line(curline, string, text_length());
+}
+
 // What a pass does with the key it took (`key`, with `ss` for the shift).
 void act_on_key(pcaltyp cal) {
   switch (key) {
@@ -128,6 +135,7 @@ void act_on_key(pcaltyp cal) {
     y += kRowHeight;
   }
   ss = 0;
+  tell_line();
 }
 
 void one_pass(pcaltyp cal) {
@@ -180,6 +188,7 @@ void text_editor_from(pcaltyp calendar, const char* text) {
   curline = 0;
   clear_text();
   drawbox(30, 90, 609, 420, 15, 15, 0);
+  tell_line();
   if (*text != '\0') write_on(calendar, text);
   while (done == 0) one_pass(calendar);
 }

@@ -21,6 +21,7 @@
 #include "hosts/script/host.h"
 #include "hosts/script/script_source.h"
 #include "hosts/script/shot_check.h"
+#include "hosts/script/transcript.h"
 #include "hosts/script_format.h"
 
 namespace hosts::script {
@@ -41,6 +42,9 @@ constexpr const char* kDescription =
     "  --notes FILE              keep the day pages in the notes book FILE\n"
     "  --gif FILE                also write the replay to FILE (replaced if it\n"
     "                            exists) as an animated GIF; idle stretches last 1 s\n"
+    "  --transcript FILE         also write what a screen reader would hear, one\n"
+    "                            line each after the clock's time (replaced if it\n"
+    "                            exists)\n"
     "  --overwrite-shots         replace a file at a shot's name instead of\n"
     "                            comparing the replay's picture with it\n"
     "  -h, --help                show this and end\n"
@@ -92,6 +96,7 @@ struct ReplayOptions {
   bool overwrite_shots = false;
   std::string notes;   // empty: no notes book
   std::string gif;     // empty: no animation
+  std::string transcript;  // empty: none
   std::string script;  // empty: none given
 };
 
@@ -127,7 +132,8 @@ std::string parse_options(int argc, char** argv, ReplayOptions& options) {
     const std::string argument = argv[i];
     std::string wrong;
     if (file_option("--notes", argc, argv, i, options.notes, wrong) ||
-        file_option("--gif", argc, argv, i, options.gif, wrong)) {
+        file_option("--gif", argc, argv, i, options.gif, wrong) ||
+        file_option("--transcript", argc, argv, i, options.transcript, wrong)) {
       if (!wrong.empty()) return wrong;
     } else if (argument == "--overwrite-shots") {
       options.overwrite_shots = true;
@@ -247,6 +253,38 @@ int replay_main(int argc, char** argv, int (*program)()) {
       return kStatusBadCommandLine;
     }
   }
+  Transcript transcript;
+  if (!options.transcript.empty()) {
+    std::string why = hosts::screenshot_refusal(options.transcript, hosts::Replacing::RegularFiles);
+    struct stat at_name {};
+    struct stat book {};
+    if (why.empty() && lstat(options.transcript.c_str(), &at_name) == 0) {
+      const bool is_book = !options.notes.empty() && stat(options.notes.c_str(), &book) == 0 &&
+                           book.st_dev == at_name.st_dev && book.st_ino == at_name.st_ino;
+      if (source.is_script(at_name) || is_book) {
+        why = "cannot write " + quoted(options.transcript) + ": it is " +
+              (is_book ? "the notes book" : "the script being replayed");
+      }
+    }
+    if (why.empty() && options.transcript == options.gif) {
+      why = "cannot write " + quoted(options.transcript) + ": it is the animation's file";
+    }
+    if (!why.empty()) {
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
+      return kStatusBadCommandLine;
+    }
+    pc::read_screen(&transcript);
+  }
+  // The transcript is written whole when the run ends, however it ends.
+  const auto end_transcript = [&]() -> bool {
+    if (options.transcript.empty()) return true;
+    pc::read_screen(nullptr);
+    const std::string failure = hosts::write_whole_text(transcript.text(), options.transcript,
+                                                        hosts::Replacing::RegularFiles);
+    if (failure.empty()) return true;
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), failure.c_str());
+    return false;
+  };
   // The animation ends with the picture as the run left it, however it ends.
   const auto end_animation = [&] {
     if (!animation.writing()) return;
@@ -262,10 +300,12 @@ int replay_main(int argc, char** argv, int (*program)()) {
       source.take_stream(), summary,
       [&] {
         end_animation();
+        end_transcript();
         stop(name, "the script ended while the program was still running", kStatusScriptEnded);
       },
       [&](const std::string& failure) {
         end_animation();
+        end_transcript();
         stop(name, shown_name + ": " + failure, kStatusBadScript);
       });
   host.treat_existing_shots(existing_shots, [&](const std::string& notice) {
@@ -278,8 +318,10 @@ int replay_main(int argc, char** argv, int (*program)()) {
   }
   const int status = pc::run_program(host, program);
   end_animation();
+  const bool transcript_written = end_transcript();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
+  if (status == 0 && !transcript_written) return 1;
   return status == 0 && host.a_shot_differed() ? kStatusShotsDiffer : status;
 }
 
