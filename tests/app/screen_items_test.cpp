@@ -71,11 +71,10 @@ bool inside(const pc::ScreenItem& item) {
          item.place.top <= item.click_y && item.click_y <= item.place.bottom;
 }
 
-const pc::ScreenItem& drop_button(const Told& told) {
-  static const pc::ScreenItem none;
-  if (told.screens.empty()) return none;
+pc::ScreenItem drop_button(const Told& told) {
+  if (told.screens.empty()) return {};
   const std::vector<pc::ScreenItem> buttons = with_role(told.screens.back(), pc::ItemRole::Button);
-  return buttons.empty() ? none : buttons.front();
+  return buttons.empty() ? pc::ScreenItem{} : buttons.front();
 }
 
 TEST(CalendarScreenItems, EveryOptionAndDayButtonDoesWhatItsNameSays) {
