@@ -78,7 +78,8 @@ void show_month_list(int highlighted, int month_under) {
   const bool over_month = month_under >= 0;
   pc::begin_screen(over_month ? month_title(month_under) : caltext[0]);
   add_title_box(over_month ? caltext[month_under + 1] : caltext[0]);
-  pc::add_screen_item(item(pc::ItemRole::List, {30, 40, 130, 190}, "Months"));
+  // A press outside the list and every button closes it.
+  pc::add_screen_item(clickable(pc::ItemRole::List, {30, 40, 130, 190}, "Months", 600, 460));
   for (int i = 1; i <= 12; ++i) {
     // A press inside an item's band, and inside the list's area, chooses it.
     const int y = caption_y(i);

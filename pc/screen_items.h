@@ -17,7 +17,7 @@ namespace pc {
 enum class ItemRole {
   Label,       // text shown, not acted on
   Button,      // acted on by its click
-  List,        // a list; the Option items after it are its entries
+  List,        // a list; the Option items after it are its entries, its click closes it
   Option,      // an entry of the List before it; `selected` when highlighted
   GridButton,  // a button at `row`, `column` of a grid of such buttons
   Heading,     // a heading of the screen

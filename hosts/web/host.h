@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/web/page_reader.h"
 #include "hosts/web/recording.h"
 #include "pc/host.h"
 #include "pc/typist.h"
@@ -71,6 +72,8 @@ class WebHost : public pc::Host {
   // What the page's controls ask, handed over with its input.
   void screenshot(const std::string& name);
   PageRecording& recording() { return recording_; }
+  // What the program says its screen means, for the page's elements.
+  PageReader& screen_reader() { return screen_reader_; }
 
  private:
   // Rows [top, bottom) of the picture onto the page's canvas: the columns
@@ -83,6 +86,7 @@ class WebHost : public pc::Host {
 
   ReplayedInput* replay_;
   PageRecording recording_;
+  PageReader screen_reader_;
   bool open_ = false;
   bool shown_once_ = false;
   // The picture goes to the canvas in bands of rows, each converted into

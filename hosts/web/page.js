@@ -65,7 +65,10 @@
   // ---- The picture's place (screen.js).
 
   const screen = createScreen({ stage, picture, sharp: element('sharp'), pointer });
-  const fit = () => screen.fit(Boolean(run));
+  const fit = () => {
+    screen.fit(Boolean(run));
+    items.fit();
+  };
   const hidePointer = () => screen.showPointer(false, false, 0, 0);
 
   // ---- One run of the program: the host's side of it (host.js) and what
@@ -88,6 +91,7 @@
       write,
       saveShot,
       pasteProgress: keyboard.pasteProgress,
+      screenItems: items.screenItems,
       // The keys' focus is taken in the frame after: focusing brings the
       // page's style up to date at once, which the frame does anyway, and
       // the program's first picture is not kept waiting for it.
@@ -174,6 +178,7 @@
     if (firstPictureSeen) return;
     firstPictureSeen = true;
     placeControls();
+    items.place();
     setTimeout(afterFirstPicture, 0);
   }
 
@@ -202,6 +207,7 @@
     if (leftForGood) return;
     typedSinceOutput(false);
     hidePointer();
+    items.ended();
     afterFirstPicture();
     const sentence = recordings.ended(finished);
     if (!nextRun) nextRun = notes.nextRun(finished);
@@ -339,7 +345,9 @@
   function keyDown(event) {
     if (!run || run.replay) return;
     followCapsLock(event);
-    if (event.code === 'CapsLock' || keyboard.leftToBrowser(event)) return;
+    // Tab moves the focus on unless a day page takes the keys.
+    if (event.code === 'CapsLock' || keyboard.leftToBrowser(event) ||
+        (event.key === 'Tab' && !items.pageOpen())) return;
     const text = keyboard.textOf(event);
     if (text || (!event.ctrlKey && !event.altKey && !event.metaKey)) event.preventDefault();
     run.heldKeys.add(event.code);
@@ -386,6 +394,17 @@
     },
   });
 
+  // The program's screen items as elements over the picture (items.js).
+  const items = createItems({
+    stage,
+    live: element('heard'),
+    place: screen.place,
+    queue(kind, a, b) {
+      if (run) run.queueInput(kind, a, b);
+    },
+    keysFocus: () => keyboard.focus(),
+  });
+
   // Keys by character or position, pastes, the status line and Copy
   // (keyboard.js).
   const keyboard = createKeyboard({
@@ -395,6 +414,7 @@
     status: element('status'),
     copy: element('copy-printout'),
     printout: element('printout'),
+    pageOpen: items.pageOpen,
     input: {
       queue(kind, a, b) {
         if (run) run.queueInput(kind, a, b);
