@@ -2,7 +2,7 @@
 // picture, for screen readers, keyboards and fingers: a button for each
 // item the program answers a click on, in the screen's reading order, each
 // invisible until focused and at least MIN CSS pixels a side, centred on
-// its item; the day page's text as a read-only text field named by its
+// its item (a tap on it clicks the item's own point, touch.js); the day page's text as a read-only text field named by its
 // heading; the title in the page's title; and what the program announces
 // in one polite live region. Activating an element clicks the program's
 // own mouse where the item says. The days' buttons take one stop of the
@@ -171,14 +171,23 @@ function createItems(parts) {
     }
   }
 
-  // Elements over the picture catch the mouse and the finger for
-  // themselves; moves still reach the program, which highlights by them.
+  // The mouse and the finger pass through the elements to the picture
+  // (index.html's style), but for the big list's, which are their own.
   const own = (event) => event.stopPropagation();
   layer.addEventListener('mousedown', own);
   layer.addEventListener('pointerdown', own);
 
   return {
     pageOpen,
+    // The click of the element a tap at a page point falls on, if any.
+    target(clientX, clientY) {
+      for (const el of layer.querySelectorAll('button')) {
+        const box = el.getBoundingClientRect();
+        if (el.item && el.item[10] >= 0 && clientX >= box.left && clientX < box.right &&
+            clientY >= box.top && clientY < box.bottom) return [el.item[10], el.item[11]];
+      }
+      return null;
+    },
     // The host's news: the screen (JSON, '' for unchanged) and sentences.
     screenItems(json, sentences) {
       if (json) {

@@ -389,6 +389,7 @@
         run.queueInput(kind, a, b);
       },
       screenPixel: screen.screenPixel,
+      target: (x, y) => items.target(x, y),
       keyDown,
       keyUp,
     },

@@ -20,7 +20,8 @@
 // methods) goes to the host as text, for the machine's typist.
 //
 // `input` is what the page lends: queue(kind, a, b) queues for the run in
-// progress (nothing when none is), screenPixel(clientX, clientY), and
+// progress (nothing when none is), screenPixel(clientX, clientY),
+// target(clientX, clientY), the click of the screen item a tap falls on, and
 // keyDown(event) / keyUp(event), the picture's own key handling. The page
 // asks fromTouch() of its mouse events.
 function createTouch(parts) {
@@ -99,6 +100,9 @@ function createTouch(parts) {
       return;
     }
     if (!touch.pressed) {
+      // A tap near enough to an item of the screen clicks the item.
+      const target = input.target(event.clientX, event.clientY);
+      if (target) input.queue('move', target[0], target[1]);
       click(LEFT);
     } else if (touch.pressed === 'left') {
       moveTo(event);

@@ -51,13 +51,13 @@ test('every screen has its elements and no serious or critical violation', async
     assert.match(await calendar.page.locator('#hint').textContent(), /green button.*note button/s);
     assert.deepEqual(await graveViolations(calendar), [], 'the desktop');
 
-    await itemButton(calendar, 'Choose a month').click();
+    await itemButton(calendar, 'Choose a month').evaluate((el) => el.click());
     await untilButton(calendar, 'March');
     assert.equal(await calendar.page.locator('#items [role=group] button').count(), 12);
     assert.match(await heard(calendar), /List of months open/);
     assert.deepEqual(await graveViolations(calendar), [], 'the list');
 
-    await itemButton(calendar, 'March').click();
+    await itemButton(calendar, 'March').evaluate((el) => el.click());
     await untilButton(calendar, 'Thursday March 12, 1998');
     assert.equal(await calendar.page.title(), 'March 1998 - Calendar');
     assert.equal(await calendar.page.locator('#items button').count(), 1 + 31);
@@ -69,7 +69,7 @@ test('every screen has its elements and no serious or critical violation', async
       buttons.map((b) => [b.getBoundingClientRect().width, b.getBoundingClientRect().height]));
     for (const [width, height] of sizes) assert.ok(width >= 24 && height >= 24, `${width}x${height}`);
 
-    await itemButton(calendar, 'Thursday March 12, 1998').click();
+    await itemButton(calendar, 'Thursday March 12, 1998').evaluate((el) => el.click());
     const page = calendar.page.locator('#items textarea');
     await until(async () => (await page.count()) === 1, 'the day page is there');
     assert.equal(await page.getAttribute('aria-label'), 'Thursday March 12, 1998');
@@ -131,6 +131,7 @@ test('by touch alone on a phone, every tap 10 CSS pixels off the middle', async 
     const tapOff = async (locator) => {
       const box = await locator.boundingBox();
       await calendar.page.touchscreen.tap(box.x + box.width / 2 + 10, box.y + box.height / 2);
+      await calendar.page.waitForTimeout(200);  // the tap's click is over
     };
     // The month button is no bigger on the picture than a few pixels.
     assert.ok(calendar.scale < 1, `the picture at ${calendar.scale}`);
