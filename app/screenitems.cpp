@@ -1,5 +1,7 @@
 #include "app/screenitems.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/keptpages.h"
@@ -15,16 +17,15 @@ const int kMonthView = 2;
 // at y = 45 + 12 × (i − 1), its band the 12 rows from there.
 int caption_y(int item) { return 45 + 12 * (item - 1); }
 
-pc::ScreenItem item(pc::ItemRole role, pc::ScreenRect place, const std::string& name) {
+pc::ScreenItem item(pc::ItemRole role, pc::ScreenRect place, const char* name) {
   pc::ScreenItem made;
   made.role = role;
   made.place = place;
-  made.name = name;
+  std::snprintf(made.name, sizeof made.name, "%s", name);
   return made;
 }
 
-pc::ScreenItem clickable(pc::ItemRole role, pc::ScreenRect place, const std::string& name, int x,
-                         int y) {
+pc::ScreenItem clickable(pc::ItemRole role, pc::ScreenRect place, const char* name, int x, int y) {
   pc::ScreenItem made = item(role, place, name);
   made.clickable = true;
   made.click_x = x;
@@ -42,8 +43,9 @@ void add_title_box(const char* caption) {
                 "Choose a month", 140, 31));
 }
 
-std::string month_title(int month) {
-  return std::string(caltext[month + 1]) + " " + std::to_string(calendar_year());
+// "March 1998", into `title`.
+void month_title(int month, char (&title)[pc::kScreenNameSize]) {
+  std::snprintf(title, sizeof title, "%s %d", caltext[month + 1], calendar_year());
 }
 
 void add_day_buttons() {
@@ -53,8 +55,8 @@ void add_day_buttons() {
     const int x = calnotebutx[day];
     const int y = calnotebuty[day];
     pc::ScreenItem button = clickable(pc::ItemRole::GridButton, {x, y, x + 15, y + 10},
-                                      spoken_date(curmonth, day), x + 8, y + 5);
-    if (*kept_page(curmonth, day) != '\0') button.detail = "has notes";
+                                      spoken_date(curmonth, day).c_str(), x + 8, y + 5);
+    if (*kept_page(curmonth, day) != '\0') std::strcpy(button.detail, "has notes");
     button.row = (month.start + day) / 7;
     button.column = (month.start + day) % 7;
     pc::add_screen_item(button);
@@ -68,15 +70,19 @@ void show_desktop() {
 }
 
 void show_month_view() {
-  pc::begin_screen(month_title(curmonth));
+  char title[pc::kScreenNameSize];
+  month_title(curmonth, title);
+  pc::begin_screen(title);
   add_title_box(caltext[curmonth + 1]);
   add_day_buttons();
   pc::show_screen();
 }
 
 void show_month_list(int highlighted, int month_under) {
+  char title[pc::kScreenNameSize];
   const bool over_month = month_under >= 0;
-  pc::begin_screen(over_month ? month_title(month_under) : caltext[0]);
+  if (over_month) month_title(month_under, title);
+  pc::begin_screen(over_month ? title : caltext[0]);
   add_title_box(over_month ? caltext[month_under + 1] : caltext[0]);
   // A press outside the list and every button closes it.
   pc::add_screen_item(clickable(pc::ItemRole::List, {30, 40, 130, 190}, "Months", 600, 460));
@@ -123,19 +129,22 @@ void tell_list_closed() {
 void tell_month_view() {
   if (!pc::screen_is_read()) return;
   show_month_view();
-  pc::announce(month_title(curmonth));
+  char title[pc::kScreenNameSize];
+  month_title(curmonth, title);
+  pc::announce(title);
 }
 
 void tell_day_page(int day_index) {
   if (!pc::screen_is_read()) return;
   const std::string date = spoken_date(curmonth, day_index);
-  pc::begin_screen(date);
+  pc::begin_screen(date.c_str());
   // The heading in the 8×8 font at (50, 70), as many cells as its caption.
   const int heading_cells = static_cast<int>(date.size());
-  pc::add_screen_item(item(pc::ItemRole::Heading, {50, 70, 50 + 8 * heading_cells - 1, 77}, date));
-  pc::add_screen_item(item(pc::ItemRole::Text, {30, 90, 609, 420}, date));
+  pc::add_screen_item(
+      item(pc::ItemRole::Heading, {50, 70, 50 + 8 * heading_cells - 1, 77}, date.c_str()));
+  pc::add_screen_item(item(pc::ItemRole::Text, {30, 90, 609, 420}, date.c_str()));
   pc::show_screen();
-  pc::announce("Page of " + date + ". Esc ends the page.");
+  pc::announce(("Page of " + date + ". Esc ends the page.").c_str());
 }
 
 void tell_page_ended() {
@@ -146,5 +155,5 @@ void tell_page_ended() {
 
 void tell_printed(const char* line0, const char* line1, const char* line2) {
   if (!pc::screen_is_read()) return;
-  pc::announce(std::string("Printed: ") + line0 + " / " + line1 + " / " + line2);
+  pc::announce(("Printed: " + std::string(line0) + " / " + line1 + " / " + line2).c_str());
 }

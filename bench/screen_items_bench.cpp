@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,8 +28,8 @@ namespace {
 
 struct DiscardingReader : pc::ScreenReader {
   std::size_t told = 0;
-  void screen_changed(const pc::Screen& screen) override { told += screen.items.size(); }
-  void announced(const std::string& sentence) override { told += sentence.size(); }
+  void screen_changed(const pc::Screen& screen) override { told += screen.count; }
+  void announced(const char* sentence) override { told += std::strlen(sentence); }
 };
 
 std::string journey() {

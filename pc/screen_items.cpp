@@ -1,19 +1,13 @@
 #include "pc/screen_items.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pc/machine.h"
 
 namespace pc {
 
 namespace {
-
-ScreenItem* text_item(Screen& screen) {
-  for (ScreenItem& item : screen.items) {
-    if (item.role == ItemRole::Text) return &item;
-  }
-  return nullptr;
-}
 
 // The offset in `text` where line `line` starts, with lines added empty
 // until there is one.
@@ -35,20 +29,28 @@ std::size_t line_start(std::string& text, int line) {
 
 void read_screen(ScreenReader* reader) {
   machine().screen_reader = reader;
-  machine().screen = Screen{};
+  machine().screen.count = 0;
+  machine().screen.title[0] = '\0';
+  machine().screen.text.clear();
+  machine().screen.cursor = 0;
 }
 
 bool screen_is_read() { return machine().screen_reader != nullptr; }
 
-void begin_screen(const std::string& title) {
+void begin_screen(const char* title) {
   if (!screen_is_read()) return;
-  machine().screen.title = title;
-  machine().screen.items.clear();
+  Screen& screen = machine().screen;
+  std::strncpy(screen.title, title, kScreenNameSize - 1);
+  screen.title[kScreenNameSize - 1] = '\0';
+  screen.count = 0;
+  screen.text.clear();
+  screen.cursor = 0;
 }
 
 void add_screen_item(const ScreenItem& item) {
-  if (!screen_is_read()) return;
-  machine().screen.items.push_back(item);
+  Screen& screen = machine().screen;
+  if (!screen_is_read() || screen.count == kMostScreenItems) return;
+  screen.items[screen.count++] = item;
 }
 
 void show_screen() {
@@ -56,17 +58,17 @@ void show_screen() {
   machine().screen_reader->screen_changed(machine().screen);
 }
 
-void set_screen_line(int line, const std::string& text, int column) {
+void set_screen_line(int line, const char* text, int column) {
   if (!screen_is_read() || line < 0) return;
-  ScreenItem* item = text_item(machine().screen);
-  if (item == nullptr) return;
-  const std::size_t start = line_start(item->text, line);
-  item->text.replace(start, std::string::npos, text);
-  item->cursor = static_cast<int>(start) + std::max(0, std::min(column, static_cast<int>(text.size())));
+  Screen& screen = machine().screen;
+  const std::size_t start = line_start(screen.text, line);
+  screen.text.replace(start, std::string::npos, text);
+  const int length = static_cast<int>(std::strlen(text));
+  screen.cursor = static_cast<int>(start) + std::max(0, std::min(column, length));
   show_screen();
 }
 
-void announce(const std::string& sentence) {
+void announce(const char* sentence) {
   if (!screen_is_read()) return;
   machine().screen_reader->announced(sentence);
 }

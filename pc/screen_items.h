@@ -10,7 +10,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace pc {
 
@@ -21,8 +20,12 @@ enum class ItemRole {
   Option,      // an entry of the List before it; `selected` when highlighted
   GridButton,  // a button at `row`, `column` of a grid of such buttons
   Heading,     // a heading of the screen
-  Text,        // text written on the screen: `text`, with the cursor at `cursor`
+  Text,        // text written on the screen: the screen's `text`, with its `cursor`
 };
+
+constexpr int kScreenNameSize = 48;  // a name with its terminating zero
+constexpr int kScreenDetailSize = 16;
+constexpr int kMostScreenItems = 48;
 
 // Screen pixels, both edges included.
 struct ScreenRect {
@@ -32,11 +35,12 @@ struct ScreenRect {
   int bottom = 0;
 };
 
+// Plain values, copied whole: names that do not fit are cut.
 struct ScreenItem {
   ItemRole role = ItemRole::Label;
   ScreenRect place;
-  std::string name;
-  std::string detail;  // said after the name ("has notes"); empty for none
+  char name[kScreenNameSize] = {};
+  char detail[kScreenDetailSize] = {};  // said after the name ("has notes"); empty for none
   bool selected = false;
   int row = -1;     // GridButton only
   int column = -1;  // GridButton only
@@ -45,13 +49,15 @@ struct ScreenItem {
   bool clickable = false;
   int click_x = 0;
   int click_y = 0;
-  std::string text;  // Text only: its lines joined by '\n'
-  int cursor = 0;    // Text only: the cursor's offset in `text`
 };
 
 struct Screen {
-  std::string title;  // what the screen shows, as a window title names it
-  std::vector<ScreenItem> items;
+  char title[kScreenNameSize] = {};  // what the screen shows, as a window title names it
+  ScreenItem items[kMostScreenItems];
+  int count = 0;  // items in use; more than kMostScreenItems are left out
+  // The Text item's text, its lines joined by '\n', and the cursor's offset in it.
+  std::string text;
+  int cursor = 0;
 };
 
 // Told what the program states, in the order it states it, stamped by the
@@ -62,7 +68,7 @@ class ScreenReader {
   // The screen as it stands now (a new one, or one item changed).
   virtual void screen_changed(const Screen& screen) = 0;
   // A short sentence of what just happened, for a listener to hear.
-  virtual void announced(const std::string& sentence) = 0;
+  virtual void announced(const char* sentence) = 0;
 };
 
 // One reader at a time; null stops reading. It must outlive the reading.
@@ -71,14 +77,14 @@ void read_screen(ScreenReader* reader);
 bool screen_is_read();
 
 // The program's side. A new screen: its title, and no items yet.
-void begin_screen(const std::string& title);
+void begin_screen(const char* title);
 void add_screen_item(const ScreenItem& item);
 // Tells the reader the screen as it stands.
 void show_screen();
-// Changes line `line` of the screen's Text item to `text`, with the cursor
+// Changes line `line` of the screen's text to `text`, with the cursor
 // at `column` of it; the lines after it go (a new line that follows them
 // comes with its own call). Tells the reader.
-void set_screen_line(int line, const std::string& text, int column);
-void announce(const std::string& sentence);
+void set_screen_line(int line, const char* text, int column);
+void announce(const char* sentence);
 
 }  // namespace pc

@@ -4,7 +4,7 @@
 
 namespace hosts::script {
 
-void Transcript::announced(const std::string& sentence) {
+void Transcript::announced(const char* sentence) {
   text_ += std::to_string(pc::clock_ms());
   text_ += ' ';
   text_ += sentence;

@@ -14,7 +14,7 @@ namespace hosts::script {
 class Transcript : public pc::ScreenReader {
  public:
   void screen_changed(const pc::Screen&) override {}
-  void announced(const std::string& sentence) override;
+  void announced(const char* sentence) override;
   const std::string& text() const { return text_; }
 
  private:

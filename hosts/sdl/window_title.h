@@ -30,7 +30,7 @@ class WindowTitle : public pc::ScreenReader {
 
   // The program's screen: its title names the window.
   void screen_changed(const pc::Screen& screen) override;
-  void announced(const std::string&) override {}
+  void announced(const char*) override {}
 
   static constexpr double kTypingStepMs = 50;
 

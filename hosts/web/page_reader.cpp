@@ -16,9 +16,10 @@ namespace {
 
 const char* const kRoles[] = {"label", "button", "list", "option", "grid", "heading", "text"};
 
-void add_string(std::string& json, const std::string& text) {
+void add_string(std::string& json, const char* text) {
   json += '"';
-  for (const char c : text) {
+  for (; *text != '\0'; ++text) {
+    const char c = *text;
     if (c == '"' || c == '\\') {
       json += '\\';
       json += c;
@@ -43,8 +44,10 @@ void add_number(std::string& json, int number) {
 // column, click x (-1: none), click y, text, cursor], ...]
 void PageReader::screen_changed(const pc::Screen& screen) {
   screen_ = "[";
-  add_string(screen_, titled("Calendar", screen.title, ""));
-  for (const pc::ScreenItem& item : screen.items) {
+  add_string(screen_, titled("Calendar", screen.title, "").c_str());
+  for (int i = 0; i < screen.count; ++i) {
+    const pc::ScreenItem& item = screen.items[i];
+    const bool text = item.role == pc::ItemRole::Text;
     screen_ += ",[";
     add_string(screen_, kRoles[static_cast<int>(item.role)]);
     screen_ += ',';
@@ -60,15 +63,15 @@ void PageReader::screen_changed(const pc::Screen& screen) {
     add_number(screen_, item.column);
     add_number(screen_, item.clickable ? item.click_x : -1);
     add_number(screen_, item.click_y);
-    add_string(screen_, item.text);
+    add_string(screen_, text ? screen.text.c_str() : "");
     screen_ += ',';
-    add_number(screen_, item.cursor);
+    add_number(screen_, text ? screen.cursor : 0);
     screen_.back() = ']';
   }
   screen_ += ']';
 }
 
-void PageReader::announced(const std::string& sentence) {
+void PageReader::announced(const char* sentence) {
   if (!sentences_.empty()) sentences_ += ',';
   add_string(sentences_, sentence);
 }

@@ -15,7 +15,7 @@ namespace hosts::web {
 class PageReader : public pc::ScreenReader {
  public:
   void screen_changed(const pc::Screen& screen) override;
-  void announced(const std::string& sentence) override;
+  void announced(const char* sentence) override;
   // Tells the page what changed since the last telling, if anything.
   void tell();
 

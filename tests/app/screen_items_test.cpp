@@ -28,7 +28,7 @@ struct Told : pc::ScreenReader {
   std::vector<pc::Screen> screens;
   std::vector<std::string> sentences;
   void screen_changed(const pc::Screen& screen) override { screens.push_back(screen); }
-  void announced(const std::string& sentence) override { sentences.push_back(sentence); }
+  void announced(const char* sentence) override { sentences.push_back(sentence); }
 };
 
 // Runs the calendar in this process on `script`, which must end it
@@ -60,8 +60,8 @@ std::string click(const pc::ScreenItem& item) {
 
 std::vector<pc::ScreenItem> with_role(const pc::Screen& screen, pc::ItemRole role) {
   std::vector<pc::ScreenItem> found;
-  for (const pc::ScreenItem& item : screen.items) {
-    if (item.role == role) found.push_back(item);
+  for (int i = 0; i < screen.count; ++i) {
+    if (screen.items[i].role == role) found.push_back(screen.items[i]);
   }
   return found;
 }
@@ -80,9 +80,9 @@ pc::ScreenItem drop_button(const Told& told) {
 TEST(CalendarScreenItems, EveryOptionAndDayButtonDoesWhatItsNameSays) {
   const Told start = run("wait 20\nclose\n");
   ASSERT_EQ(start.screens.size(), 1u);
-  EXPECT_EQ(start.screens[0].title, "Calendar");
+  EXPECT_STREQ(start.screens[0].title, "Calendar");
   const pc::ScreenItem button = drop_button(start);
-  EXPECT_EQ(button.name, "Choose a month");
+  EXPECT_STREQ(button.name, "Choose a month");
   ASSERT_TRUE(button.clickable && inside(button));
   ASSERT_EQ(start.sentences.size(), 1u);
   EXPECT_NE(start.sentences[0].find("green button"), std::string::npos) << "the first hint";
@@ -97,7 +97,7 @@ TEST(CalendarScreenItems, EveryOptionAndDayButtonDoesWhatItsNameSays) {
 
   for (int month = 0; month < 12; ++month) {
     const pc::ScreenItem& option = options[month];
-    EXPECT_EQ(option.name, caltext[month + 1]);
+    EXPECT_STREQ(option.name, caltext[month + 1]);
     EXPECT_FALSE(option.selected) << "nothing is highlighted before the pointer comes";
     ASSERT_TRUE(option.clickable && inside(option)) << option.name;
     const std::string to_month = open_list + click(option);
@@ -119,10 +119,10 @@ TEST(CalendarScreenItems, EveryOptionAndDayButtonDoesWhatItsNameSays) {
     for (int day = 0; day < static_cast<int>(days.size()); ++day) {
       const pc::ScreenItem& cell = days[day];
       EXPECT_EQ(cell.name, spoken_date(month, day));
-      EXPECT_EQ(cell.name.rfind(weekday_name(month, day), 0), 0u);
+      EXPECT_EQ(std::string(cell.name).rfind(weekday_name(month, day), 0), 0u);
       EXPECT_EQ(cell.column, (calendar.month[month].start + day) % 7) << cell.name;
       EXPECT_TRUE(cells.insert({cell.row, cell.column}).second) << cell.name << " shares a cell";
-      EXPECT_TRUE(cell.detail.empty()) << "no book, no notes";
+      EXPECT_STREQ(cell.detail, "") << "no book, no notes";
       ASSERT_TRUE(cell.clickable && inside(cell)) << cell.name;
     }
     // Two months' buttons clicked: the short one starting on a Sunday, and
@@ -138,8 +138,8 @@ TEST(CalendarScreenItems, EveryOptionAndDayButtonDoesWhatItsNameSays) {
         }
       }
       ASSERT_NE(opened, nullptr) << cell.name << " opened no page";
-      EXPECT_EQ(opened->title, cell.name);
-      EXPECT_EQ(with_role(*opened, pc::ItemRole::Heading).at(0).name, cell.name);
+      EXPECT_STREQ(opened->title, cell.name);
+      EXPECT_STREQ(with_role(*opened, pc::ItemRole::Heading).at(0).name, cell.name);
       EXPECT_EQ(page.screens.back().title, title) << "after Esc, the month's buttons again";
     }
   }
@@ -159,10 +159,9 @@ TEST(CalendarScreenItems, TheDayPagesTextFollowsWhatIsTyped) {
                         "wait 100\nclose\n");
   std::vector<std::pair<std::string, int>> texts;
   for (const pc::Screen& screen : page.screens) {
-    for (const pc::ScreenItem& item : with_role(screen, pc::ItemRole::Text)) {
-      if (texts.empty() || texts.back().first != item.text || texts.back().second != item.cursor) {
-        texts.push_back({item.text, item.cursor});
-      }
+    if (with_role(screen, pc::ItemRole::Text).empty()) continue;
+    if (texts.empty() || texts.back().first != screen.text || texts.back().second != screen.cursor) {
+      texts.push_back({screen.text, screen.cursor});
     }
   }
   ASSERT_GE(texts.size(), 3u);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,17 +15,28 @@
 namespace {
 
 struct Told : pc::ScreenReader {
-  std::vector<pc::Screen> screens;
   std::vector<std::string> sentences;
-  void screen_changed(const pc::Screen& screen) override { screens.push_back(screen); }
-  void announced(const std::string& sentence) override { sentences.push_back(sentence); }
+  // Each screen as its title, its items' names and its text.
+  struct Heard {
+    std::string title;
+    std::vector<std::string> names;
+    std::string text;
+    int cursor;
+  };
+  std::vector<Heard> screens;
+  void screen_changed(const pc::Screen& screen) override {
+    Heard told{screen.title, {}, screen.text, screen.cursor};
+    for (int i = 0; i < screen.count; ++i) told.names.push_back(screen.items[i].name);
+    screens.push_back(told);
+  }
+  void announced(const char* sentence) override { sentences.push_back(sentence); }
 };
 
 void text_screen() {
   pc::begin_screen("A page");
   pc::ScreenItem heading;
   heading.role = pc::ItemRole::Heading;
-  heading.name = "A page";
+  std::strcpy(heading.name, "A page");
   pc::add_screen_item(heading);
   pc::ScreenItem text;
   text.role = pc::ItemRole::Text;
@@ -36,14 +49,15 @@ TEST(ScreenItems, WithoutAReaderNothingIsKeptOrTold) {
   text_screen();
   pc::set_screen_line(0, "abc", 3);
   pc::announce("said");
-  EXPECT_TRUE(pc::machine().screen.title.empty());
-  EXPECT_TRUE(pc::machine().screen.items.empty());
+  EXPECT_STREQ(pc::machine().screen.title, "");
+  EXPECT_EQ(pc::machine().screen.count, 0);
+  EXPECT_TRUE(pc::machine().screen.text.empty());
 
   Told told;
   pc::read_screen(&told);
   pc::show_screen();
   ASSERT_EQ(told.screens.size(), 1u);
-  EXPECT_TRUE(told.screens[0].items.empty());
+  EXPECT_TRUE(told.screens[0].names.empty());
   EXPECT_TRUE(told.sentences.empty());
   pc::reset_machine();
 }
@@ -59,13 +73,31 @@ TEST(ScreenItems, AReaderIsToldEachScreenAndSentenceInOrder) {
   pc::announce("second");
   ASSERT_EQ(told.screens.size(), 2u);
   EXPECT_EQ(told.screens[0].title, "A page");
-  EXPECT_EQ(told.screens[0].items.size(), 2u);
+  EXPECT_EQ(told.screens[0].names, (std::vector<std::string>{"A page", ""}));
   EXPECT_EQ(told.screens[1].title, "Other");
-  EXPECT_TRUE(told.screens[1].items.empty());
+  EXPECT_TRUE(told.screens[1].names.empty());
   EXPECT_EQ(told.sentences, (std::vector<std::string>{"first", "second"}));
   pc::read_screen(nullptr);
   pc::announce("unheard");
   EXPECT_EQ(told.sentences.size(), 2u);
+  pc::reset_machine();
+}
+
+TEST(ScreenItems, ItemsBeyondTheMostAreLeftOutAndLongNamesCut) {
+  pc::reset_machine();
+  Told told;
+  pc::read_screen(&told);
+  pc::begin_screen(std::string(200, 't').c_str());
+  for (int i = 0; i < pc::kMostScreenItems + 5; ++i) {
+    pc::ScreenItem item;
+    std::snprintf(item.name, sizeof item.name, "%d", i);
+    pc::add_screen_item(item);
+  }
+  pc::show_screen();
+  ASSERT_EQ(told.screens.size(), 1u);
+  EXPECT_EQ(told.screens[0].title, std::string(pc::kScreenNameSize - 1, 't'));
+  ASSERT_EQ(told.screens[0].names.size(), static_cast<std::size_t>(pc::kMostScreenItems));
+  EXPECT_EQ(told.screens[0].names.back(), std::to_string(pc::kMostScreenItems - 1));
   pc::reset_machine();
 }
 
@@ -88,13 +120,12 @@ TEST_P(ScreenLines, TheTextAndCursorFollowTheLinesSet) {
   for (std::size_t i = 0; i < c.lines.size(); ++i) {
     const bool last = i + 1 == c.lines.size();
     const int column = last ? c.column : static_cast<int>(c.lines[i].second.size());
-    pc::set_screen_line(c.lines[i].first, c.lines[i].second, column);
+    pc::set_screen_line(c.lines[i].first, c.lines[i].second.c_str(), column);
   }
   ASSERT_EQ(told.screens.size(), 1 + c.lines.size()) << "each line is told";
-  const pc::ScreenItem& text = told.screens.back().items[1];
-  EXPECT_EQ(text.text, c.text);
-  EXPECT_EQ(text.cursor, c.cursor);
-  EXPECT_EQ(told.screens.back().items[0].name, "A page") << "the other items stay";
+  EXPECT_EQ(told.screens.back().text, c.text);
+  EXPECT_EQ(told.screens.back().cursor, c.cursor);
+  EXPECT_EQ(told.screens.back().names[0], "A page") << "the other items stay";
   pc::reset_machine();
 }
 
