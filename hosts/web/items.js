@@ -27,6 +27,8 @@ function createItems(parts) {
   let shownKeys = '';
   let acted = '';  // the key of the element last activated
   let gridAt = '';  // the key of the days' button in the Tab order
+  let wasPage = false;  // a day page took the keys at the last render
+  let returnTo = '';  // the key of the element to go back to when the page ends
   const made = new Map();  // key -> element
 
   const coarse = typeof matchMedia === 'function' ? matchMedia('(pointer: coarse)') : { matches: false };
@@ -162,12 +164,21 @@ function createItems(parts) {
       if (list) list.replaceChildren(...inGroup);
       for (const [key, el] of made) if (!layer.contains(el)) made.delete(key);
     }
+    // A day page takes the keys' focus; when it ends, the focus goes back
+    // to the element that opened it, or (opened by the mouse or a tap)
+    // where the keys went before. An element the focus was on that went
+    // gives it to its like on the new screen.
     const page = pageOpen();
-    if (page && (hadFocus || focused === document.body)) {
-      keysFocus();
-    } else if (!page && hadFocus && !layer.contains(focused) || !page && focused && focused.id === 'typing') {
-      const back = made.get(hadFocus) || made.get(acted) || made.get(gridAt) || layer.querySelector('button');
-      if (back) back.focus({ preventScroll: true }); else keysFocus();
+    const opened = page && !wasPage;
+    const ended = !page && wasPage;
+    if (opened) returnTo = hadFocus ? acted : '';
+    wasPage = page;
+    if (page) {
+      if (opened || hadFocus || focused === document.body) keysFocus();
+    } else if (ended || (hadFocus && !layer.contains(focused))) {
+      const back = ended ? returnTo && (made.get(returnTo) || made.get(gridAt))
+        : made.get(acted) || made.get(gridAt) || layer.querySelector('button');
+      if (back) back.focus({ preventScroll: true }); else if (ended) keysFocus();
     }
   }
 
@@ -207,6 +218,7 @@ function createItems(parts) {
     fit: render,
     ended() {
       screen = null;
+      wasPage = false;
       layer.replaceChildren();
       made.clear();
       shownKeys = '';
