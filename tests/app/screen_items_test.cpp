@@ -32,8 +32,15 @@ struct Told : pc::ScreenReader {
 };
 
 // Runs the calendar in this process on `script`, which must end it
-// (`close`), and returns what it stated.
+// (`close`), and returns what it stated. The program's shared state starts
+// as a new process has it, not as the last run left it.
 Told run(const std::string& script) {
+  activewindow = -1;
+  mousepos = -1;
+  notes = 0;
+  pbuts = 0;
+  curmonth = -1;
+  currday = -1;
   Told told;
   auto in = std::make_unique<std::istringstream>(script);
   hosts::script::ScriptSummary summary;
@@ -143,6 +150,31 @@ TEST(CalendarScreenItems, EveryOptionAndDayButtonDoesWhatItsNameSays) {
       EXPECT_EQ(page.screens.back().title, title) << "after Esc, the month's buttons again";
     }
   }
+}
+
+// The list's own click closes it, over the desktop and over a month, and
+// the screen under it is stated again.
+TEST(CalendarScreenItems, TheListsClickClosesItAndTheScreenUnderComesBack) {
+  const Told start = run("wait 20\nclose\n");
+  const std::string open_list = "wait 20\n" + click(drop_button(start));
+  const Told list = run(open_list + "close\n");
+  const std::vector<pc::ScreenItem> lists = with_role(list.screens.back(), pc::ItemRole::List);
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_TRUE(lists[0].clickable);
+
+  const Told closed = run(open_list + click(lists[0]) + "close\n");
+  EXPECT_EQ(closed.sentences.back(), "List closed");
+  EXPECT_STREQ(closed.screens.back().title, "Calendar");
+  EXPECT_TRUE(with_role(closed.screens.back(), pc::ItemRole::Option).empty());
+
+  const pc::ScreenItem april = with_role(list.screens.back(), pc::ItemRole::Option).at(3);
+  const std::string to_april = open_list + click(april);
+  const Told over_april = run(to_april + click(drop_button(start)) + "close\n");
+  EXPECT_STREQ(over_april.screens.back().title, "April 1998") << "the list lies over April";
+  const Told back = run(to_april + click(drop_button(start)) + click(lists[0]) + "close\n");
+  EXPECT_EQ(back.sentences.back(), "List closed");
+  EXPECT_STREQ(back.screens.back().title, "April 1998");
+  EXPECT_EQ(with_role(back.screens.back(), pc::ItemRole::GridButton).size(), 30u);
 }
 
 TEST(CalendarScreenItems, TheDayPagesTextFollowsWhatIsTyped) {
