@@ -19,6 +19,7 @@
 #include "calendar/appstate.h"
 #include "calendar/model.h"
 #include "hosts/script/host.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/screen_items.h"
 
@@ -33,8 +34,11 @@ struct Told : pc::ScreenReader {
 
 // Runs the calendar in this process on `script`, which must end it
 // (`close`), and returns what it stated. The program's shared state starts
-// as a new process has it, not as the last run left it.
+// as a new process has it, not as the last run left it (whose end, with
+// the list open, left the picture under the list to the process's end).
 Told run(const std::string& script) {
+  farfree(pic);
+  pic = nullptr;
   activewindow = -1;
   mousepos = -1;
   notes = 0;
