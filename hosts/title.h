@@ -8,6 +8,9 @@
 
 namespace hosts {
 
+// The title of the window and the page at the program's start.
+constexpr const char* kProgramTitle = "Calendar";
+
 std::string titled(const std::string& program, const std::string& screen,
                    const std::string& message);
 

@@ -44,7 +44,7 @@ void add_number(std::string& json, int number) {
 // column, click x (-1: none), click y, text, cursor], ...]
 void PageReader::screen_changed(const pc::Screen& screen) {
   screen_ = "[";
-  add_string(screen_, titled("Calendar", screen.title, "").c_str());
+  add_string(screen_, titled(kProgramTitle, screen.title, "").c_str());
   for (int i = 0; i < screen.count; ++i) {
     const pc::ScreenItem& item = screen.items[i];
     const bool text = item.role == pc::ItemRole::Text;
