@@ -13,6 +13,8 @@
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
 #include "hosts/kept_text_file.h"
+#include "hosts/notes_book.h"
+#include "hosts/output_file.h"
 #include "hosts/quoted.h"
 #include "hosts/screenshot.h"
 #include "hosts/script/gif_writer.h"
@@ -28,6 +30,7 @@ namespace hosts::script {
 
 namespace {
 
+constexpr int kStatusOutputFailed = 1;
 constexpr int kStatusBadCommandLine = 2;
 constexpr int kStatusBadScript = 2;
 constexpr int kStatusScriptEnded = 3;
@@ -40,11 +43,10 @@ constexpr const char* kDescription =
     "\n"
     "Options:\n"
     "  --notes FILE              keep the day pages in the notes book FILE\n"
-    "  --gif FILE                also write the replay to FILE (replaced if it\n"
-    "                            exists) as an animated GIF; idle stretches last 1 s\n"
+    "  --gif FILE                also write the replay to FILE as an animated GIF\n"
+    "                            (over an earlier GIF only); idle stretches last 1 s\n"
     "  --transcript FILE         also write what a screen reader would hear, one\n"
-    "                            line each after the clock's time (replaced if it\n"
-    "                            exists)\n"
+    "                            line each after the clock's time\n"
     "  --overwrite-shots         replace a file at a shot's name instead of\n"
     "                            comparing the replay's picture with it\n"
     "  -h, --help                show this and end\n"
@@ -56,12 +58,15 @@ constexpr const char* kExitStatus =
     "\n"
     "A shot whose name holds a picture already (a recording's screenshots) is\n"
     "compared with it: the same, the file stays; different, the file stays and\n"
-    "the replay's picture goes beside it, NAME-replay.png.\n"
+    "the replay's picture goes beside it, NAME-replay.png (over an earlier\n"
+    "replay's picture). No output goes over the script, the notes book or\n"
+    "another output, through a symbolic link, or into a FIFO or a device.\n"
     "\n"
-    "Exit status: the program's own; 3 when the script ends while the program\n"
-    "still runs; 4 when the program ended with 0 but a shot differed from the\n"
-    "picture at its name; 2 for a bad command line, or a script that cannot be\n"
-    "read or has a bad line.\n";
+    "Exit status: the program's own; 1 when it ended with 0 but the animation\n"
+    "or the transcript could not be written; 3 when the script ends while the\n"
+    "program still runs; 4 when the program ended with 0 but a shot differed\n"
+    "from the picture at its name; 2 for a bad command line, or a script that\n"
+    "cannot be read or has a bad line.\n";
 
 // Words as lines of help, indented, wrapped before the 79th column.
 std::string wrapped(const std::vector<std::string_view>& words) {
@@ -200,16 +205,25 @@ int replay_main(int argc, char** argv, int (*program)()) {
                  unreadable.c_str());
     return kStatusBadScript;
   }
+  // Before the script's shots are checked, which must not go over it.
+  KeptTextFile notes_book;
+  if (!options.notes.empty()) {
+    const std::string why = notes_book.open(options.notes);
+    if (!why.empty()) {
+      std::fputs(notes_book_refusal(name, notes_book.name(), why).c_str(), stderr);
+      return kStatusBadScript;
+    }
+  }
   ScriptSummary summary;
   std::string error;
   const ExistingShots existing_shots =
       options.overwrite_shots ? ExistingShots::Overwrite : ExistingShots::Check;
   // Every shot is checked before the program starts, so that a script
-  // whose shot would be refused runs nothing at all.
-  const auto check_shot = [&](const std::string& shot) -> std::string {
-    struct stat status {};
-    if (lstat(shot.c_str(), &status) == 0 && source.is_script(status)) {
-      return "cannot write " + quoted(shot) + ": it is the script being replayed";
+  // whose shot would be refused runs nothing at all; the animation takes
+  // its name only at the end.
+  const auto check_shot = [&](const std::string& shot) {
+    if (!options.gif.empty() && same_place(shot, options.gif)) {
+      return "cannot write " + quoted(shot) + ": it is " + GifWriter::kWhat;
     }
     return shot_refusal(shot, existing_shots);
   };
@@ -234,16 +248,6 @@ int replay_main(int argc, char** argv, int (*program)()) {
                  static_cast<unsigned long long>(summary.cut_line));
   }
 
-  KeptTextFile notes_book;
-  if (!options.notes.empty()) {
-    const std::string why = notes_book.open(options.notes);
-    if (!why.empty()) {
-      std::fprintf(stderr, "%s: cannot keep notes in %s: %s\n", name.c_str(),
-                   notes_book.name().c_str(), why.c_str());
-      return kStatusBadScript;
-    }
-    pc::attach_kept_file(&notes_book);
-  }
   GifWriter animation;
   if (!options.gif.empty()) {
     const std::string why = animation.open(options.gif);
@@ -255,45 +259,41 @@ int replay_main(int argc, char** argv, int (*program)()) {
   }
   Transcript transcript;
   if (!options.transcript.empty()) {
-    std::string why = hosts::screenshot_refusal(options.transcript, hosts::Replacing::RegularFiles);
-    struct stat at_name {};
-    struct stat book {};
-    if (why.empty() && lstat(options.transcript.c_str(), &at_name) == 0) {
-      const bool is_book = !options.notes.empty() && stat(options.notes.c_str(), &book) == 0 &&
-                           book.st_dev == at_name.st_dev && book.st_ino == at_name.st_ino;
-      if (source.is_script(at_name) || is_book) {
-        why = "cannot write " + quoted(options.transcript) + ": it is " +
-              (is_book ? "the notes book" : "the script being replayed");
-      }
-    }
-    if (why.empty() && options.transcript == options.gif) {
-      why = "cannot write " + quoted(options.transcript) + ": it is the animation's file";
+    std::string why;
+    if (!options.gif.empty() && same_place(options.transcript, options.gif)) {
+      why = std::string("it is ") + GifWriter::kWhat;
+    } else {
+      why = transcript.open(options.transcript);
     }
     if (!why.empty()) {
-      std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", name.c_str(),
+                   quoted(options.transcript).c_str(), why.c_str());
       return kStatusBadCommandLine;
     }
     pc::read_screen(&transcript);
   }
-  // The transcript is written whole when the run ends, however it ends.
-  const auto end_transcript = [&]() -> bool {
+  // The transcript is written whole when the run ends, however it ends;
+  // false when it could not be written (and that is said).
+  const auto end_transcript = [&] {
     if (options.transcript.empty()) return true;
     pc::read_screen(nullptr);
-    const std::string failure = hosts::write_whole_text(transcript.text(), options.transcript,
-                                                        hosts::Replacing::RegularFiles);
+    const std::string failure = transcript.finish();
     if (failure.empty()) return true;
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), failure.c_str());
+    std::fprintf(stderr, "%s: cannot write %s: %s; nothing was written there\n", name.c_str(),
+                 quoted(options.transcript).c_str(), failure.c_str());
     return false;
   };
-  // The animation ends with the picture as the run left it, however it ends.
+  if (!options.notes.empty()) pc::attach_kept_file(&notes_book);
+  // The animation ends with the picture as the run left it, however it
+  // ends; false when it could not be written (and that is said).
   const auto end_animation = [&] {
-    if (!animation.writing()) return;
+    if (!animation.writing()) return true;
     animation.frame(pc::video_memory(), pc::pointer_place(), pc::clock_ms());
     const std::string failure = animation.finish(pc::clock_ms());
-    if (!failure.empty()) {
-      std::fprintf(stderr, "%s: the animation %s is not whole: %s\n", name.c_str(),
-                   quoted(options.gif).c_str(), failure.c_str());
-    }
+    if (failure.empty()) return true;
+    std::fprintf(stderr, "%s: cannot write %s: %s; nothing was written there\n", name.c_str(),
+                 quoted(options.gif).c_str(), failure.c_str());
+    return false;
   };
 
   ScriptHost host(
@@ -317,12 +317,13 @@ int replay_main(int argc, char** argv, int (*program)()) {
     });
   }
   const int status = pc::run_program(host, program);
-  end_animation();
+  const bool animation_written = end_animation();
   const bool transcript_written = end_transcript();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
-  if (status == 0 && !transcript_written) return 1;
-  return status == 0 && host.a_shot_differed() ? kStatusShotsDiffer : status;
+  if (status != 0) return status;
+  if (!animation_written || !transcript_written) return kStatusOutputFailed;
+  return host.a_shot_differed() ? kStatusShotsDiffer : 0;
 }
 
 }  // namespace hosts::script

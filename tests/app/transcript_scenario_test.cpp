@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TranscriptRefused,
     ::testing::Values(Refusal{"the script", "script.txt", "", "the script being replayed"},
                       Refusal{"the notes book", "notes.txt", "", "the notes book"},
-                      Refusal{"the animation", "both.gif", "gif", "the animation's file"}),
+                      Refusal{"the animation", "both.gif", "gif", "it is the animation"}),
     [](const ::testing::TestParamInfo<Refusal>& info) {
       std::string name;
       for (const char* c = info.param.what; *c != '\0'; ++c) {
