@@ -9,7 +9,7 @@
 #include "calendar/appstate.h"
 #include "app/monthview.h"
 #include "app/screenitems.h"
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
 #include "text/charfunm.h"

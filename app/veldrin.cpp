@@ -6,7 +6,7 @@
 #include "calendar/model.h"
 #include "app/monthmenu.h"
 #include "app/screenitems.h"
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 
 int activewindow = -1;
