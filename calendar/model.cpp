@@ -24,6 +24,10 @@ const char* datenums[31] = {
 
 namespace {
 
+const char* const kWeekdays[7] = {
+    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday",
+};
+
 int model_year = kOldYear;
 // "Veldrin desk calendar for 1998", with room for any int.
 char credit[sizeof "Veldrin desk calendar for -2147483648"];
@@ -51,6 +55,19 @@ int first_weekday(int year, int month) {
 }
 
 int calendar_year() { return model_year; }
+
+const char* weekday_name(int month, int day) {
+  return kWeekdays[(calendar.month[month].start + day) % 7];
+}
+
+const char* weekday_name_in(int year, int month, int day) {
+  return kWeekdays[(first_weekday(year, month) + day) % 7];
+}
+
+std::string spoken_date(int month, int day) {
+  return std::string(weekday_name(month, day)) + " " + caltext[month + 1] + " " +
+         std::to_string(day + 1) + ", " + std::to_string(model_year);
+}
 
 void init_calstruct(int year) {
   model_year = year;

@@ -2,6 +2,8 @@
 // (its globals are declared in calendar/appstate.h).
 #pragma once
 
+#include <string>
+
 // The year the calendar shows unless the user asks for another: the old
 // program's one year.
 const int kOldYear = 1998;
@@ -20,3 +22,12 @@ int calendar_year();
 // calendar (also before it began).
 int first_weekday(int year, int month);
 int days_in_month(int year, int month);
+
+// The weekday of day index `day` of month `month` (0 to 11) of the model's
+// year, and of `year`, spelled right in English ("Tuesday"; the screen's
+// caption table keeps the old program's spelling).
+const char* weekday_name(int month, int day);
+const char* weekday_name_in(int year, int month, int day);
+
+// The date as a person says it: "Thursday March 12, 1998".
+std::string spoken_date(int month, int day);

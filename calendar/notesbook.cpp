@@ -11,12 +11,6 @@ namespace {
 const char kHeadingStart[] = "== ";
 const char kHeadingEnd[] = " ==";
 
-// The weekdays as the book spells them, from Monday. (The program's own
-// table of captions keeps the old program's spelling.)
-const char* const kWeekdays[7] = {
-    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday",
-};
-
 bool starts_with(const std::string& text, const char* start) {
   return text.compare(0, std::char_traits<char>::length(start), start) == 0;
 }
@@ -33,10 +27,6 @@ std::string iso_date(int year, int month, int day) {
   char date[48];  // "1998-01-05", with room for any ints the format could be given
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month + 1, day + 1);
   return date;
-}
-
-const char* weekday_of(int year, int month, int day) {
-  return kWeekdays[(first_weekday(year, month) + day) % 7];
 }
 
 // A number of exactly `digits` decimal digits at `at`; -1 when there is none.
@@ -80,7 +70,7 @@ std::string read_heading(const std::string& line, int* year, int* month, int* da
   *year = year_number;
   *month = month_number - 1;
   *day = day_number - 1;
-  const char* right = weekday_of(*year, *month, *day);
+  const char* right = weekday_name_in(*year, *month, *day);
   if (weekday != right) return date + " is a " + right + ", not \"" + weekday + "\"";
   return "";
 }
@@ -271,6 +261,6 @@ std::string write_notes_book(const notesbook_typ* book) {
 
 std::string notes_heading(int month, int day) {
   const int year = calendar_year();
-  return kHeadingStart + iso_date(year, month, day) + " " + weekday_of(year, month, day) +
+  return kHeadingStart + iso_date(year, month, day) + " " + weekday_name_in(year, month, day) +
          kHeadingEnd;
 }

@@ -23,6 +23,7 @@
 #include "hosts/script/host.h"
 #include "hosts/script/script_source.h"
 #include "hosts/script/shot_check.h"
+#include "hosts/script/transcript.h"
 #include "hosts/script_format.h"
 #include "hosts/year_option.h"
 
@@ -47,6 +48,8 @@ constexpr const char* kDescription =
     "                            instead of 1998; a script's year line says it too\n"
     "  --gif FILE                also write the replay to FILE as an animated GIF\n"
     "                            (over an earlier GIF only); idle stretches last 1 s\n"
+    "  --transcript FILE         also write what a screen reader would hear, one\n"
+    "                            line each after the clock's time\n"
     "  --overwrite-shots         replace a file at a shot's name instead of\n"
     "                            comparing the replay's picture with it\n"
     "  -h, --help                show this and end\n"
@@ -63,10 +66,10 @@ constexpr const char* kExitStatus =
     "another output, through a symbolic link, or into a FIFO or a device.\n"
     "\n"
     "Exit status: the program's own; 1 when it ended with 0 but the animation\n"
-    "could not be written; 3 when the script ends while the program still\n"
-    "runs; 4 when the program ended with 0 but a shot differed from the\n"
-    "picture at its name; 2 for a bad command line, or a script that cannot be\n"
-    "read or has a bad line.\n";
+    "or the transcript could not be written; 3 when the script ends while the\n"
+    "program still runs; 4 when the program ended with 0 but a shot differed\n"
+    "from the picture at its name; 2 for a bad command line, or a script that\n"
+    "cannot be read or has a bad line.\n";
 
 // Words as lines of help, indented, wrapped before the 79th column.
 std::string wrapped(const std::vector<std::string_view>& words) {
@@ -102,6 +105,7 @@ struct ReplayOptions {
   std::string notes;   // empty: no notes book
   std::string gif;     // empty: no animation
   std::string year;    // empty: the script's year, else the calendar's own
+  std::string transcript;  // empty: none
   std::string script;  // empty: none given
 };
 
@@ -138,6 +142,7 @@ std::string parse_options(int argc, char** argv, ReplayOptions& options) {
     std::string wrong;
     if (value_option("--notes", "a FILE", argc, argv, i, options.notes, wrong) ||
         value_option("--gif", "a FILE", argc, argv, i, options.gif, wrong) ||
+        value_option("--transcript", "a FILE", argc, argv, i, options.transcript, wrong) ||
         value_option("--year", "a year, YYYY, or now", argc, argv, i, options.year, wrong)) {
       if (!wrong.empty()) return wrong;
     } else if (argument == "--overwrite-shots") {
@@ -271,6 +276,32 @@ int replay_main(int argc, char** argv, int (*program)()) {
       return kStatusBadCommandLine;
     }
   }
+  Transcript transcript;
+  if (!options.transcript.empty()) {
+    std::string why;
+    if (!options.gif.empty() && same_place(options.transcript, options.gif)) {
+      why = std::string("it is ") + GifWriter::kWhat;
+    } else {
+      why = transcript.open(options.transcript);
+    }
+    if (!why.empty()) {
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", name.c_str(),
+                   quoted(options.transcript).c_str(), why.c_str());
+      return kStatusBadCommandLine;
+    }
+    pc::read_screen(&transcript);
+  }
+  // The transcript is written whole when the run ends, however it ends;
+  // false when it could not be written (and that is said).
+  const auto end_transcript = [&] {
+    if (options.transcript.empty()) return true;
+    pc::read_screen(nullptr);
+    const std::string failure = transcript.finish();
+    if (failure.empty()) return true;
+    std::fprintf(stderr, "%s: cannot write %s: %s; nothing was written there\n", name.c_str(),
+                 quoted(options.transcript).c_str(), failure.c_str());
+    return false;
+  };
   if (!options.notes.empty()) pc::attach_kept_file(&notes_book);
   // The animation ends with the picture as the run left it, however it
   // ends; false when it could not be written (and that is said).
@@ -288,10 +319,12 @@ int replay_main(int argc, char** argv, int (*program)()) {
       source.take_stream(), summary,
       [&] {
         end_animation();
+        end_transcript();
         stop(name, "the script ended while the program was still running", kStatusScriptEnded);
       },
       [&](const std::string& failure) {
         end_animation();
+        end_transcript();
         stop(name, shown_name + ": " + failure, kStatusBadScript);
       });
   host.treat_existing_shots(existing_shots, [&](const std::string& notice) {
@@ -304,10 +337,11 @@ int replay_main(int argc, char** argv, int (*program)()) {
   }
   const int status = pc::run_program(host, program);
   const bool animation_written = end_animation();
+  const bool transcript_written = end_transcript();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
   if (status != 0) return status;
-  if (!animation_written) return kStatusOutputFailed;
+  if (!animation_written || !transcript_written) return kStatusOutputFailed;
   return host.a_shot_differed() ? kStatusShotsDiffer : 0;
 }
 

@@ -12,10 +12,12 @@
 // place changed or its shape was drawn, write(fd, bytes) for what
 // the program writes, saveShot(rgba, name) for a screenshot the host took,
 // pasteProgress(message, typing) when the latest paste's message changed
-// (typing while keystrokes are still to go), yearRange(first, last) for
-// the years the program can show, yearRefused(message) for a year it
-// cannot. `run.byCharacter` asks for keys typed by character rather than
-// by position; `run.year` is the year asked for (0 none, -1 this year).
+// (typing while keystrokes are still to go), screenItems(screen,
+// sentences) when the program's screen items changed (items.js),
+// yearRange(first, last) for the years the program can show,
+// yearRefused(message) for a year it cannot. `run.byCharacter` asks for
+// keys typed by character rather than by position; `run.year` is the year
+// asked for (0 none, -1 this year).
 // A recorded run (`run.recording`) hands view.recordLine(line) each line
 // of the recording and view.recordingEnded() when it is whole. A run that
 // replays `run.replayBytes` (a recording's file, for the replay module)
@@ -59,6 +61,7 @@ function createHostSide(view, run) {
     replayBytes: run.replayBytes || null,
     saveShot: view.saveShot,
     pasteProgress: view.pasteProgress,
+    screenItems: view.screenItems,
     recordLine: view.recordLine,
     recordingEnded: view.recordingEnded,
     replaySpeed: view.replaySpeed,

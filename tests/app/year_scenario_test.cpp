@@ -5,6 +5,8 @@
 
 #include <ctime>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -133,6 +135,19 @@ TEST_F(YearScenario, AScriptsYearLineIsTheYearItReplaysIn) {
             std::string::npos)
       << other.result.err;
   EXPECT_EQ(other.result.out, "");
+}
+
+// What a screen reader hears names the year asked for: the month shown
+// and the day page's date.
+TEST_F(YearScenario, TheScreenItemsNameTheYear) {
+  const Replay& r = run(show_month(0, "m.png") + press_note_button(0, 0, 2027) + "key esc\n" + kEnd,
+                        {"--year", "2027", "--transcript", "heard.txt"});
+  ASSERT_EQ(r.result.status, 0) << r.result.err;
+  std::ifstream in(r.dir + "/heard.txt");
+  const std::string heard((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(heard.find(" January 2027\n"), std::string::npos) << heard;
+  EXPECT_NE(heard.find(" Page of Friday January 1, 2027."), std::string::npos) << heard;
+  EXPECT_EQ(heard.find("1998"), std::string::npos) << heard;
 }
 
 // --year now is the year of the date where the runner runs.
