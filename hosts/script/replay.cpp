@@ -19,6 +19,7 @@
 #include "hosts/script/grammar.h"
 #include "hosts/script/script.h"
 #include "hosts/script/host.h"
+#include "hosts/script/schedule.h"
 #include "hosts/script/script_source.h"
 #include "hosts/script/shot_check.h"
 #include "hosts/script_format.h"
@@ -28,9 +29,6 @@ namespace hosts::script {
 namespace {
 
 constexpr int kStatusBadCommandLine = 2;
-constexpr int kStatusBadScript = 2;
-constexpr int kStatusScriptEnded = 3;
-constexpr int kStatusShotsDiffer = 4;
 
 constexpr const char* kDescription =
     "Runs the program headless on a virtual clock, with the input that SCRIPT\n"
@@ -280,7 +278,7 @@ int replay_main(int argc, char** argv, int (*program)()) {
   end_animation();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
-  return status == 0 && host.a_shot_differed() ? kStatusShotsDiffer : status;
+  return status == 0 && host.a_shot_differed() ? kStatusPictureDiffers : status;
 }
 
 }  // namespace hosts::script

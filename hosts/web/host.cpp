@@ -18,6 +18,7 @@
 #include "hosts/palette.h"
 #include "hosts/paste_message.h"
 #include "hosts/pointer.h"
+#include "hosts/script/schedule.h"
 #include "hosts/web/page_time.h"
 #include "pc/input.h"
 #include "pc/machine.h"
@@ -356,10 +357,10 @@ void WebHost::end_replay() {
   if (open_) put_picture(pc::video_memory(), 0, kHeight, true);
   if (!replay_->error().empty()) {
     web_page_replay_failed(replay_->error().c_str());
-    std::exit(kStatusBadRecording);
+    std::exit(script::kStatusBadScript);
   }
   web_page_replay_ended();
-  std::exit(kStatusRecordingEnded);
+  std::exit(script::kStatusScriptEnded);
 }
 
 }  // namespace hosts::web

@@ -47,12 +47,6 @@ class ReplayedInput {
 
 class WebHost : public pc::Host {
  public:
-  // The statuses a replay ends with, the replay runner's: for a recording
-  // that cannot be replayed, and for one that ended while the program
-  // still ran.
-  static constexpr int kStatusBadRecording = 2;
-  static constexpr int kStatusRecordingEnded = 3;
-
   // `replay`, when not null, gives the run's input and must outlive it.
   explicit WebHost(ReplayedInput* replay = nullptr);
   ~WebHost() override;

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "hosts/web/page_time.h"
-#include "pc/input.h"
 #include "pc/machine.h"
 
 // The speed the visitor chose (0: as fast as it goes), and how far the
@@ -20,8 +18,6 @@ EM_JS(void, web_page_replay_progress, (double clock_ms, double length_ms), {
 namespace hosts::web {
 
 namespace {
-
-using script::ScriptEvent;
 
 // The clock may run this far ahead of the page's time before the replay
 // yields, so that it yields about once a frame rather than on every
@@ -39,28 +35,23 @@ constexpr unsigned kReadingsBetweenLooks = 256;
 
 }  // namespace
 
-PageReplay::PageReplay(const std::string& recording) : stream_(recording), reader_(stream_) {}
+PageReplay::PageReplay(const std::string& recording) : stream_(recording) {}
 
 std::unique_ptr<PageReplay> PageReplay::read(const std::string& recording, std::string& error) {
   std::unique_ptr<PageReplay> replay(new PageReplay(recording));
   if (!script::check_script(replay->stream_, replay->summary_, error)) return nullptr;
-  replay->deadline_ms_ = replay->summary_.end_ms;
-  replay->read_next_event();
+  // A shot names a file the runner would write; the page writes none, and
+  // the visitor's own screenshot button saves the picture.
+  replay->schedule_ =
+      std::make_unique<script::ReplaySchedule>(replay->stream_, replay->summary_, nullptr);
   return replay;
-}
-
-void PageReplay::display_opens() {
-  while (has_next_event_ && next_event_.kind == ScriptEvent::Kind::CapsLock &&
-         next_event_.time_ms == 0) {
-    take_next_event();
-  }
 }
 
 bool PageReplay::take_input() {
   keep_pace();
   const std::uint64_t now_ms = pc::clock_ms();
-  while (has_next_event_ && next_event_.time_ms <= now_ms) take_next_event();
-  return error_.empty() && now_ms <= deadline_ms_;
+  schedule_->take_due(now_ms);
+  return schedule_->error().empty() && !schedule_->over(now_ms);
 }
 
 void PageReplay::keep_pace() {
@@ -95,26 +86,6 @@ void PageReplay::keep_pace() {
     anchor_clock_ms_ = clock_ms;
     anchor_page_ms_ = last_yield_ms_;
   }
-}
-
-void PageReplay::take_next_event() {
-  const ScriptEvent event = std::move(next_event_);
-  read_next_event();
-  ++events_taken_;
-  deliver(event);
-}
-
-void PageReplay::read_next_event() {
-  has_next_event_ = reader_.next(next_event_);
-  if (!has_next_event_) error_ = reader_.error();
-}
-
-// A shot names a file the runner would write; the page writes none, and
-// the visitor's own screenshot button saves the picture.
-void PageReplay::deliver(const ScriptEvent& event) {
-  if (deliver_input(event) || event.kind != ScriptEvent::Kind::Close) return;
-  pc::notify_quit();
-  deadline_ms_ = std::max<std::uint64_t>(deadline_ms_, event.time_ms + kQuitGraceMs);
 }
 
 }  // namespace hosts::web

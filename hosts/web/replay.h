@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "hosts/script/schedule.h"
 #include "hosts/script/script.h"
 #include "hosts/web/host.h"
 
@@ -22,43 +23,29 @@ namespace hosts::web {
 
 class PageReplay : public ReplayedInput {
  public:
-  // After `close` the program has this much of the clock to end, as the
-  // replay runner gives it.
-  static constexpr std::uint64_t kQuitGraceMs = 1000;
-
   // Reads `recording` through once, as the replay runner checks a script.
   // A bad one gives null, with the runner's message in `error`.
   static std::unique_ptr<PageReplay> read(const std::string& recording, std::string& error);
 
   bool no_display() const override { return summary_.no_display; }
-  // Caps Lock given before any other command is the keyboard's state as
-  // the display opens, as in the runner.
-  void display_opens() override;
+  // Events fall due by the runner's schedule (hosts/script/schedule.h).
+  void display_opens() override { schedule_->open_display(); }
   // Keeps to the pace, then delivers the events that have fallen due.
   // False once the recording has ended while the program still runs, or
   // at a line that went bad since it was read through, which `error` then
   // names.
   bool take_input() override;
-  const std::string& error() const override { return error_; }
-  bool keystroke_may_come() const override {
-    return events_taken_ < summary_.events_to_last_keystroke;
-  }
+  const std::string& error() const override { return schedule_->error(); }
+  bool keystroke_may_come() const override { return schedule_->keystroke_may_come(); }
 
  private:
   explicit PageReplay(const std::string& recording);
   void keep_pace();
-  void take_next_event();
-  void read_next_event();
-  void deliver(const script::ScriptEvent& event);
 
   std::istringstream stream_;
-  script::ScriptReader reader_;
   script::ScriptSummary summary_;
-  script::ScriptEvent next_event_;
-  bool has_next_event_ = false;
-  std::uint64_t events_taken_ = 0;
-  std::uint64_t deadline_ms_ = 0;  // the clock may not pass this
-  std::string error_;
+  // Made once the recording has been read through.
+  std::unique_ptr<script::ReplaySchedule> schedule_;
   // The pace: the clock reading and the page's time it was held to last,
   // and the speed then (0 as fast as it goes).
   std::uint64_t anchor_clock_ms_ = 0;
