@@ -12,7 +12,7 @@
 // then on the machine waits for nothing, so the program ends before the
 // page goes away.
 //
-// A run may replay a recording instead (replay.h): its input then comes
+// A run may replay a recording instead (paced_replay.h): its input then comes
 // from the recording alone, and the host, like the replay runner, cannot
 // wait. A run may be recorded (recording.h), and the page's screenshot
 // button takes the picture as the machine holds it when the input is
@@ -29,7 +29,7 @@
 
 namespace hosts::web {
 
-// The input of a run that replays a recording (replay.h), in place of the
+// The input of a run that replays a recording (paced_replay.h), in place of the
 // visitor's.
 class ReplayedInput {
  public:

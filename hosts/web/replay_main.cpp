@@ -7,7 +7,7 @@
 
 #include "hosts/script/schedule.h"
 #include "hosts/web/host.h"
-#include "hosts/web/replay.h"
+#include "hosts/web/paced_replay.h"
 #include "hosts/web/web_main.h"
 #include "pc/machine.h"
 

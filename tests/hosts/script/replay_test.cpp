@@ -18,7 +18,7 @@
 #include "pc/dos.h"
 #include "pc/kept_file.h"
 #include "pc/machine.h"
-#include "hosts/script/replay.h"
+#include "hosts/script/command_line.h"
 #include "hosts/screenshot.h"
 #include "hosts/script_format.h"
 #include "tests/hosts/script/fresh_folder.h"

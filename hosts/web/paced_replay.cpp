@@ -1,4 +1,4 @@
-#include "hosts/web/replay.h"
+#include "hosts/web/paced_replay.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "hosts/script/replay.h"
+#include "hosts/script/command_line.h"
 
 #include <sys/stat.h>
 
