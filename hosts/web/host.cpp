@@ -18,7 +18,6 @@
 #include "hosts/palette.h"
 #include "hosts/paste_message.h"
 #include "hosts/pointer.h"
-#include "hosts/script/schedule.h"
 #include "hosts/web/page_time.h"
 #include "pc/input.h"
 #include "pc/machine.h"
@@ -357,10 +356,10 @@ void WebHost::end_replay() {
   if (open_) put_picture(pc::video_memory(), 0, kHeight, true);
   if (!replay_->error().empty()) {
     web_page_replay_failed(replay_->error().c_str());
-    std::exit(script::kStatusBadScript);
+  } else {
+    web_page_replay_ended();
   }
-  web_page_replay_ended();
-  std::exit(script::kStatusScriptEnded);
+  std::exit(replay_->end_status());
 }
 
 }  // namespace hosts::web

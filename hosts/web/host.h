@@ -42,6 +42,8 @@ class ReplayedInput {
   // empty or says what went wrong.
   virtual bool take_input() = 0;
   virtual const std::string& error() const = 0;
+  // The status the run ends with once the replay is over, the runner's.
+  virtual int end_status() const = 0;
   virtual bool keystroke_may_come() const = 0;
 };
 

@@ -36,6 +36,9 @@ class PageReplay : public ReplayedInput {
   // names.
   bool take_input() override;
   const std::string& error() const override { return schedule_->error(); }
+  int end_status() const override {
+    return error().empty() ? script::kStatusScriptEnded : script::kStatusBadScript;
+  }
   bool keystroke_may_come() const override { return schedule_->keystroke_may_come(); }
 
  private:
