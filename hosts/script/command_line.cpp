@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,10 +53,15 @@ constexpr const char* kExitStatus =
     "compared with it: the same, the file stays; different, the file stays and\n"
     "the replay's picture goes beside it, NAME-replay.png.\n"
     "\n"
+    "A check line holds the picture's fingerprint at its moment; the first that\n"
+    "does not hold is reported with its line and time, the replay's picture\n"
+    "written beside the script as NAME-check-replay.png, and no later one is\n"
+    "compared.\n"
+    "\n"
     "Exit status: the program's own; 3 when the script ends while the program\n"
-    "still runs; 4 when the program ended with 0 but a shot differed from the\n"
-    "picture at its name; 2 for a bad command line, or a script that cannot be\n"
-    "read or has a bad line.\n";
+    "still runs; 4 when a check did not hold, or the program ended with 0 but\n"
+    "a shot differed from the picture at its name; 2 for a bad command line,\n"
+    "or a script that cannot be read or has a bad line.\n";
 
 // Words as lines of help, indented, wrapped before the 79th column.
 std::string wrapped(const std::vector<std::string_view>& words) {
@@ -149,6 +155,44 @@ std::string program_name(int argc, char** argv) {
   if (argc < 1 || argv[0] == nullptr) return "replay";
   const char* slash = std::strrchr(argv[0], '/');
   return escaped(slash ? slash + 1 : argv[0]);
+}
+
+// A reading of the clock as seconds: "12.345 s".
+std::string seconds(std::uint64_t ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%llu.%03llu s", static_cast<unsigned long long>(ms / 1000),
+                static_cast<unsigned long long>(ms % 1000));
+  return text;
+}
+
+// Where the replay's picture goes when a check does not hold: beside the
+// script, named after it ("bug.txt": "bug-check-replay.png"); in the
+// current folder for standard input.
+std::string check_picture_name(const std::string& script) {
+  if (script == "-") return "check-replay.png";
+  const std::size_t slash = script.rfind('/');
+  const std::size_t dot = script.rfind('.');
+  const bool has_extension = dot != std::string::npos && dot > 0 &&
+                             (slash == std::string::npos || dot > slash + 1);
+  return (has_extension ? script.substr(0, dot) : script) + "-check-replay.png";
+}
+
+// The first check that did not hold, in words, its picture written.
+std::string check_differs_message(const ScriptHost::CheckPlace& differs,
+                                  const ScriptHost::CheckPlace& last_held,
+                                  const std::string& script) {
+  std::string message = "line " + std::to_string(differs.line) + ": at " +
+                        seconds(differs.time_ms) +
+                        " the picture is not the recorded one (a check keeps only a "
+                        "fingerprint, which cannot count the pixels that differ)";
+  message += last_held.line == 0 ? "; no check held before it"
+                                 : "; the last check that held: line " +
+                                       std::to_string(last_held.line) + ", at " +
+                                       seconds(last_held.time_ms);
+  const std::string picture = check_picture_name(script);
+  const std::string why = write_screenshot(pc::video_memory(), picture);
+  message += why.empty() ? "; the replay's picture is in " + quoted(picture) : "; " + why;
+  return message + "; later checks are not compared";
 }
 
 // Ends the process from inside the program, with what it printed so far
@@ -256,11 +300,13 @@ int replay_main(int argc, char** argv, int (*program)()) {
     }
   };
 
+  bool check_differed = false;
   ScriptHost host(
       source.take_stream(), summary,
       [&] {
         end_animation();
-        stop(name, "the script ended while the program was still running", kStatusScriptEnded);
+        stop(name, "the script ended while the program was still running",
+             check_differed ? kStatusPictureDiffers : kStatusScriptEnded);
       },
       [&](const std::string& failure) {
         end_animation();
@@ -269,15 +315,24 @@ int replay_main(int argc, char** argv, int (*program)()) {
   host.treat_existing_shots(existing_shots, [&](const std::string& notice) {
     std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_name.c_str(), notice.c_str());
   });
+  host.compare_checks([&](const ScriptHost::CheckPlace& differs,
+                          const ScriptHost::CheckPlace& last_held) {
+    check_differed = true;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_name.c_str(),
+                 check_differs_message(differs, last_held, options.script).c_str());
+  });
   if (animation.writing()) {
     host.watch_pictures([&](const pc::VideoMemory& video, pc::PointerPlace pointer) {
       animation.frame(video, pointer, pc::clock_ms());
     });
   }
   const int status = pc::run_program(host, program);
+  host.program_ended();
   end_animation();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
+  if (check_differed) return kStatusPictureDiffers;
   return status == 0 && host.a_shot_differed() ? kStatusPictureDiffers : status;
 }
 

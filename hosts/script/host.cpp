@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "pc/machine.h"
+#include "hosts/picture_fingerprint.h"
 #include "hosts/screenshot.h"
 
 namespace hosts::script {
@@ -29,7 +30,24 @@ void ScriptHost::catch_up() {
   if (ended && on_script_end_) on_script_end_();
 }
 
+void ScriptHost::check(const ScriptEvent& event) {
+  const std::uint64_t fingerprint = picture_fingerprint(pc::video_memory());
+  if (checks_ == Checks::Pin) {
+    pinned_[event.line] = fingerprint;
+    return;
+  }
+  if (a_check_differed_) return;
+  const CheckPlace here{event.line, event.time_ms};
+  if (fingerprint == event.fingerprint) {
+    last_held_ = here;
+    return;
+  }
+  a_check_differed_ = true;
+  if (on_check_differs_) on_check_differs_(here, last_held_);
+}
+
 void ScriptHost::carry_out(const ScriptEvent& event) {
+  if (event.kind == ScriptEvent::Kind::Check) check(event);
   if (event.kind != ScriptEvent::Kind::Shot) return;
   const ShotOutcome shot = take_shot(pc::video_memory(), event.path, existing_shots_);
   const std::string line = "line " + std::to_string(event.line) + ": ";

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <istream>
 #include <memory>
 #include <string>
@@ -55,6 +56,28 @@ class ScriptHost : public pc::Host {
   // True once a shot found a picture that differs from the replay's.
   bool a_shot_differed() const { return a_shot_differed_; }
 
+  // What the host does with the script's checks: compares each with the
+  // picture, the first that does not hold going to `on_check_differs`
+  // with the last that held (none: a line of 0) and no later one
+  // compared; or, pinning, keeps the picture's fingerprint at each.
+  enum class Checks { Compare, Pin };
+  struct CheckPlace {
+    std::uint64_t line = 0;
+    std::uint64_t time_ms = 0;
+  };
+  void compare_checks(
+      std::function<void(const CheckPlace& differs, const CheckPlace& last_held)> on_check_differs) {
+    checks_ = Checks::Compare;
+    on_check_differs_ = std::move(on_check_differs);
+  }
+  void pin_checks() { checks_ = Checks::Pin; }
+  bool a_check_differed() const { return a_check_differed_; }
+  // Pinning: the fingerprint at each check, by its line.
+  const std::map<std::uint64_t, std::uint64_t>& pinned_checks() const { return pinned_; }
+  // The program has ended: the checks still to come are carried out on
+  // its last picture.
+  void program_ended() { schedule_.program_ended(); }
+
   // From now on each picture the machine shows is handed to `on_present`.
   void watch_pictures(std::function<void(const pc::VideoMemory&, pc::PointerPlace)> on_present) {
     on_present_ = std::move(on_present);
@@ -72,6 +95,7 @@ class ScriptHost : public pc::Host {
   void catch_up();
   // A shot or a check, which falls to the host.
   void carry_out(const ScriptEvent& event);
+  void check(const ScriptEvent& event);
   void report(const std::string& failure);
   // A line gone bad since the check, once.
   void report_bad_line();
@@ -85,6 +109,11 @@ class ScriptHost : public pc::Host {
   std::function<void(const std::string&)> on_notice_;
   bool a_shot_differed_ = false;
   bool reported_bad_line_ = false;
+  Checks checks_ = Checks::Compare;
+  std::function<void(const CheckPlace&, const CheckPlace&)> on_check_differs_;
+  bool a_check_differed_ = false;
+  CheckPlace last_held_;
+  std::map<std::uint64_t, std::uint64_t> pinned_;
 };
 
 }  // namespace hosts::script

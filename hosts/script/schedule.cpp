@@ -32,6 +32,15 @@ bool ReplaySchedule::take_due(std::uint64_t now_ms) {
   return ends_now;
 }
 
+void ReplaySchedule::program_ended() {
+  while (has_next_) {
+    const ScriptEvent event = std::move(next_);
+    read_next();
+    if (event.kind == ScriptEvent::Kind::Check && host_event_) host_event_(event);
+  }
+  plan_next_due();
+}
+
 void ReplaySchedule::take_next() {
   const ScriptEvent event = std::move(next_);
   read_next();

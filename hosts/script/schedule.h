@@ -42,6 +42,9 @@ class ReplaySchedule {
   // Delivers every event due by `now_ms`. True the first time the clock
   // is found past the script's end (and the grace a `close` gave).
   bool take_due(std::uint64_t now_ms);
+  // The program has ended: the checks still to come see its last picture,
+  // and go to the host; the rest, which no program takes, are dropped.
+  void program_ended();
   // Before this reading of the clock nothing falls due: the next event,
   // or, until it has been passed, the moment just past the end.
   std::uint64_t next_due_ms() const { return next_due_ms_; }
