@@ -1,11 +1,17 @@
 #include "hosts/script/command_line.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +26,7 @@
 #include "hosts/script/grammar.h"
 #include "hosts/script/script.h"
 #include "hosts/script/host.h"
+#include "hosts/script/rewrite.h"
 #include "hosts/script/schedule.h"
 #include "hosts/script/script_source.h"
 #include "hosts/script/shot_check.h"
@@ -42,6 +49,14 @@ constexpr const char* kDescription =
     "                            exists) as an animated GIF; idle stretches last 1 s\n"
     "  --overwrite-shots         replace a file at a shot's name instead of\n"
     "                            comparing the replay's picture with it\n"
+    "  --write-checks FILE       write to FILE (a new file) the script with its\n"
+    "                            checks computed: each check line's, and one\n"
+    "                            after each wait and at the end where the\n"
+    "                            picture changed\n"
+    "  --redact                  write on standard output the script with every\n"
+    "                            letter and digit typed made x, its checks\n"
+    "                            computed and its shots written anew as\n"
+    "                            NAME-redacted.png\n"
     "  -h, --help                show this and end\n"
     "  --version                 show the version and end\n"
     "\n"
@@ -94,6 +109,8 @@ struct ReplayOptions {
   bool help = false;
   bool version = false;
   bool overwrite_shots = false;
+  bool redact = false;
+  std::string write_checks;  // empty: replay only
   std::string notes;   // empty: no notes book
   std::string gif;     // empty: no animation
   std::string script;  // empty: none given
@@ -131,10 +148,13 @@ std::string parse_options(int argc, char** argv, ReplayOptions& options) {
     const std::string argument = argv[i];
     std::string wrong;
     if (file_option("--notes", argc, argv, i, options.notes, wrong) ||
-        file_option("--gif", argc, argv, i, options.gif, wrong)) {
+        file_option("--gif", argc, argv, i, options.gif, wrong) ||
+        file_option("--write-checks", argc, argv, i, options.write_checks, wrong)) {
       if (!wrong.empty()) return wrong;
     } else if (argument == "--overwrite-shots") {
       options.overwrite_shots = true;
+    } else if (argument == "--redact") {
+      options.redact = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--version") {
@@ -146,6 +166,9 @@ std::string parse_options(int argc, char** argv, ReplayOptions& options) {
     } else {
       options.script = argument;
     }
+  }
+  if (options.redact && !options.write_checks.empty()) {
+    return "--redact and --write-checks cannot be given together";
   }
   if (options.script.empty() && !options.help && !options.version) return "no SCRIPT to replay";
   return "";
@@ -193,6 +216,57 @@ std::string check_differs_message(const ScriptHost::CheckPlace& differs,
   const std::string why = write_screenshot(pc::video_memory(), picture);
   message += why.empty() ? "; the replay's picture is in " + quoted(picture) : "; " + why;
   return message + "; later checks are not compared";
+}
+
+// Why `path` cannot be the new file --write-checks writes: anything is
+// there already, or it is the script.
+std::string new_file_refusal(const std::string& path, const ScriptSource& source) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return "";
+  if (source.is_script(status)) return "it is the script being replayed";
+  return "it exists already";
+}
+
+// Writes `text` whole to `fd`; empty, or the system's reason.
+std::string write_all(int fd, const std::string& text) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::strerror(errno);
+    written += static_cast<std::size_t>(n);
+  }
+  return "";
+}
+
+// The new file at `path`, never over anything, written whole or removed.
+std::string write_new_file(const std::string& path, const std::string& text,
+                           const ScriptSource& source) {
+  const std::string refusal = new_file_refusal(path, source);
+  if (!refusal.empty()) return refusal;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return std::strerror(errno);
+  std::string why = write_all(fd, text);
+  if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
+  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  if (!why.empty()) ::unlink(path.c_str());
+  return why;
+}
+
+// Moves standard output to a descriptor of its own, which it returns (-1
+// on failure), and points the program's printout at nothing.
+int set_printout_aside() {
+  std::fflush(stdout);
+  const int kept = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (kept < 0) return -1;
+  const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nothing < 0 || ::dup2(nothing, STDOUT_FILENO) < 0) {
+    if (nothing >= 0) ::close(nothing);
+    ::close(kept);
+    return -1;
+  }
+  ::close(nothing);
+  return kept;
 }
 
 // Ends the process from inside the program, with what it printed so far
@@ -249,7 +323,9 @@ int replay_main(int argc, char** argv, int (*program)()) {
     }
     return shot_refusal(shot, existing_shots);
   };
-  const bool good = check_script(source.stream(), summary, error, check_shot);
+  const bool rewriting = options.redact || !options.write_checks.empty();
+  const bool good =
+      check_script(source.stream(), summary, error, options.redact ? ShotCheck() : check_shot);
   // A read that failed ended the check early, whatever it found.
   if (!source.failure().empty()) {
     std::fprintf(stderr, "%s: cannot read %s: %s\n", name.c_str(), shown_name.c_str(),
@@ -269,6 +345,49 @@ int replay_main(int argc, char** argv, int (*program)()) {
                  name.c_str(), shown_name.c_str(),
                  static_cast<unsigned long long>(summary.cut_line));
   }
+
+  // A rewriting replays the rewritten script, checked as the script was.
+  std::unique_ptr<std::istream> replayed;
+  RewrittenScript rewritten;
+  if (rewriting) {
+    if (!options.write_checks.empty()) {
+      const std::string why = new_file_refusal(options.write_checks, source);
+      if (!why.empty()) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", name.c_str(),
+                     quoted(options.write_checks).c_str(), why.c_str());
+        return kStatusBadCommandLine;
+      }
+    }
+    rewritten = rewrite_script(source.stream(),
+                               options.redact ? Rewriting::Redact : Rewriting::AddChecks);
+    replayed = std::make_unique<std::istringstream>(rewritten.replayed_text());
+    if (!check_script(*replayed, summary, error, check_shot)) {
+      std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_name.c_str(), error.c_str());
+      return kStatusBadScript;
+    }
+  } else {
+    replayed = source.take_stream();
+  }
+  // For --redact, standard output is the redacted script's alone: the
+  // program's printout goes nowhere.
+  const int result_fd = options.redact ? set_printout_aside() : -1;
+  if (options.redact && result_fd < 0) {
+    std::fprintf(stderr, "%s: cannot set the printout aside: %s\n", name.c_str(),
+                 std::strerror(errno));
+    return kStatusBadCommandLine;
+  }
+  // The rewritten script, once the replay has gone as far as it goes.
+  const auto finish_rewriting = [&](const ScriptHost& host) -> bool {
+    if (!rewriting) return true;
+    const std::string text = rewritten.text(host.pinned_checks());
+    const std::string why = options.redact ? write_all(result_fd, text)
+                                           : write_new_file(options.write_checks, text, source);
+    if (why.empty()) return true;
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", name.c_str(),
+                 options.redact ? "standard output" : quoted(options.write_checks).c_str(),
+                 why.c_str());
+    return false;
+  };
 
   KeptTextFile notes_book;
   if (!options.notes.empty()) {
@@ -301,12 +420,15 @@ int replay_main(int argc, char** argv, int (*program)()) {
   };
 
   bool check_differed = false;
+  ScriptHost* running = nullptr;
   ScriptHost host(
-      source.take_stream(), summary,
+      std::move(replayed), summary,
       [&] {
         end_animation();
+        const bool written = finish_rewriting(*running);
         stop(name, "the script ended while the program was still running",
-             check_differed ? kStatusPictureDiffers : kStatusScriptEnded);
+             !written ? kStatusBadScript
+                      : check_differed ? kStatusPictureDiffers : kStatusScriptEnded);
       },
       [&](const std::string& failure) {
         end_animation();
@@ -315,6 +437,8 @@ int replay_main(int argc, char** argv, int (*program)()) {
   host.treat_existing_shots(existing_shots, [&](const std::string& notice) {
     std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_name.c_str(), notice.c_str());
   });
+  running = &host;
+  if (rewriting) host.pin_checks();
   host.compare_checks([&](const ScriptHost::CheckPlace& differs,
                           const ScriptHost::CheckPlace& last_held) {
     check_differed = true;
@@ -332,6 +456,7 @@ int replay_main(int argc, char** argv, int (*program)()) {
   end_animation();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
+  if (!finish_rewriting(host)) return kStatusBadScript;
   if (check_differed) return kStatusPictureDiffers;
   return status == 0 && host.a_shot_differed() ? kStatusPictureDiffers : status;
 }

@@ -67,7 +67,6 @@ class ScriptHost : public pc::Host {
   };
   void compare_checks(
       std::function<void(const CheckPlace& differs, const CheckPlace& last_held)> on_check_differs) {
-    checks_ = Checks::Compare;
     on_check_differs_ = std::move(on_check_differs);
   }
   void pin_checks() { checks_ = Checks::Pin; }
