@@ -242,6 +242,11 @@ void convert_span(const uint8_t* row, int first, int end, uint32_t* out) {
 WebHost::WebHost(ReplayedInput* replay) : replay_(replay) {
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   the_host = this;
+  if (replay_) {
+    replay_->show_pictures_by([this] {
+      if (open_) put_picture(pc::video_memory(), 0, kHeight, true);
+    });
+  }
 }
 
 WebHost::~WebHost() { the_host = nullptr; }

@@ -20,8 +20,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "hosts/web/recording.h"
 #include "pc/host.h"
@@ -45,6 +47,14 @@ class ReplayedInput {
   // The status the run ends with once the replay is over, the runner's.
   virtual int end_status() const = 0;
   virtual bool keystroke_may_come() const = 0;
+  // How the replay, held paused inside take_input, has the host put the
+  // picture as it stands on the page.
+  void show_pictures_by(std::function<void()> show_picture) {
+    show_picture_ = std::move(show_picture);
+  }
+
+ protected:
+  std::function<void()> show_picture_;
 };
 
 class WebHost : public pc::Host {

@@ -44,6 +44,11 @@ class PageReplay : public ReplayedInput {
  private:
   explicit PageReplay(const std::string& recording);
   void keep_pace();
+  // Yields to the page and takes its controls: the speed, a rush asked
+  // for, and the pause, held here while it lasts and nothing is to be
+  // reached.
+  void yield_to_page(double wait_ms);
+  bool rushing() const { return speed_ == 0 || rush_active_; }
 
   std::istringstream stream_;
   script::ScriptSummary summary_;
@@ -57,6 +62,11 @@ class PageReplay : public ReplayedInput {
   double speed_ = 1;
   double last_yield_ms_ = 0;
   unsigned readings_since_look_ = 0;
+  // Until the clock reaches this the replay goes as fast as it goes (a
+  // step to the next input, a jump ahead), then as before.
+  std::uint64_t rush_until_ms_ = 0;
+  bool rush_active_ = false;
+  bool rush_arrived_ = false;  // the clock has just reached it
 };
 
 }  // namespace hosts::web
