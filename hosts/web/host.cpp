@@ -279,6 +279,8 @@ void WebHost::close_display() {
 // The typist goes on after the host's input is taken, so what it did by
 // then is told at the next taking, or before the host waits.
 void WebHost::take_input() {
+  // Rushing, the replay has nothing for this reading.
+  if (replay_ && pc::clock_ms() < replay_->input_due_ms()) return;
   tell_paste_progress();
   web_take_input();
   if (replay_ && !replay_->take_input()) end_replay();
@@ -287,7 +289,7 @@ void WebHost::take_input() {
 // A changed picture waits for the next animation frame; the first one is
 // shown at once, whole. Only what changed is converted and handed over.
 bool WebHost::present(const pc::VideoMemory& video, pc::PointerPlace pointer) {
-  if (!open_) return true;
+  if (!open_ || (replay_ && replay_->rushing())) return true;
   if (shown_once_ && web_take_frame() == 0) {
     web_request_frame();
     return false;

@@ -48,6 +48,13 @@ class ReplayedInput {
   // The status the run ends with once the replay is over, the runner's.
   virtual int end_status() const = 0;
   virtual bool keystroke_may_come() const = 0;
+  // Before this reading of the clock the replay need not be asked (0: ask
+  // at every reading).
+  virtual std::uint64_t input_due_ms() const = 0;
+  // Going as fast as it goes, the replay has the picture put on the page
+  // at each of its turns of the page's and where the rush ends, so the
+  // host need not show each one.
+  virtual bool rushing() const = 0;
   // How the replay, held paused inside take_input, has the host put the
   // picture as it stands on the page.
   void show_pictures_by(std::function<void()> show_picture) {
@@ -73,6 +80,7 @@ class WebHost : public pc::Host {
   double now_ms() override;
   bool wait(double deadline_ms) override;
   bool keystroke_may_come() const override;
+  std::uint64_t input_due_ms() const override { return replay_ ? replay_->input_due_ms() : 0; }
   bool has_console() const override { return replay_ == nullptr; }
 
   // What the page's controls ask, handed over with its input.

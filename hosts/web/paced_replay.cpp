@@ -95,10 +95,10 @@ void PageReplay::keep_pace() {
     ahead_ms = due_ms - now_ms;
   }
   if (!rush_ended && ahead_ms < kAheadMs && now_ms - last_yield_ms_ < kFrameMs) return;
-  yield_to_page(std::ceil(std::max(0.0, ahead_ms)));
+  yield_to_page(std::ceil(std::max(0.0, ahead_ms)), rushing() || rush_ended);
 }
 
-void PageReplay::yield_to_page(double wait_ms) {
+void PageReplay::yield_to_page(double wait_ms, bool whole_picture) {
   const std::uint64_t clock_ms = pc::clock_ms();
   const double length_ms = static_cast<double>(summary_.end_ms);
   const auto tell_progress = [&] {
@@ -106,6 +106,7 @@ void PageReplay::yield_to_page(double wait_ms) {
     web_page_replay_progress(static_cast<double>(clock_ms), length_ms,
                              next_ms == UINT64_MAX ? length_ms : static_cast<double>(next_ms));
   };
+  if (whole_picture && show_picture_) show_picture_();
   page_wait(static_cast<int>(wait_ms));
   tell_progress();
   // Paused, the program waits here, the page still answered every frame.

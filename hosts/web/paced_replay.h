@@ -10,6 +10,7 @@
 // input took no clock, so it takes none here either.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -40,6 +41,15 @@ class PageReplay : public ReplayedInput {
     return error().empty() ? script::kStatusScriptEnded : script::kStatusBadScript;
   }
   bool keystroke_may_come() const override { return schedule_->keystroke_may_come(); }
+  bool rushing() const override { return speed_ == 0 || rush_active_; }
+  // Held to a pace, the replay looks at the page's time at every reading;
+  // rushing, it is asked only where something falls due or the rush ends,
+  // so an idle stretch passes as fast as the machine reads the mouse.
+  std::uint64_t input_due_ms() const override {
+    if (!rushing()) return 0;
+    return rush_active_ ? std::min(schedule_->next_due_ms(), rush_until_ms_)
+                        : schedule_->next_due_ms();
+  }
 
  private:
   explicit PageReplay(const std::string& recording);
@@ -47,8 +57,8 @@ class PageReplay : public ReplayedInput {
   // Yields to the page and takes its controls: the speed, a rush asked
   // for, and the pause, held here while it lasts and nothing is to be
   // reached.
-  void yield_to_page(double wait_ms);
-  bool rushing() const { return speed_ == 0 || rush_active_; }
+  void yield_to_page(double wait_ms, bool whole_picture);
+
 
   std::istringstream stream_;
   script::ScriptSummary summary_;

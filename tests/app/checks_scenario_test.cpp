@@ -78,6 +78,22 @@ TEST(WriteChecks, PinsAHandWrittenScriptWhichThenReplaysClean) {
   testing_support::remove_folder(run.dir);
 }
 
+// The file --write-checks writes is a new one: never the script, nor
+// anything else already there; nothing runs then.
+TEST(WriteChecks, RefusesTheScriptAndAnyFileThere) {
+  testing_support::RunOptions options;
+  options.arguments = {"--write-checks", "script.txt"};
+  Replay run;
+  run.result = testing_support::run_script(VELDRIN_REPLAY, kTwoPages, &run.dir,
+                                           testing_support::Output::Captured, options);
+  EXPECT_EQ(run.result.status, 2);
+  EXPECT_EQ(run.result.err,
+            "veldrin-replay: cannot write \"script.txt\": it is the script being replayed\n");
+  EXPECT_EQ(run.result.out, "");
+  EXPECT_EQ(file_text(run.dir + "/script.txt"), kTwoPages);
+  testing_support::remove_folder(run.dir);
+}
+
 struct Divergence {
   const char* name;
   const char* from;  // the first line that says it
