@@ -3,7 +3,6 @@
 // before the program runs; each save replaces it whole and safely.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "pc/kept_file.h"
@@ -12,9 +11,6 @@ namespace hosts {
 
 class KeptTextFile final : public pc::KeptFile {
  public:
-  // The largest file it takes.
-  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
-
   KeptTextFile() = default;
   KeptTextFile(const KeptTextFile&) = delete;
   KeptTextFile& operator=(const KeptTextFile&) = delete;
@@ -23,8 +19,12 @@ class KeptTextFile final : public pc::KeptFile {
   // Opens the file at `path`, creating it empty and readable by its owner
   // alone when there is none, locks it and reads it. Returns an empty
   // string when it is ready, else a plain reason: the file cannot be
-  // created or read, is not a regular file, is too large, or another
-  // process holds its lock ("another calendar is using it"). Call it once.
+  // created or read, is not a regular file, is too large
+  // (hosts/notes_book.h), is another user's or read-only (a save would
+  // replace it), or another process holds its lock ("another calendar is
+  // using it"). Call it once. Under the lock it removes the new books a
+  // save that was killed left beside it. No output of the run may go over
+  // it (hosts/output_file.h).
   //
   // The lock is flock's exclusive lock on the open file, held until it is
   // closed; every save locks the new file before it takes the name, so the
@@ -38,10 +38,10 @@ class KeptTextFile final : public pc::KeptFile {
   // What the file holds: what was read when it was opened, or saved since.
   bool read(std::string& text, std::string& why) override;
 
-  // Writes `text` to a new file beside the old one (in the same folder,
-  // with the old one's permissions), flushes it to the disk, locks it,
-  // renames it over the old one and flushes the folder. When any step
-  // fails the new file is removed and the old one is untouched.
+  // Writes `text` the one way outputs are written (hosts/output_file.h): a
+  // new file beside the old one with the old one's permissions, flushed to
+  // the disk, locked, then put in the old one's place. When any step
+  // fails the new file is gone and the old one is untouched.
   bool replace(const std::string& text, std::string& why) override;
 
  private:

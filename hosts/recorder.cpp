@@ -27,8 +27,8 @@ std::string utc_now() {
 
 }  // namespace
 
-Recorder::Recorder(RecordingSink& sink, const std::string& maker) : sink_(sink) {
-  write_line("# recorded by " + maker + " on " + utc_now() +
+Recorder::Recorder(RecordingSink& sink, const std::string& how) : sink_(sink) {
+  write_line(std::string(kRecordingHeaderStart) + how + " on " + utc_now() +
              "; play it back with: veldrin-replay FILE");
 }
 

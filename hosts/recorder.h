@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "pc/video_memory.h"
 
@@ -39,14 +40,19 @@ class RecordingSink {
   virtual bool write_line(const std::string& line) = 0;
 };
 
+// How every recording's first line begins: what tells a recording from
+// another file, which a new recording does not replace.
+inline constexpr std::string_view kRecordingHeaderStart = "# recorded by veldrin";
+
 class Recorder : public pc::InputObserver {
  public:
   // At most four checks a second of the clock.
   static constexpr std::uint64_t kCheckGapMs = 250;
 
-  // Writes the comment line that says what made the recording (`maker`,
-  // as a command line would start it) and when.
-  explicit Recorder(RecordingSink& sink, const std::string& maker = "veldrin --record");
+  // Writes the comment line that says what made the recording and when:
+  // kRecordingHeaderStart, then `how` (" --record" for the window's
+  // command line, " in a browser page" for the page).
+  explicit Recorder(RecordingSink& sink, const std::string& how = " --record");
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
@@ -57,7 +63,9 @@ class Recorder : public pc::InputObserver {
   void button_changed(pc::MouseButton button, bool down) override;
   void key_changed(pc::ScanCode code, bool down) override;
   void caps_lock(bool on) override;
-  // The window saved a screenshot under this name, in the current folder.
+  // The host saved a screenshot under this name (the window in the
+  // current folder, the page as a download), which a replay's `shot`
+  // names again.
   void screenshot(const std::string& name);
   // The user asked to quit.
   void quit() override;

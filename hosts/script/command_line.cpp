@@ -20,6 +20,8 @@
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
 #include "hosts/kept_text_file.h"
+#include "hosts/notes_book.h"
+#include "hosts/output_file.h"
 #include "hosts/quoted.h"
 #include "hosts/screenshot.h"
 #include "hosts/script/gif_writer.h"
@@ -36,6 +38,7 @@ namespace hosts::script {
 
 namespace {
 
+constexpr int kStatusOutputFailed = 1;
 constexpr int kStatusBadCommandLine = 2;
 
 constexpr const char* kDescription =
@@ -45,8 +48,8 @@ constexpr const char* kDescription =
     "\n"
     "Options:\n"
     "  --notes FILE              keep the day pages in the notes book FILE\n"
-    "  --gif FILE                also write the replay to FILE (replaced if it\n"
-    "                            exists) as an animated GIF; idle stretches last 1 s\n"
+    "  --gif FILE                also write the replay to FILE as an animated GIF\n"
+    "                            (over an earlier GIF only); idle stretches last 1 s\n"
     "  --overwrite-shots         replace a file at a shot's name instead of\n"
     "                            comparing the replay's picture with it\n"
     "  --write-checks FILE       write to FILE (a new file) the script with its\n"
@@ -66,17 +69,20 @@ constexpr const char* kExitStatus =
     "\n"
     "A shot whose name holds a picture already (a recording's screenshots) is\n"
     "compared with it: the same, the file stays; different, the file stays and\n"
-    "the replay's picture goes beside it, NAME-replay.png.\n"
+    "the replay's picture goes beside it, NAME-replay.png (over an earlier\n"
+    "replay's picture). No output goes over the script, the notes book or\n"
+    "another output, through a symbolic link, or into a FIFO or a device.\n"
     "\n"
     "A check line holds the picture's fingerprint at its moment; the first that\n"
     "does not hold is reported with its line and time, the replay's picture\n"
     "written beside the script as NAME-check-replay.png, and no later one is\n"
     "compared.\n"
     "\n"
-    "Exit status: the program's own; 3 when the script ends while the program\n"
-    "still runs; 4 when a check did not hold, or the program ended with 0 but\n"
-    "a shot differed from the picture at its name; 2 for a bad command line,\n"
-    "or a script that cannot be read or has a bad line.\n";
+    "Exit status: the program's own; 1 when it ended with 0 but the animation\n"
+    "could not be written; 3 when the script ends while the program still\n"
+    "runs; 4 when a check did not hold, or the program ended with 0 but a shot\n"
+    "differed from the picture at its name; 2 for a bad command line, or a\n"
+    "script that cannot be read or has a bad line.\n";
 
 // Words as lines of help, indented, wrapped before the 79th column.
 std::string wrapped(const std::vector<std::string_view>& words) {
@@ -213,19 +219,13 @@ std::string check_differs_message(const ScriptHost::CheckPlace& differs,
                                        std::to_string(last_held.line) + ", at " +
                                        seconds(last_held.time_ms);
   const std::string picture = check_picture_name(script);
-  const std::string why = write_screenshot(pc::video_memory(), picture);
+  const std::string why = write_screenshot(pc::video_memory(), picture, Replacing::ScreenPicture);
   message += why.empty() ? "; the replay's picture is in " + quoted(picture) : "; " + why;
   return message + "; later checks are not compared";
 }
 
-// Why `path` cannot be the new file --write-checks writes: anything is
-// there already, or it is the script.
-std::string new_file_refusal(const std::string& path, const ScriptSource& source) {
-  struct stat status {};
-  if (lstat(path.c_str(), &status) != 0) return "";
-  if (source.is_script(status)) return "it is the script being replayed";
-  return "it exists already";
-}
+// What --write-checks's file is called in refusals.
+constexpr const char* kPinnedScript = "the script with its checks";
 
 // Writes `text` whole to `fd`; empty, or the system's reason.
 std::string write_all(int fd, const std::string& text) {
@@ -239,17 +239,13 @@ std::string write_all(int fd, const std::string& text) {
   return "";
 }
 
-// The new file at `path`, never over anything, written whole or removed.
-std::string write_new_file(const std::string& path, const std::string& text,
-                           const ScriptSource& source) {
-  const std::string refusal = new_file_refusal(path, source);
-  if (!refusal.empty()) return refusal;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return std::strerror(errno);
-  std::string why = write_all(fd, text);
-  if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
-  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-  if (!why.empty()) ::unlink(path.c_str());
+// The new file at `path`, written the one way outputs are: never over
+// anything that is there, put in place only when whole.
+std::string write_new_file(const std::string& path, const std::string& text) {
+  OutputFile out(kPinnedScript);
+  std::string why = out.create(path, Replacing::OwnOutput);
+  if (why.empty()) why = write_all(out.fd(), text);
+  if (why.empty()) why = out.put_in_place();
   return why;
 }
 
@@ -310,16 +306,25 @@ int replay_main(int argc, char** argv, int (*program)()) {
                  unreadable.c_str());
     return kStatusBadScript;
   }
+  // Before the script's shots are checked, which must not go over it.
+  KeptTextFile notes_book;
+  if (!options.notes.empty()) {
+    const std::string why = notes_book.open(options.notes);
+    if (!why.empty()) {
+      std::fputs(notes_book_refusal(name, notes_book.name(), why).c_str(), stderr);
+      return kStatusBadScript;
+    }
+  }
   ScriptSummary summary;
   std::string error;
   const ExistingShots existing_shots =
       options.overwrite_shots ? ExistingShots::Overwrite : ExistingShots::Check;
   // Every shot is checked before the program starts, so that a script
-  // whose shot would be refused runs nothing at all.
-  const auto check_shot = [&](const std::string& shot) -> std::string {
-    struct stat status {};
-    if (lstat(shot.c_str(), &status) == 0 && source.is_script(status)) {
-      return "cannot write " + quoted(shot) + ": it is the script being replayed";
+  // whose shot would be refused runs nothing at all; the animation takes
+  // its name only at the end.
+  const auto check_shot = [&](const std::string& shot) {
+    if (!options.gif.empty() && same_place(shot, options.gif)) {
+      return "cannot write " + quoted(shot) + ": it is " + GifWriter::kWhat;
     }
     return shot_refusal(shot, existing_shots);
   };
@@ -351,7 +356,8 @@ int replay_main(int argc, char** argv, int (*program)()) {
   RewrittenScript rewritten;
   if (rewriting) {
     if (!options.write_checks.empty()) {
-      const std::string why = new_file_refusal(options.write_checks, source);
+      const std::string why =
+          output_refusal(options.write_checks, kPinnedScript, Replacing::OwnOutput);
       if (!why.empty()) {
         std::fprintf(stderr, "%s: cannot write %s: %s\n", name.c_str(),
                      quoted(options.write_checks).c_str(), why.c_str());
@@ -381,7 +387,7 @@ int replay_main(int argc, char** argv, int (*program)()) {
     if (!rewriting) return true;
     const std::string text = rewritten.text(host.pinned_checks());
     const std::string why = options.redact ? write_all(result_fd, text)
-                                           : write_new_file(options.write_checks, text, source);
+                                           : write_new_file(options.write_checks, text);
     if (why.empty()) return true;
     std::fprintf(stderr, "%s: cannot write %s: %s\n", name.c_str(),
                  options.redact ? "standard output" : quoted(options.write_checks).c_str(),
@@ -389,16 +395,6 @@ int replay_main(int argc, char** argv, int (*program)()) {
     return false;
   };
 
-  KeptTextFile notes_book;
-  if (!options.notes.empty()) {
-    const std::string why = notes_book.open(options.notes);
-    if (!why.empty()) {
-      std::fprintf(stderr, "%s: cannot keep notes in %s: %s\n", name.c_str(),
-                   notes_book.name().c_str(), why.c_str());
-      return kStatusBadScript;
-    }
-    pc::attach_kept_file(&notes_book);
-  }
   GifWriter animation;
   if (!options.gif.empty()) {
     const std::string why = animation.open(options.gif);
@@ -408,15 +404,17 @@ int replay_main(int argc, char** argv, int (*program)()) {
       return kStatusBadCommandLine;
     }
   }
-  // The animation ends with the picture as the run left it, however it ends.
+  if (!options.notes.empty()) pc::attach_kept_file(&notes_book);
+  // The animation ends with the picture as the run left it, however it
+  // ends; false when it could not be written (and that is said).
   const auto end_animation = [&] {
-    if (!animation.writing()) return;
+    if (!animation.writing()) return true;
     animation.frame(pc::video_memory(), pc::pointer_place(), pc::clock_ms());
     const std::string failure = animation.finish(pc::clock_ms());
-    if (!failure.empty()) {
-      std::fprintf(stderr, "%s: the animation %s is not whole: %s\n", name.c_str(),
-                   quoted(options.gif).c_str(), failure.c_str());
-    }
+    if (failure.empty()) return true;
+    std::fprintf(stderr, "%s: cannot write %s: %s; nothing was written there\n", name.c_str(),
+                 quoted(options.gif).c_str(), failure.c_str());
+    return false;
   };
 
   bool check_differed = false;
@@ -453,12 +451,14 @@ int replay_main(int argc, char** argv, int (*program)()) {
   }
   const int status = pc::run_program(host, program);
   host.program_ended();
-  end_animation();
+  const bool animation_written = end_animation();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
   if (!finish_rewriting(host)) return kStatusBadScript;
   if (check_differed) return kStatusPictureDiffers;
-  return status == 0 && host.a_shot_differed() ? kStatusPictureDiffers : status;
+  if (status != 0) return status;
+  if (!animation_written) return kStatusOutputFailed;
+  return host.a_shot_differed() ? kStatusPictureDiffers : 0;
 }
 
 }  // namespace hosts::script

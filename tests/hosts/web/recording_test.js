@@ -69,7 +69,7 @@ test('a journey recorded on the page replays with veldrin-replay to the same pri
 
       assert.match(recording.name, /^veldrin-\d{8}-\d{6}(-\d+)?\.txt$/, ending.name);
       const text = recording.bytes.toString('utf8');
-      assert.match(text, /^# recorded by the veldrin page on \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC; play it back with: veldrin-replay FILE\n/);
+      assert.match(text, /^# recorded by veldrin in a browser page on \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC; play it back with: veldrin-replay FILE\n/);
       assert.equal(await bodyData(calendar, 'recording'), 'off', ending.name);
       const replayed = replay(text);
       assert.equal(replayed.status, ending.status, `${ending.name}: ${replayed.err}`);
@@ -191,7 +191,7 @@ test('a link copied after a recording replays it where it is opened, and a bad l
     // The fragment is the recording itself, deflated, as any tool can read it.
     const packed = Buffer.from(link.slice(link.indexOf('.', base.length) + 1), 'base64url');
     const carried = require('node:zlib').inflateRawSync(packed).toString('utf8');
-    assert.match(carried, /^# recorded by the veldrin page on /);
+    assert.match(carried, /^# recorded by veldrin in a browser page on /);
     assert.equal(replay(carried).out, printed);
     await calendar.page.goto('about:blank');
     await calendar.page.goto(link);
