@@ -32,6 +32,7 @@
 #include "hosts/script/schedule.h"
 #include "hosts/script/script_source.h"
 #include "hosts/script/shot_check.h"
+#include "hosts/script/transcript.h"
 #include "hosts/script_format.h"
 
 namespace hosts::script {
@@ -50,6 +51,8 @@ constexpr const char* kDescription =
     "  --notes FILE              keep the day pages in the notes book FILE\n"
     "  --gif FILE                also write the replay to FILE as an animated GIF\n"
     "                            (over an earlier GIF only); idle stretches last 1 s\n"
+    "  --transcript FILE         also write what a screen reader would hear, one\n"
+    "                            line each after the clock's time\n"
     "  --overwrite-shots         replace a file at a shot's name instead of\n"
     "                            comparing the replay's picture with it\n"
     "  --write-checks FILE       write to FILE (a new file) the script with its\n"
@@ -79,10 +82,10 @@ constexpr const char* kExitStatus =
     "compared.\n"
     "\n"
     "Exit status: the program's own; 1 when it ended with 0 but the animation\n"
-    "could not be written; 3 when the script ends while the program still\n"
-    "runs; 4 when a check did not hold, or the program ended with 0 but a shot\n"
-    "differed from the picture at its name; 2 for a bad command line, or a\n"
-    "script that cannot be read or has a bad line.\n";
+    "or the transcript could not be written; 3 when the script ends while the\n"
+    "program still runs; 4 when a check did not hold, or the program ended\n"
+    "with 0 but a shot differed from the picture at its name; 2 for a bad\n"
+    "command line, or a script that cannot be read or has a bad line.\n";
 
 // Words as lines of help, indented, wrapped before the 79th column.
 std::string wrapped(const std::vector<std::string_view>& words) {
@@ -119,6 +122,7 @@ struct ReplayOptions {
   std::string write_checks;  // empty: replay only
   std::string notes;   // empty: no notes book
   std::string gif;     // empty: no animation
+  std::string transcript;  // empty: none
   std::string script;  // empty: none given
 };
 
@@ -155,6 +159,7 @@ std::string parse_options(int argc, char** argv, ReplayOptions& options) {
     std::string wrong;
     if (file_option("--notes", argc, argv, i, options.notes, wrong) ||
         file_option("--gif", argc, argv, i, options.gif, wrong) ||
+        file_option("--transcript", argc, argv, i, options.transcript, wrong) ||
         file_option("--write-checks", argc, argv, i, options.write_checks, wrong)) {
       if (!wrong.empty()) return wrong;
     } else if (argument == "--overwrite-shots") {
@@ -404,6 +409,32 @@ int replay_main(int argc, char** argv, int (*program)()) {
       return kStatusBadCommandLine;
     }
   }
+  Transcript transcript;
+  if (!options.transcript.empty()) {
+    std::string why;
+    if (!options.gif.empty() && same_place(options.transcript, options.gif)) {
+      why = std::string("it is ") + GifWriter::kWhat;
+    } else {
+      why = transcript.open(options.transcript);
+    }
+    if (!why.empty()) {
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", name.c_str(),
+                   quoted(options.transcript).c_str(), why.c_str());
+      return kStatusBadCommandLine;
+    }
+    pc::read_screen(&transcript);
+  }
+  // The transcript is written whole when the run ends, however it ends;
+  // false when it could not be written (and that is said).
+  const auto end_transcript = [&] {
+    if (options.transcript.empty()) return true;
+    pc::read_screen(nullptr);
+    const std::string failure = transcript.finish();
+    if (failure.empty()) return true;
+    std::fprintf(stderr, "%s: cannot write %s: %s; nothing was written there\n", name.c_str(),
+                 quoted(options.transcript).c_str(), failure.c_str());
+    return false;
+  };
   if (!options.notes.empty()) pc::attach_kept_file(&notes_book);
   // The animation ends with the picture as the run left it, however it
   // ends; false when it could not be written (and that is said).
@@ -423,6 +454,7 @@ int replay_main(int argc, char** argv, int (*program)()) {
       std::move(replayed), summary,
       [&] {
         end_animation();
+        end_transcript();
         const bool written = finish_rewriting(*running);
         stop(name, "the script ended while the program was still running",
              !written ? kStatusBadScript
@@ -430,6 +462,7 @@ int replay_main(int argc, char** argv, int (*program)()) {
       },
       [&](const std::string& failure) {
         end_animation();
+        end_transcript();
         stop(name, shown_name + ": " + failure, kStatusBadScript);
       });
   host.treat_existing_shots(existing_shots, [&](const std::string& notice) {
@@ -452,12 +485,13 @@ int replay_main(int argc, char** argv, int (*program)()) {
   const int status = pc::run_program(host, program);
   host.program_ended();
   const bool animation_written = end_animation();
+  const bool transcript_written = end_transcript();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
   if (!finish_rewriting(host)) return kStatusBadScript;
   if (check_differed) return kStatusPictureDiffers;
   if (status != 0) return status;
-  if (!animation_written) return kStatusOutputFailed;
+  if (!animation_written || !transcript_written) return kStatusOutputFailed;
   return host.a_shot_differed() ? kStatusPictureDiffers : 0;
 }
 

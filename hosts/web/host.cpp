@@ -291,6 +291,7 @@ void WebHost::take_input() {
   // Rushing, the replay has nothing for this reading.
   if (replay_ && pc::clock_ms() < replay_->input_due_ms()) return;
   tell_paste_progress();
+  screen_reader_.tell();
   web_take_input();
   if (replay_ && !replay_->take_input()) end_replay();
 }
@@ -321,6 +322,7 @@ double WebHost::now_ms() { return web_now_ms(); }
 bool WebHost::wait(double deadline_ms) {
   if (replay_) return false;
   tell_paste_progress();
+  screen_reader_.tell();
   if (deadline_ms == kNoDeadline) {
     web_wait(-1);
   } else {
