@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # make test's runs: the plain build's tests, the sanitizer build's and the
 # fuzzers' short runs over their seeds. Each runs whatever the others
-# gave; at the end comes whether each passed, the tests of all in one line
-# and CTest's summary of each,
-# and the status fails when any run failed.
+# gave; at the end comes whether each passed, the tests of all in one
+# line and CTest's summary of each, and the status fails when any run
+# failed.
 #   scripts/run-tests.sh CTEST ARGUMENTS...
 set -uo pipefail
 cd "$(dirname "$0")/.."
