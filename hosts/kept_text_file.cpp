@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -51,18 +52,27 @@ std::string too_large(std::size_t limit) {
   return "larger than " + std::to_string(limit >> 20) + " MiB";
 }
 
-// Reads the whole of a regular file of at most `limit` bytes.
+// Reads the whole of a regular file of at most `limit` bytes from its
+// start, into `text` sized once for what the file holds when it begins.
 std::string read_all(int fd, std::size_t limit, std::string& text) {
-  text.clear();
-  char chunk[65536];
-  while (true) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
+  struct stat file {};
+  if (fstat(fd, &file) != 0) return std::strerror(errno);
+  if (static_cast<std::size_t>(file.st_size) > limit) return too_large(limit);
+  text.resize(static_cast<std::size_t>(file.st_size));
+  std::size_t got = 0;
+  for (;;) {
+    // The file may have grown since: room for more, up to a byte past the
+    // limit, which says it is too large.
+    if (got == text.size()) text.resize(std::min(limit + 1, got + 65536));
+    const ssize_t n = pread(fd, &text[got], text.size() - got, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::strerror(errno);
-    if (n == 0) return "";
-    if (text.size() + static_cast<std::size_t>(n) > limit) return too_large(limit);
-    text.append(chunk, static_cast<std::size_t>(n));
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+    if (got > limit) return too_large(limit);
   }
+  text.resize(got);
+  return "";
 }
 
 // Makes a rename in `folder` last through a power loss. By then the new
@@ -111,11 +121,6 @@ std::string KeptTextFile::open(const std::string& path) {
       close(fd);
       continue;
     }
-    why = read_all(fd, kMaxBytes, text_);
-    if (!why.empty()) {
-      close(fd);
-      return why;
-    }
     path_ = resolved;
     fd_ = fd;
     return "";
@@ -125,9 +130,9 @@ std::string KeptTextFile::open(const std::string& path) {
 
 std::string KeptTextFile::name() const { return name_; }
 
-bool KeptTextFile::read(std::string& text, std::string&) {
-  text = text_;
-  return true;
+bool KeptTextFile::read(std::string& text, std::string& why) {
+  why = read_all(fd_, kMaxBytes, text);
+  return why.empty();
 }
 
 bool KeptTextFile::replace(const std::string& text, std::string& why) {
@@ -153,7 +158,6 @@ bool KeptTextFile::replace(const std::string& text, std::string& why) {
   flush_folder(folder);
   close(fd_);
   fd_ = fd;
-  text_ = text;
   return true;
 }
 

@@ -21,7 +21,7 @@ class KeptTextFile final : public pc::KeptFile {
   ~KeptTextFile() override;  // closes the file, which lets the lock go
 
   // Opens the file at `path`, creating it empty and readable by its owner
-  // alone when there is none, locks it and reads it. Returns an empty
+  // alone when there is none, and locks it. Returns an empty
   // string when it is ready, else a plain reason: the file cannot be
   // created or read, is not a regular file, is too large, or another
   // process holds its lock ("another calendar is using it"). Call it once.
@@ -35,7 +35,8 @@ class KeptTextFile final : public pc::KeptFile {
   // The path as given, quoted for a terminal.
   std::string name() const override;
 
-  // What the file holds: what was read when it was opened, or saved since.
+  // What the file holds, read from the locked file at each call: nothing
+  // keeps a copy of the text here, which the program holds once already.
   bool read(std::string& text, std::string& why) override;
 
   // Writes `text` to a new file beside the old one (in the same folder,
@@ -48,7 +49,6 @@ class KeptTextFile final : public pc::KeptFile {
   std::string path_;  // the file saves replace, symbolic links resolved
   std::string name_;
   int fd_ = -1;  // the file the name holds, locked while it is open
-  std::string text_;
 };
 
 }  // namespace hosts
