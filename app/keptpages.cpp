@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "calendar/appstate.h"
 #include "calendar/notesbook.h"
@@ -29,7 +30,7 @@ std::string shown(char ch) {
 }
 
 // Why one line of a page cannot be written by the editor; "" when it can.
-std::string line_fault(const std::string& line) {
+std::string line_fault(std::string_view line) {
   if (line.size() > static_cast<std::size_t>(kStringSize - 1)) {
     return "longer than a page line can hold (" + std::to_string(kStringSize - 1) +
            " characters)";
@@ -50,7 +51,7 @@ std::string page_fault(int month, int day) {
   for (std::size_t at = 0; at <= page.size(); ++index) {
     std::size_t end = page.find('\n', at);
     if (end == std::string::npos) end = page.size();
-    std::string fault = line_fault(page.substr(at, end - at));
+    std::string fault = line_fault(std::string_view(page).substr(at, end - at));
     if (index == kPageLines) fault = "a page holds at most " + std::to_string(kPageLines) + " lines";
     if (!fault.empty()) {
       return "line " + std::to_string(book.heading_line[month][day] + 1 + index) + ": " + fault;
