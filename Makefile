@@ -15,6 +15,7 @@
 # make deb    builds dist/veldrin_VERSION_ARCH.deb (optimised and hardened,
 #             in build-deb/)
 # make dist-web packs the page into dist/veldrin-web-VERSION.tar.gz
+# make dist   packs the last commit's sources into dist/veldrin-VERSION.tar.gz
 # make docs   draws docs/'s pictures anew from the replay scripts in
 #             docs/scripts/ (the screenshots and the journey's animation)
 #
@@ -29,7 +30,7 @@ MAKEFLAGS += --no-print-directory
 FUZZ_SECONDS ?= 120
 PREFIX ?= /usr/local
 
-.PHONY: run test bench fuzz deps deps-run deps-package build build-asan build-bench clean web web-run browser-deps install deb dist-web docs
+.PHONY: run test bench fuzz deps deps-run deps-package build build-asan build-bench clean web web-run browser-deps install deb dist dist-web docs
 
 # Debian's Emscripten runs its JavaScript optimiser with Debian's node modules.
 export NODE_PATH := /usr/share/nodejs
@@ -85,13 +86,19 @@ install: deps-package
 	@scripts/build.sh run -j $(JOBS) --target all
 	@DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip
 
+# The packages are dated with the last commit's time (scripts/source-date-epoch.sh),
+# so that the same commit gives the same files, byte for byte.
 deb: deps-package
-	@scripts/build.sh deb -j $(JOBS)
-	@cpack --preset deb >build-deb/cpack-log.txt 2>&1 || { tail -n 20 build-deb/cpack-log.txt; exit 1; }
-	@ls dist/veldrin_*.deb
+	@export SOURCE_DATE_EPOCH=$$(scripts/source-date-epoch.sh) && \
+	  scripts/build.sh deb -j $(JOBS) && \
+	  { cpack --preset deb >build-deb/cpack-log.txt 2>&1 || { tail -n 20 build-deb/cpack-log.txt; exit 1; }; }
+	@ls dist/veldrin_$$(scripts/version.sh)_*.deb
 
 dist-web: web
 	@scripts/dist-web.sh
+
+dist:
+	@scripts/dist.sh
 
 docs: deps-run
 	@scripts/build.sh run -j $(JOBS)

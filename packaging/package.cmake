@@ -11,7 +11,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 "A mouse-driven desk calendar from the 1990s, in a window as it looked on a
 DOS PC with a VGA card: a list of the months, a month view of 1998 with a
 note button on each day, and a day page whose first lines are printed when
-it is left. The 640x480, 16-colour picture is scaled by whole numbers.
+it is left. The 640x480, 16-colour picture fills the window sharply at any
+size.
 
 veldrin-replay runs the calendar headless on a virtual clock from a
 script, and plays back the sessions the window records.")

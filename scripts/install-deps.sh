@@ -25,7 +25,7 @@ if [[ "$mode" == all ]]; then
     xvfb xfonts-base xauth xdotool x11-xkb-utils xclip
     emscripten node-acorn node-terser chromium
     clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
-    desktop-file-utils appstream man-db lintian
+    desktop-file-utils appstream man-db lintian diffoscope-minimal
   )
 fi
 

@@ -14,10 +14,17 @@
 #             a script as the build's own does
 #   deb       the .deb CPack makes passes lintian with no errors, holds the
 #             expected files and depends on what the programs link
+#   reproducible
+#             two copies of the source in folders of other names and lengths
+#             (clones of the last commit, or copies of a folder unpacked
+#             from the source archive) build the same .deb, page archive and
+#             source archive, byte for byte; diffoscope says where they
+#             differ when they do
 set -euo pipefail
 readonly check=$1 build=$(realpath "$2") source=$(realpath "$3")
 readonly here=$(dirname "$(realpath "$0")")
 readonly id=io.github.veldrin.Calendar
+readonly version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 scratch=$(mktemp -d -t veldrin-package-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
@@ -53,8 +60,8 @@ check_tree() {
     if grep -rlF "$tree" "$root"; then fail "the files above name $tree"; fi
   done
   for program in veldrin veldrin-replay; do
-    version=$("$root/usr/bin/$program" --version)
-    [[ "$version" == "$program 1.0" ]] || fail "$program --version says \"$version\""
+    said=$("$root/usr/bin/$program" --version)
+    [[ "$said" == "$program $version" ]] || fail "$program --version says \"$said\""
   done
   echo "installed tree as expected"
 }
@@ -118,7 +125,7 @@ check_deb() {
   cpack --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack-log.txt" 2>&1 ||
     { cat "$scratch/cpack-log.txt" >&2; fail "cpack"; }
   deb=$(ls "$scratch"/veldrin_*.deb)
-  [[ "$(dpkg-deb -f "$deb" Package Version | tr '\n' ' ')" == "Package: veldrin Version: 1.0 " ]] ||
+  [[ "$(dpkg-deb -f "$deb" Package Version | tr '\n' ' ')" == "Package: veldrin Version: $version " ]] ||
     fail "the package is $(dpkg-deb -f "$deb" Package Version)"
   diff -u "$here/expected_files.txt" <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' |
     sed 's|^\./||' | LC_ALL=C sort) || fail "the package's files differ from expected_files.txt"
@@ -133,6 +140,47 @@ check_deb() {
   grep -v 'running with root privileges' "$scratch/lintian.txt" || true
   [[ $status -eq 0 ]] || fail "lintian found errors (status $status)"
   echo "$(basename "$deb"): Depends: $depends; lintian: no errors"
+}
+
+# The source as it would be packed: a clone of the last commit, or, where the
+# source folder is not a clone, a copy of its files but what builds make.
+copy_source() {
+  local into=$1
+  mkdir -p "$(dirname "$into")"
+  if [[ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" == "$source" ]]; then
+    git clone -q "$source" "$into"
+  else
+    mkdir "$into"
+    (cd "$source" && find . -mindepth 1 -maxdepth 1 ! -name 'build*' ! -name dist -exec cp -a {} "$into/" \;)
+    rm -rf "$into/tests/hosts/web/node_modules"
+  fi
+}
+
+check_reproducible() {
+  local date folders=("$scratch/a/veldrin" "$scratch/second-build/calendar-sources")
+  date=$("$source/scripts/source-date-epoch.sh")
+  local targets=(deb dist-web)
+  [[ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" == "$source" ]] && targets+=(dist)
+  for folder in "${folders[@]}"; do
+    copy_source "$folder"
+    # One after the other: the page's compiler keeps one cache for both.
+    (cd "$folder" && unset MAKEFLAGS MFLAGS MAKELEVEL && SOURCE_DATE_EPOCH=$date make "${targets[@]}" JOBS="${JOBS:-4}" >"$folder.log" 2>&1) ||
+      { tail -n 30 "$folder.log" >&2; fail "make ${targets[*]} in $folder"; }
+  done
+  local differ=0
+  for file in $(cd "${folders[0]}/dist" && ls ./*.deb ./*.tar.gz); do
+    if cmp -s "${folders[0]}/dist/$file" "${folders[1]}/dist/$file"; then
+      echo "${file#./}: the same from both folders"
+    else
+      differ=1
+      echo "${file#./} differs between the two folders:" >&2
+      if command -v diffoscope >/dev/null; then
+        diffoscope --text - "${folders[0]}/dist/$file" "${folders[1]}/dist/$file" 2>&1 | head -n 80 >&2 || true
+      fi
+    fi
+  done
+  [[ $differ -eq 0 ]] || fail "the packages are not reproducible"
+  [[ -f "${folders[0]}/dist/veldrin_${version}_$(dpkg --print-architecture).deb" ]] || fail "no .deb of version $version was made"
 }
 
 "check_$check"

@@ -328,6 +328,14 @@ test('the screenshot button saves the picture without the pointer as a PNG', asy
   });
 });
 
+test('the panel names the version the programs name', async () => {
+  await withPage({}, async (calendar) => {
+    await until(async () => (await calendar.page.locator('#about').count()) === 1, 'the panel is placed');
+    assert.equal(await calendar.page.locator('#about').textContent(),
+      `Veldrin Calendar ${process.env.VELDRIN_VERSION}, under the MIT licence`);
+  });
+});
+
 test('a page that cannot start says so in a sentence', async () => {
   const cases = [
     { name: 'no WebAssembly', prepare: (page) => page.addInitScript(() => { delete window.WebAssembly; }),
