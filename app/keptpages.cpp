@@ -9,10 +9,9 @@
 #include "calendar/notesbook.h"
 #include "pc/kept_file.h"
 #include "text/charfunc.h"
+#include "text/charfunm.h"
 
 namespace {
-
-const int kPageLines = sizeof(pagetyp::line) / sizeof(pagetyp::line[0]);
 
 notesbook_typ book;
 int book_open = 0;
@@ -31,10 +30,6 @@ std::string shown(char ch) {
 
 // Why one line of a page cannot be written by the editor; "" when it can.
 std::string line_fault(std::string_view line) {
-  if (line.size() > static_cast<std::size_t>(kStringSize - 1)) {
-    return "longer than a page line can hold (" + std::to_string(kStringSize - 1) +
-           " characters)";
-  }
   for (char ch : line) {
     int shift = 0;
     if (char_key(ch, &shift) == 0) return shown(ch) + " is not a character a day page can hold";
@@ -43,16 +38,22 @@ std::string line_fault(std::string_view line) {
 }
 
 // Why the page of a date cannot be written by the editor, naming the
-// book's line; "" when it can.
+// book's line; "" when it can. A page holds what its writing area shows.
 std::string page_fault(int month, int day) {
   const std::string& page = book.page[month][day];
   if (page.empty()) return "";
+  int rows = 0;
   int index = 0;
   for (std::size_t at = 0; at <= page.size(); ++index) {
     std::size_t end = page.find('\n', at);
     if (end == std::string::npos) end = page.size();
     std::string fault = line_fault(std::string_view(page).substr(at, end - at));
-    if (index == kPageLines) fault = "a page holds at most " + std::to_string(kPageLines) + " lines";
+    rows += rows_of_line(static_cast<int>(end - at));  // a book is far smaller than INT_MAX
+    if (fault.empty() && rows > kPageRows) {
+      fault = "the page goes on below its writing area, which shows " +
+              std::to_string(kPageRows) + " rows of " + std::to_string(kRowCells) +
+              " characters";
+    }
     if (!fault.empty()) {
       return "line " + std::to_string(book.heading_line[month][day] + 1 + index) + ": " + fault;
     }
@@ -95,7 +96,24 @@ int open_kept_pages(void) {
 const char* kept_page(int month, int day) { return book.page[month][day].c_str(); }
 
 void keep_page(int month, int day, const char* text) {
-  if (book_open == 0 || book.page[month][day] == text) return;
-  book.page[month][day] = text;
+  std::string page = text;
+  if (book_open == 0 && pc::kept_file_attached()) {
+    if (open_kept_pages() != 0 || page.empty()) return;
+    const std::string kept = book.page[month][day];
+    if (!kept.empty() && kept != page) {
+      book.page[month][day] = kept + '\n' + page;
+      const bool fits = page_fault(month, day).empty();
+      book.page[month][day] = kept;
+      if (!fits) {
+        const std::string heading = notes_heading(month, day);
+        refuse("the page of " + heading.substr(3, heading.size() - 6) +
+               " written before the book was kept does not fit after the one the book holds");
+        return;
+      }
+      page = kept + '\n' + page;
+    }
+  }
+  if (book_open == 0 || book.page[month][day] == page) return;
+  book.page[month][day] = page;
   pc::write_kept_file(write_notes_book(&book));
 }

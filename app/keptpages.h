@@ -15,7 +15,12 @@ int open_kept_pages(void);
 const char* kept_page(int month, int day);
 
 // Keeps `text` as the page of day index `day` of month `month` and saves
-// the whole book, when a book is attached and the text is new. A save that
+// the whole book, when a book is attached and the text is new. A book
+// attached since the run started (the page's notes turned on while a page
+// was being written) is opened here: the page goes into it, after the page
+// it holds for that date, if any, which the writer did not see; when the
+// two do not fit on one page the book's stays and the refusal is said. An
+// empty page then leaves the book's as it is. A save that
 // fails is said once on standard error and fails the run (status 1); the
 // calendar goes on and tries again at the next page.
 void keep_page(int month, int day, const char* text);

@@ -22,7 +22,7 @@ bool starts_with(const std::string& text, const char* start) {
 }
 
 bool is_blank(const std::string& line) {
-  return line.find_first_not_of(' ') == std::string::npos;
+  return line.find_first_not_of(" \t") == std::string::npos;
 }
 
 std::string line_error(int number, const std::string& what) {
@@ -102,9 +102,20 @@ std::string escaped(const std::string& line, bool at_end) {
   return out;
 }
 
-// The page of a section from its lines as written: the blank lines at its
-// end separate, the others are text.
-std::string page_of(std::vector<std::string> lines) {
+}  // namespace
+
+bool notes_line_is_blank(const std::string& line) { return is_blank(line); }
+
+std::string next_notes_line(const std::string& text, std::size_t* at) {
+  std::size_t end = text.find('\n', *at);
+  if (end == std::string::npos) end = text.size();
+  std::string line = text.substr(*at, end - *at);
+  *at = end + 1;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+std::string notes_section_page(std::vector<std::string> lines) {
   while (!lines.empty() && is_blank(lines.back())) lines.pop_back();
   std::string page;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -113,8 +124,6 @@ std::string page_of(std::vector<std::string> lines) {
   }
   return page;
 }
-
-}  // namespace
 
 void clear_notes_book(notesbook_typ* book) {
   for (int month = 0; month < 12; ++month) {
@@ -133,12 +142,8 @@ int read_notes_book(const std::string& text, notesbook_typ* book, std::string* e
   int number = 0;
   std::size_t at = 0;
   while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
+    const std::string line = next_notes_line(text, &at);
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
 
     if (!starts_with(line, "==")) {
       if (month >= 0) {
@@ -150,7 +155,7 @@ int read_notes_book(const std::string& text, notesbook_typ* book, std::string* e
       }
       continue;
     }
-    if (month >= 0) book->page[month][day] = page_of(section);
+    if (month >= 0) book->page[month][day] = notes_section_page(section);
     section.clear();
     std::string wrong = read_heading(line, &month, &day);
     if (wrong.empty() && book->heading_line[month][day] != 0) {
@@ -164,7 +169,7 @@ int read_notes_book(const std::string& text, notesbook_typ* book, std::string* e
     }
     book->heading_line[month][day] = number;
   }
-  if (month >= 0) book->page[month][day] = page_of(section);
+  if (month >= 0) book->page[month][day] = notes_section_page(section);
   return 1;
 }
 

@@ -13,12 +13,13 @@
 // not part of the text. The writer adds one in front of a line that begins
 // with a backslash or with "==", one behind a line that ends with a blank
 // or a backslash, and writes an empty line at the end of a page as a lone
-// backslash. Blank lines (empty or only blanks) at the end of a section,
-// and before the first heading, separate and are not text; a section
-// without text is a date without a page. Lines end in LF, or CR LF.
+// backslash. Blank lines (empty, or only blanks and tabs) at the end of a
+// section, and before the first heading, separate and are not text; a
+// section without text is a date without a page. Lines end in LF, or CR LF.
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The book as the program holds it. A page's text is its lines joined by
 // '\n'; the empty text is a date without a page.
@@ -45,3 +46,16 @@ std::string write_notes_book(const notesbook_typ* book);
 // The heading of the section of day index `day` of month `month`:
 // "== 1998-01-05 Monday ==".
 std::string notes_heading(int month, int day);
+
+// Whether a line of a book's text is blank: between sections, and at a
+// section's end, it separates and is not text.
+bool notes_line_is_blank(const std::string& line);
+
+// The line of a book's text that starts at `at`, without its LF or CR
+// LF; `at` moves past it.
+std::string next_notes_line(const std::string& text, std::size_t* at);
+
+// The page a section's lines hold, as the book writes them after the
+// heading (a line's CR already taken off): the blank lines at its end
+// separate, the others are text, their escapes taken off.
+std::string notes_section_page(std::vector<std::string> lines);

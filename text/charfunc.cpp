@@ -103,6 +103,14 @@ void clear_text(void) {
   reset_index();
 }
 
+void set_text(const char* text) {
+  clear_text();
+  while (mark < kStringSize - 1 && text[mark] != '\0') {
+    string[mark] = text[mark];
+    ++mark;
+  }
+}
+
 void drop_last_char(void) {
   if (mark == 0) return;
   --mark;

@@ -45,6 +45,10 @@ int text_length(void);
 // index 0.
 void clear_text(void);
 
+// Starts the buffer again holding `text`, of which it keeps at most
+// kStringSize - 1 characters: the next character is stored behind them.
+void set_text(const char* text);
+
 // Takes the last appended character off the text; nothing when there is
 // none.
 void drop_last_char(void);

@@ -27,21 +27,26 @@ constexpr int kBackspace = 14;
 constexpr int kEnter = 28;
 
 constexpr int kLeftLimit = 50;
-constexpr int kRightLimit = 600;
 constexpr int kFirstRowY = 95;
 constexpr int kCellWidth = 8;
 constexpr int kRowHeight = 12;
 constexpr int kBlinkDelays = 64;
 constexpr int kBlinkDelayMs = 5;
-constexpr int kLastLine = 49;
+constexpr int kPageLines = sizeof(pagetyp::line) / sizeof(pagetyp::line[0]);
+
+// Every page line starts a row, so a page's text that fits the writing area
+// never has more lines than the page, nor a line longer than the buffer.
+static_assert(kPageRows <= kPageLines, "a text that fits the area fits the page");
+static_assert(kPageRows * kRowCells <= kStringSize, "a line that fits the area fits the buffer");
 
 // Index of the page line that receives the text.
 int curline = 0;
+// The writing area's row on which that line starts.
+int line_row = 0;
 
-// Where each character of the buffer was drawn, by its index: Backspace
-// takes a character off the text only when it erases that character's cell.
-int cellx[kStringSize];
-int celly[kStringSize];
+// What each page line held when the call began: a line that Backspace
+// takes off the page gets it back.
+char* given_text[kPageLines];
 
 text_typ& current_line(pcaltyp cal) {
   return cal->month[curmonth].day[currday].page->line[curline];
@@ -61,6 +66,13 @@ void blink_wait(void) {
   counter = static_cast<int>(delay_until_keystroke(kBlinkDelays, kBlinkDelayMs));
 }
 
+// Puts the cursor behind the current line's text.
+void place_cursor(void) {
+  const int length = text_length();
+  x = kLeftLimit + kCellWidth * (length % kRowCells);
+  y = kFirstRowY + kRowHeight * (line_row + length / kRowCells);
+}
+
 // The line stops referring to the shared buffer, which is about to start
 // again, and keeps a copy of what was typed on it.
 void keep_line_text(pcaltyp cal) {
@@ -72,60 +84,70 @@ void keep_line_text(pcaltyp cal) {
   page_line.ttext = copy;
 }
 
-void erase_left(void) {
-  x -= kCellWidth;
-  erase_char(x, y);
-  int last = text_length() - 1;
-  if (last >= 0 && cellx[last] == x && celly[last] == y) drop_last_char();
+// Backspace on an empty line: the line leaves the page, getting back what
+// the page gave it, and the line above takes the buffer again, with the
+// cursor behind its text. Nothing on the screen changes: an empty line
+// shows nothing.
+void join_line_above(pcaltyp cal) {
+  current_line(cal).ttext = given_text[curline];
+  --curline;
+  text_typ& above = current_line(cal);
+  if (above.ttext == given_text[curline]) {
+    clear_text();
+  } else {
+    set_text(above.ttext);
+    farfree(above.ttext);
+    above.ttext = string;
+  }
+  line_row -= rows_of_line(text_length());
+  place_cursor();
 }
 
+void erase_left(pcaltyp cal) {
+  if (text_length() > 0) {
+    drop_last_char();
+    place_cursor();
+    erase_char(x, y);
+  } else if (curline > 0) {
+    join_line_above(cal);
+  }
+}
+
+// Starts the next page line on the row after this one's, when the area has
+// that row.
 void new_line(pcaltyp cal) {
-  if (curline == kLastLine) return;
+  const int rows = rows_of_line(text_length());
+  if (line_row + rows + rows_of_line(0) > kPageRows) return;
   keep_line_text(cal);
-  x = kLeftLimit;
-  y += kRowHeight;
+  line_row += rows;
   ++curline;
   clear_text();
+  place_cursor();
 }
 
-void enter_character(pcaltyp cal) {
-  // A full buffer takes nothing more: the character is neither drawn nor
-  // stored, and the cursor stays.
-  if (is_text_key(key) && text_full()) return;
-  int index = text_length();
+// Types the key's character behind the text, when the area has room for it
+// and for the cursor's cell behind it.
+void type_character(pcaltyp cal) {
+  if (line_row + rows_of_line(text_length() + 1) > kPageRows) return;
   current_line(cal).ttext = get_user_text(x, y, ss, key, 0);
-  if (text_length() > index) {
-    cellx[index] = x;
-    celly[index] = y;
-  }
-  if (key != 0) x += kCellWidth;
+  place_cursor();
 }
 
 // What a pass does with the key it took (`key`, with `ss` for the shift).
+// A pass without a key gives the current line the text buffer, so the line
+// counts as written on, empty as it may be.
 void act_on_key(pcaltyp cal) {
-  switch (key) {
-    case kEsc:
-      done = 1;
-      keep_line_text(cal);
-      break;
-    case kBackspace:
-      erase_left();
-      break;
-    case kEnter:
-      new_line(cal);
-      break;
-    default:
-      enter_character(cal);
-      break;
-  }
-
-  if (x < kLeftLimit) {
-    x = kRightLimit;
-    y -= kRowHeight;
-  }
-  if (x > kRightLimit) {
-    x = kLeftLimit;
-    y += kRowHeight;
+  if (key == 0) {
+    current_line(cal).ttext = string;
+  } else if (key == kEsc) {
+    done = 1;
+    keep_line_text(cal);
+  } else if (key == kBackspace) {
+    erase_left(cal);
+  } else if (key == kEnter) {
+    new_line(cal);
+  } else if (is_text_key(key)) {
+    type_character(cal);
   }
   ss = 0;
 }
@@ -173,12 +195,17 @@ void write_on(pcaltyp cal, const char* text) {
 
 void text_editor(pcaltyp calendar) { text_editor_from(calendar, ""); }
 
+int rows_of_line(int length) { return length / kRowCells + 1; }
+
 void text_editor_from(pcaltyp calendar, const char* text) {
   done = 0;
-  x = kLeftLimit;
-  y = kFirstRowY;
   curline = 0;
+  line_row = 0;
   clear_text();
+  place_cursor();
+  for (int i = 0; i < kPageLines; ++i) {
+    given_text[i] = calendar->month[curmonth].day[currday].page->line[i].ttext;
+  }
   drawbox(30, 90, 609, 420, 15, 15, 0);
   if (*text != '\0') write_on(calendar, text);
   while (done == 0) one_pass(calendar);

@@ -20,6 +20,21 @@ EM_JS(int, web_notes_replace, (const char* text, int bytes), {
   Module.notesAnswer = Module.notes.replace(UTF8ToString(text, bytes));
   return lengthBytesUTF8(Module.notesAnswer);
 });
+EM_JS(int, web_notes_imported, (), {
+  Module.notesAnswer = Module.notes.imported();
+  return Module.notesAnswer === null ? -1 : lengthBytesUTF8(Module.notesAnswer);
+});
+EM_JS(int, web_notes_choices, (), {
+  Module.notesAnswer = Module.notes.choices();
+  return lengthBytesUTF8(Module.notesAnswer);
+});
+EM_JS(void, web_notes_added, (const char* text, int bytes), {
+  Module.notes.added(UTF8ToString(text, bytes));
+});
+EM_JS(void, web_notes_ask, (const char* date, const char* book, const char* file), {
+  Module.notes.ask(UTF8ToString(date), UTF8ToString(book), UTF8ToString(file));
+});
+EM_JS(void, web_notes_unchanged, (const char* why), { Module.notes.unchanged(UTF8ToString(why)); });
 EM_JS(void, web_notes_answer, (char* to, int bytes), {
   stringToUTF8(Module.notesAnswer, to, bytes + 1);
   delete Module.notesAnswer;
@@ -41,9 +56,32 @@ std::string answer(int length) {
 
 bool BrowserNotes::offered() { return web_notes_offered() != 0; }
 
+void BrowserNotes::add_imported(FileAdder add) {
+  const int length = web_notes_imported();
+  if (length < 0) return;
+  const std::string file = answer(length);
+  const std::string choices = answer(web_notes_choices());
+  std::string book;
+  std::string result;
+  std::vector<std::string> asked;
+  if (!read(book, result)) {
+    web_notes_unchanged(result.c_str());
+  } else if (add(book, file, choices, &result, &asked) == 1) {
+    web_notes_added(result.data(), static_cast<int>(result.size()));
+  } else if (asked.empty()) {
+    web_notes_unchanged(result.c_str());
+  } else {
+    for (std::size_t day = 0; day + 2 < asked.size(); day += 3) {
+      web_notes_ask(asked[day].c_str(), asked[day + 1].c_str(), asked[day + 2].c_str());
+    }
+    web_notes_unchanged("");
+  }
+}
+
 std::string BrowserNotes::name() const {
   const std::string file = answer(web_notes_file_name());
-  return file.empty() ? "the notes book in this browser" : quoted(file);
+  return file.empty() ? "the notes book in this browser"
+                      : "the notes book with " + quoted(file) + " added";
 }
 
 bool BrowserNotes::read(std::string& text, std::string& why) {

@@ -52,6 +52,7 @@ EM_JS(void, web_take_input, (), {
       _web_input_shot();
     },
     stopRecording: _web_input_stop_recording,
+    keepNotes: _web_input_keep_notes,
   });
 });
 EM_JS(int, web_take_frame, (), { return Module.page.takeFrame() ? 1 : 0; });
@@ -162,6 +163,11 @@ EMSCRIPTEN_KEEPALIVE void web_input_shot() {
 
 EMSCRIPTEN_KEEPALIVE void web_input_stop_recording() {
   if (the_host) the_host->recording().stop();
+}
+
+// The page keeps notes from now on: its store is Module.notes.
+EMSCRIPTEN_KEEPALIVE void web_input_keep_notes() {
+  if (the_host) the_host->attach_asked_kept_file();
 }
 
 }  // extern "C"
@@ -339,6 +345,13 @@ void WebHost::put_picture(const pc::VideoMemory& video, int top, int bottom, boo
     web_present(band_.get(), columns.first, band_top, columns.end - columns.first, band_bottom - band_top);
   }
   web_picture_shown();
+}
+
+void WebHost::attach_kept_file_when_asked(pc::KeptFile* notes) { notes_when_asked_ = notes; }
+
+void WebHost::attach_asked_kept_file() {
+  if (notes_when_asked_ && !pc::kept_file_attached()) pc::attach_kept_file(notes_when_asked_);
+  notes_when_asked_ = nullptr;
 }
 
 // The whole picture, converted into a buffer of its own for the page.

@@ -25,6 +25,7 @@
 
 #include "hosts/web/recording.h"
 #include "pc/host.h"
+#include "pc/kept_file.h"
 #include "pc/typist.h"
 
 namespace hosts::web {
@@ -70,6 +71,11 @@ class WebHost : public pc::Host {
 
   // What the page's controls ask, handed over with its input.
   void screenshot(const std::string& name);
+  // Attaches `notes` as the machine's kept file when the page's input
+  // asks (it started keeping notes during the run); it must outlive the
+  // run.
+  void attach_kept_file_when_asked(pc::KeptFile* notes);
+  void attach_asked_kept_file();
   PageRecording& recording() { return recording_; }
 
  private:
@@ -93,6 +99,7 @@ class WebHost : public pc::Host {
   std::unique_ptr<uint32_t[]> band_;
   pc::PointerPlace shown_pointer_;
   pc::PasteProgress told_paste_;  // the progress last told to the page
+  pc::KeptFile* notes_when_asked_ = nullptr;
 };
 
 }  // namespace hosts::web

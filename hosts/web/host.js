@@ -118,6 +118,7 @@ function createHostSide(view, run) {
           case 'text': if (host.text) host.text(a, b !== 0); break;
           case 'shot': host.shot(a); break;
           case 'stopRecording': host.stopRecording(); break;
+          case 'keepNotes': host.keepNotes(); break;
         }
       }
     },

@@ -4,20 +4,28 @@
 // storage under 'veldrin-notes-book'; the program reads it when a run
 // starts and replaces it whole at each save, through the store that each
 // run that keeps notes is handed as Module.notes (browser_notes.cpp).
+// Turned on while a run is in progress, the choice hands that run a store
+// before it ends, so the day page being written goes into the book.
 //
 // One tab keeps the book at a time: the tab that turned it on or loaded
 // with it on holds the Web Lock 'veldrin-notes-book' while it keeps it,
-// and a tab that cannot have the lock keeps no notes and says so.
+// and a tab that cannot have the lock keeps no notes and says so, and
+// imports nothing.
 //
-// Import starts a run on the chosen file in the book's place, so the
-// program checks it as it checks the book; the page keeps it as the book
-// only once the program has taken it (it opened its screen). A file the
-// program refuses ends that run with the program's message, which the page
-// shows, and a run on the book as it was starts again.
+// Import adds the chosen file's days to the book: the next run's module
+// adds them by the program's own rule (calendar/notesmerge.h) and reads
+// the result, so the program checks it as it checks the book; the page
+// keeps it as the book only once the program has taken it (it opened its
+// screen), and offers to undo that until the book is next saved. A file
+// that changes nothing is said so; days both hold with other pages are
+// shown to the visitor, whose choices the next run's rule follows; a book
+// the program refuses ends that run with the program's message, which the
+// page shows, and a run on the book as it was starts again.
 //
 // `page` is what the page lends: element(id) finds one of its elements,
 // restart(options) ends the run in progress (as leaving the page would)
-// and then starts one with `options`.
+// and then starts one with `options`, and lendNotes(store) hands the run
+// in progress a store from now on (false when it cannot take one).
 function createNotes(page) {
   'use strict';
 
@@ -36,8 +44,14 @@ function createNotes(page) {
   const importButton = element('import-notes');
   const fileInput = element('notes-file');
   const sentence = element('notes-message');
+  const lasting = element('notes-lasting');
+  const undoButton = element('undo-import');
+  const choice = element('notes-choice');
 
   let releaseLock = null;  // lets the held lock go; null when none is held
+  // The book as it was before the last import, and the file's name, while
+  // the import may be undone.
+  let undo = null;
 
   function tell(text) {
     sentence.textContent = text;
@@ -47,6 +61,29 @@ function createNotes(page) {
   function showChoice() {
     exportButton.hidden = !keep.checked;
     importButton.hidden = !keep.checked;
+    if (!keep.checked) {
+      lasting.hidden = true;
+      forgetUndo();
+    }
+    choice.hidden = true;
+  }
+
+  // Says beside the choice when the browser may clear what it keeps.
+  function showLasting(granted) {
+    lasting.hidden = granted || !keep.checked;
+  }
+  function askLasting(ask) {
+    const storage = navigator.storage;
+    if (!storage || !storage.persist) {
+      showLasting(false);
+      return;
+    }
+    (ask ? storage.persist() : storage.persisted()).then(showLasting, () => showLasting(false));
+  }
+
+  function forgetUndo() {
+    undo = null;
+    undoButton.hidden = true;
   }
 
   function storedBook() {
@@ -85,25 +122,112 @@ function createNotes(page) {
     releaseLock = null;
   }
 
-  // The store of one run: the book, or the imported file ({ name, text })
-  // in its place until the program has taken it.
+  // The store of one run: the book, or for an Import (`imported`: the
+  // file's name, text and the visitor's choices) the book with the
+  // file's days added, once the run's rule has added them, until the
+  // program has taken it.
   function store(imported) {
+    let added = null;
+    const asked = [];
     return {
-      fileName: () => (imported ? imported.name : ''),
-      read: () => (imported ? imported.text : storedBook()),
-      replace: storeBook,
-      // The program took the file; a refused one leaves this undone.
-      taken() {
-        if (!imported) return;
-        const why = storeBook(imported.text);
-        tell(why ? 'The notes book could not be replaced by "' + imported.name + '": ' + why + '.'
-                 : 'The notes book now holds "' + imported.name + '".');
-        imported = null;
+      fileName: () => (added === null ? '' : imported.name),
+      read: () => (added === null ? storedBook() : added),
+      replace(text) {
+        const why = storeBook(text);
+        if (!why) forgetUndo();
+        return why;
       },
-      refused: () => Boolean(imported),
+      imported: () => (imported ? imported.text : null),
+      choices: () => imported.choices || '',
+      added(text) {
+        added = text;
+      },
+      ask(date, ours, theirs) {
+        asked.push({ date, ours, theirs });
+      },
+      // The file changes nothing, for `why`, or has the days asked about.
+      unchanged(why) {
+        if (asked.length) {
+          askAbout(imported, asked);
+        } else {
+          tell('"' + imported.name + '" changes nothing in the notes book: ' + why + '.');
+        }
+      },
+      // The program took the book; a refused one leaves this undone.
+      taken() {
+        if (added === null) return;
+        const before = storedBook();
+        const why = before === added ? '' : storeBook(added);
+        if (why) {
+          tell('The days of "' + imported.name + '" could not be added to the notes book: ' + why + '.');
+        } else if (before === added) {
+          tell('"' + imported.name + '" holds no page the notes book does not.');
+        } else {
+          tell('The days of "' + imported.name + '" are added to the notes book.');
+          undo = { before, name: imported.name };
+          undoButton.hidden = false;
+        }
+        added = null;
+      },
+      refused: () => added !== null,
     };
   }
 
+  // The days the book and the file both hold with other pages, for the
+  // visitor to choose about; the choices go to the next run's rule.
+  const CHOICES = [['book', "Keep the book's page"], ['file', "Take the file's page"],
+                   ['both', "Keep both, the book's first"]];
+  function askAbout(imported, days) {
+    const list = element('notes-days');
+    list.textContent = '';
+    const picks = days.map(({ date, ours, theirs }) => {
+      const day = document.createElement('fieldset');
+      const legend = document.createElement('legend');
+      legend.textContent = date;
+      day.append(legend);
+      for (const [label, text] of [['In the book', ours], ['In "' + imported.name + '"', theirs]]) {
+        const named = document.createElement('div');
+        named.textContent = label + ':';
+        const shown = document.createElement('pre');
+        shown.textContent = text;
+        day.append(named, shown);
+      }
+      const pick = document.createElement('select');
+      pick.dataset.date = date;
+      pick.setAttribute('aria-label', 'For ' + date);
+      for (const [value, label] of CHOICES) pick.add(new Option(label, value));
+      day.append(pick);
+      list.append(day);
+      return pick;
+    });
+    element('notes-choice-text').textContent = '"' + imported.name + '" and the notes book hold other pages for ' +
+      (days.length === 1 ? 'one day' : days.length + ' days') + ': choose what the book keeps.';
+    element('notes-add').onclick = () => {
+      choice.hidden = true;
+      const choices = picks.map((pick) => pick.dataset.date + ' ' + pick.value).join('\n');
+      page.restart({ importNotes: { ...imported, choices: (imported.choices ? imported.choices + '\n' : '') + choices } });
+    };
+    element('notes-cancel').onclick = () => {
+      choice.hidden = true;
+      tell('Nothing was imported from "' + imported.name + '".');
+    };
+    choice.hidden = false;
+  }
+
+  // Between runs: the book as it was before the import, unless a page
+  // was saved since.
+  function undoImport() {
+    if (!undo) {
+      tell('The import cannot be undone: a page has been kept since.');
+      return;
+    }
+    const why = storeBook(undo.before);
+    tell(why ? 'The import could not be undone: ' + why + '.'
+             : 'The notes book is as it was before "' + undo.name + '" was imported.');
+    if (!why) forgetUndo();
+  }
+
+  let lastingAsked = false;
   keep.checked = (() => {
     try {
       return localStorage.getItem(CHOICE_KEY) === '1';
@@ -119,13 +243,20 @@ function createNotes(page) {
     } catch (e) {
       // Not kept; the choice holds for this visit.
     }
-    if (keep.checked && navigator.storage && navigator.storage.persist) {
-      navigator.storage.persist().catch(() => {});
-    }
     showChoice();
     tell('');
-    page.restart({});
+    if (!keep.checked) {
+      page.restart({});
+      return;
+    }
+    askLasting(true);
+    takeLock().then((held) => {
+      if (held) page.lendNotes(store(null));
+      page.restart({});
+    });
   });
+
+  undoButton.addEventListener('click', () => page.restart({ undoImport: true }));
 
   exportButton.addEventListener('click', () => {
     veldrinFiles.save(new Blob([storedBook() || ''], { type: 'text/plain' }), 'notes.txt');
@@ -142,6 +273,7 @@ function createNotes(page) {
     }
     file.text().then((text) => {
       tell('');
+      choice.hidden = true;
       page.restart({ importNotes: { name: file.name, text } });
     }, (error) => tell('veldrin: cannot read "' + file.name + '": ' + error.message));
   });
@@ -155,15 +287,24 @@ function createNotes(page) {
         return Promise.resolve(null);
       }
       return takeLock().then((held) => {
-        if (held) return store(options.importNotes || null);
-        tell('Another tab keeps the notes book, so notes written in this tab are not kept. ' +
-             'Close that tab and reload this one to keep them here.');
+        if (held) {
+          if (options.undoImport) undoImport();
+          return store(options.importNotes || null);
+        }
+        tell(options.importNotes
+          ? '"' + options.importNotes.name + '" is not imported: another tab keeps the notes book. ' +
+            'Import it there, or close that tab and reload this one.'
+          : 'Another tab keeps the notes book, so notes written in this tab are not kept. ' +
+            'Close that tab and reload this one to keep them here.');
         return null;
       });
     },
     // The run's program opened its screen, so it took its book.
     opened(run) {
       if (run.notes) run.notes.taken();
+      // After the first picture, which the question need not hold up.
+      if (keep.checked && !lastingAsked) setTimeout(() => askLasting(false), 0);
+      lastingAsked = true;
     },
     // A line the run's program wrote to standard error: about its book,
     // when it keeps one (a refused book, a failed save).

@@ -60,7 +60,18 @@
     currentRun: () => run,
     say: (sentence) => say(sentence, !run),
   });
-  const notes = createNotes({ element, restart: (options) => restart(options) });
+  const notes = createNotes({
+    element,
+    restart: (options) => restart(options),
+    // The store goes to the module with the run's next input, before the
+    // run is asked to end.
+    lendNotes(store) {
+      if (!run || run.ended || run.replay || run.notes || !run.module) return false;
+      run.module.notes = run.notes = store;
+      run.queueInput('keepNotes', 0, 0);
+      return true;
+    },
+  });
 
   // ---- The picture's place (screen.js).
 
@@ -247,7 +258,7 @@
     run = starting;
     Promise.all([recordings.factory(options, createVeldrin), compile(recordings.wasmName(options)),
                  notes.forRun(options)])
-      .then(([create, module, notesStore]) => create({
+      .then(([create, module, notesStore]) => create(starting.module = {
         page: starting.side,
         notes: (starting.notes = notesStore),
         thisProgram: 'veldrin',

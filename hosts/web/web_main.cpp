@@ -15,11 +15,16 @@ EM_JS(void, web_page_set_key_mode, (), { _web_set_key_mode(Module.page.byCharact
 
 namespace hosts::web {
 
-void web_main(int (*program)()) {
+void web_main(int (*program)(), BrowserNotes::FileAdder add_notes_file) {
   WebHost host;
   web_page_set_key_mode();
   BrowserNotes notes;
-  if (BrowserNotes::offered()) pc::attach_kept_file(&notes);
+  if (BrowserNotes::offered()) {
+    notes.add_imported(add_notes_file);
+    pc::attach_kept_file(&notes);
+  } else {
+    host.attach_kept_file_when_asked(&notes);
+  }
   if (web_page_records() != 0) host.recording().start();
   const int status = pc::run_program(host, program);
   host.recording().stop();

@@ -213,6 +213,15 @@ TEST_P(DamagedBook, IsRefusedNamingTheLineAndLeftUntouched) {
 }
 
 const std::string kGood = "== 1998-01-05 Monday ==\nDentist at 10\n\n";
+const std::string kPastTheArea =
+    "the page goes on below its writing area, which shows 27 rows of 69 characters";
+
+// Page lines "line 1" to "line N", joined by '\n'.
+std::string lines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += (i > 1 ? "\n" : "") + ("line " + std::to_string(i));
+  return text;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Books, DamagedBook,
@@ -227,26 +236,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 5: the byte \\xc3 is not a character a day page can hold"},
         DamagedCase{"ATab", "== 1998-01-06 Tuesday ==\na\tb\n",
                     "line 2: the byte \\x09 is not a character a day page can hold"},
-        DamagedCase{"ALineLongerThanTheBuffer",
-                    "== 1998-01-06 Tuesday ==\n" + std::string(2000, 'a') + "\n",
-                    "line 2: longer than a page line can hold (1999 characters)"},
-        DamagedCase{"MoreLinesThanAPage",
-                    [] {
-                      std::string text = "== 1998-01-06 Tuesday ==\n";
-                      for (int i = 0; i < 51; ++i) text += "line\n";
-                      return text;
-                    }(),
-                    "line 52: a page holds at most 50 lines"}),
+        DamagedCase{"ALineLongerThanTheAreaShows",
+                    "== 1998-01-06 Tuesday ==\n" + std::string(27 * 69, 'a') + "\n",
+                    "line 2: " + kPastTheArea},
+        DamagedCase{"MoreLinesThanTheAreaShows", "== 1998-01-06 Tuesday ==\n" + lines(28) + "\n",
+                    "line 29: " + kPastTheArea},
+        DamagedCase{"AWrappedLinePushesTheLastOneOut",
+                    "== 1998-01-06 Tuesday ==\n" + std::string(69, 'a') + "\n" + lines(26) + "\n",
+                    "line 28: " + kPastTheArea}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
-TEST_F(NotesBookJourney, AFullPageAndAFullLineAreKept) {
-  std::string page = std::string(1999, 'a');
-  for (int i = 1; i < 50; ++i) page += "\nline " + std::to_string(i);
+// A page takes what its writing area shows, 27 rows of 69 cells with the
+// cursor's cell behind the text: here 8 characters more, and no Enter.
+TEST_F(NotesBookJourney, AFullPageIsKeptAndTakesNothingMore) {
+  const std::string page = lines(26) + "\n" + std::string(60, 'a');
   write_book("== 1998-01-06 Tuesday ==\n" + page + "\n");
-  const Replay& r = run(open_day_page(0, 5) + "type more\nkey enter\ntype more\nkey esc\n" + kEnd);
+  const Replay& r =
+      run(open_day_page(0, 5) + "type more\nkey enter\ntype more\ntype more\nkey esc\n" + kEnd);
   ASSERT_EQ(r.result.status, 0) << r.result.err;
-  EXPECT_EQ(book(), "== 1998-01-06 Tuesday ==\n" + page + "moremore\n")
-      << "Enter on the last line does nothing";
+  EXPECT_EQ(book(), "== 1998-01-06 Tuesday ==\n" + page + "moremore\n");
 }
 
 // A folder the calendar cannot write in: the page is said to be unsaved
@@ -288,6 +296,112 @@ TEST_F(NotesBookJourney, ABookInUseIsRefusedAndUntouched) {
                               ": another calendar is using it\n");
   EXPECT_FALSE(r.shot("desktop.png").ok);
   EXPECT_EQ(book(), "== 1998-01-05 Monday ==\nDentist at 10\n");
+}
+
+// What was typed, Backspace and keys that type nothing among it, is what
+// the page shows, what the book keeps and what the page shows reopened:
+// the screen of typing the kept text straight.
+struct EditedCase {
+  const char* name;
+  std::string book_before;
+  std::string keys;  // script lines, on the page of Monday January 5th
+  std::string kept;  // the page's text in the book afterwards
+};
+
+void PrintTo(const EditedCase& c, std::ostream* os) { *os << c.name; }
+
+class EditedPage : public NotesBookJourney, public ::testing::WithParamInterface<EditedCase> {};
+
+// The script lines that type `text` straight: its lines, Enter between.
+std::string typing(const std::string& text) {
+  std::string script;
+  std::size_t at = 0;
+  for (std::size_t end; at <= text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (at > 0) script += "key enter\n";
+    if (end > at) script += "type " + text.substr(at, end - at) + "\n";
+  }
+  return script;
+}
+
+std::string repeated(const std::string& line, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+TEST_P(EditedPage, KeepsWhatItShowsAndReopensAsTypedStraight) {
+  const EditedCase& c = GetParam();
+  write_book(c.book_before);
+  const std::string shot = "key esc\nwait 100\nshot page.png\n" + std::string(kEnd);
+  const Replay& edited = run(open_day_page(0, 4) + c.keys + shot);
+  ASSERT_EQ(edited.result.status, 0) << edited.result.err;
+  // The book marks a blank at a line's end with a backslash behind it.
+  const std::string end = !c.kept.empty() && c.kept.back() == ' ' ? "\\\n" : "\n";
+  EXPECT_EQ(book(), c.kept.empty() ? "" : "== 1998-01-05 Monday ==\n" + c.kept + end);
+
+  const Replay straight = replay(open_day_page(0, 4) + typing(c.kept) + shot);
+  EXPECT_TRUE(same(edited.shot("page.png"), straight.shot("page.png")))
+      << "the page shows what typing its kept text straight shows";
+  testing_support::remove_folder(straight.dir);
+
+  const Replay& reopened = run(open_day_page(0, 4) + shot);
+  ASSERT_EQ(reopened.result.status, 0) << reopened.result.err;
+  EXPECT_TRUE(same(reopened.shot("page.png"), edited.shot("page.png")))
+      << "reopened, the page is drawn as it was left";
+}
+
+std::string typed_lines(int count) {
+  std::string script;
+  for (int i = 1; i <= count; ++i) {
+    script += (i > 1 ? "key enter\n" : "") + ("type line " + std::to_string(i)) + "\n";
+  }
+  return script;
+}
+
+// Once the last row is reached, Enter is not taken: the lines typed from
+// "line FIRST" on run together on the last row, as far as it holds them.
+std::string last_row_of_lines(int first, int last) {
+  std::string row;
+  for (int i = first; i <= last; ++i) row += "line " + std::to_string(i);
+  return row.substr(0, 68);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, EditedPage,
+    ::testing::Values(
+        EditedCase{"BackspaceAtALineStartJoinsTheLines", "",
+                   "type hello\nkey enter\nkey backspace\ntype  world\n", "hello world"},
+        EditedCase{"BackspacesEmptyAPageOfSeveralLines", "",
+                   "type one\nkey enter\ntype two\n" + repeated("key backspace\n", 80), ""},
+        EditedCase{"AKeptPageEmptiedLeavesTheBook", "== 1998-01-05 Monday ==\none\ntwo\n",
+                   repeated("key backspace\n", 80), ""},
+        EditedCase{"BackspaceAtThePageStartDoesNothing", "",
+                   "key backspace\nkey backspace\ntype ok\n", "ok"},
+        EditedCase{"KeysWithoutACharacterTypeNothing", "",
+                   "type tab:\nkey tab\nkey left\nkey right\nkey up\nkey down\nkey home\n"
+                   "key end\nkey delete\nkey insert\nkey pageup\nkey pagedown\nkey f1\n"
+                   "key f12\ntype end\n",
+                   "tab:end"},
+        EditedCase{"APageLongerThanItsAreaKeepsWhatItShows", "", typed_lines(40),
+                   lines(26) + "\n" + last_row_of_lines(27, 40)},
+        EditedCase{"ALineLongerThanTheAreaKeepsWhatItShows", "",
+                   "type " + repeated("abcdefghij", 200) + "\n",
+                   repeated("abcdefghij", 200).substr(0, 27 * 69 - 1)}),
+    [](const ::testing::TestParamInfo<EditedCase>& info) { return std::string(info.param.name); });
+
+// The editor draws only in its writing area: a page typed past its end
+// leaves nothing on the desktop once another month is shown.
+TEST_F(NotesBookJourney, APageTypedPastItsEndLeavesNothingOutsideItsArea) {
+  const std::string february =
+      "key esc\nwait 100\nmove 140 30\nclick left\nmove 60 63\nclick left\nwait 200\n"
+      "shot february.png\n" + std::string(kEnd);
+  const Replay& long_page = run(open_day_page(0, 4) + typed_lines(40) + february);
+  ASSERT_EQ(long_page.result.status, 0) << long_page.result.err;
+  const Replay empty_page = replay(open_day_page(0, 4) + february);
+  EXPECT_TRUE(same(long_page.shot("february.png"), empty_page.shot("february.png")));
+  testing_support::remove_folder(empty_page.dir);
 }
 
 }  // namespace

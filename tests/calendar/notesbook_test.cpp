@@ -100,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 0, "\nafter an empty line\n\nand a lone backslash"}}},
         GoodCase{"BlanksInTheMiddleAreText", "== 1998-01-01 Thursday ==\na\n   \nb\n",
                  {{0, 0, "a\n   \nb"}}},
+        GoodCase{"LinesOfBlanksAndTabsBetweenSectionsSeparate",
+                 "\t\n== 1998-01-05 Monday ==\nDentist\n \t\n\t\n"
+                 "== 1998-01-06 Tuesday ==\nx\n\t \n",
+                 {{0, 4, "Dentist"}, {0, 5, "x"}}},
+        GoodCase{"ATabLineInTheMiddleIsText", "== 1998-01-01 Thursday ==\na\n\t\nb\n",
+                 {{0, 0, "a\n\t\nb"}}},
         GoodCase{"ASectionWithoutTextIsNoPage",
                  "== 1998-01-01 Thursday ==\n\n  \n== 1998-01-02 Friday ==\nb\n",
                  {{0, 1, "b"}}}),

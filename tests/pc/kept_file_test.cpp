@@ -9,31 +9,11 @@
 
 #include "pc/machine.h"
 #include "pc/null_host.h"
+#include "tests/support/memory_kept_file.h"
 
 namespace {
 
-// A document in memory whose saves fail with `failure` while it is set.
-class MemoryFile : public pc::KeptFile {
- public:
-  std::string name() const override { return "\"memory\""; }
-  bool read(std::string& out, std::string&) override {
-    out = text;
-    return true;
-  }
-  bool replace(const std::string& new_text, std::string& why) override {
-    ++saves;
-    if (!failure.empty()) {
-      why = failure;
-      return false;
-    }
-    text = new_text;
-    return true;
-  }
-
-  std::string text;
-  std::string failure;
-  int saves = 0;
-};
+using MemoryFile = testing_support::MemoryKeptFile;
 
 class KeptFile : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "calendar/appstate.h"
 #include "gfx/gfxfunc1.h"
@@ -70,6 +71,41 @@ class Editor : public ::testing::Test {
       if (page->line[i].ttext != nullptr) lines[i] = page->line[i].ttext;
     }
     return lines;
+  }
+
+  // Presses a key for each character of `keys`: Enter for '\n',
+  // Backspace for '\b', Tab for '\t', else the character's key, with the
+  // left Shift held for a shifted one.
+  void play(const std::string& keys) {
+    for (char c : keys) {
+      int shift = 0;
+      const ScanCode code = static_cast<ScanCode>(char_key(c, &shift));
+      if (c == '\n') {
+        host.press(ScanCode::Enter);
+      } else if (c == '\b') {
+        host.press(ScanCode::Backspace);
+      } else if (c == '\t') {
+        host.press(ScanCode::Tab);
+      } else if (shift != 0) {
+        host.hold(ScanCode::LeftShift);
+        host.press(code);
+        host.release(ScanCode::LeftShift);
+      } else {
+        host.press(code);
+      }
+    }
+  }
+
+  // The screen of `text` typed straight (its lines, unshifted) on a fresh
+  // page over the fixture's own background. The page the test had is
+  // given back first.
+  std::vector<uint8_t> screen_of_typing(const std::string& text) {
+    release(page);
+    drawbox(20, 50, 619, 440, 7, 15, 0);
+    page = new_page();
+    play(text);
+    run();
+    return testing_support::screen_snapshot();
   }
 
   static unsigned read(int px, int py) { return getpixel(px, py); }
@@ -167,36 +203,6 @@ TEST_F(Editor, BackspaceOverARowsFirstCharacterStaysOnTheRow) {
   EXPECT_EQ(y, 95);
 }
 
-TEST_F(Editor, BackspaceOverACellTabSkippedRemovesNothing) {
-  host.type("ab");
-  host.press(ScanCode::Tab);
-  host.press(ScanCode::Backspace);
-  host.press(ScanCode::Backspace);
-  host.type("c");
-  run();
-  const auto lines = written();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines.begin()->second, "ac");
-  EXPECT_TRUE(cell_shows(read, 58, 95, 'c', kBlack, kWhite));
-  EXPECT_EQ(x, 66);
-}
-
-TEST_F(Editor, TabAndF1MoveTheCursorWithoutStoring) {
-  host.type("a");
-  host.press(ScanCode::Tab);
-  host.press(ScanCode::F1);
-  host.type("b");
-  run();
-  const auto lines = written();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines.begin()->second, "ab");
-  EXPECT_TRUE(cell_shows(read, 50, 95, 'a', kBlack, kWhite));
-  EXPECT_TRUE(cell_is_blank(58, 95));
-  EXPECT_TRUE(cell_is_blank(66, 95));
-  EXPECT_TRUE(cell_shows(read, 74, 95, 'b', kBlack, kWhite));
-  EXPECT_EQ(x, 82);
-}
-
 TEST_F(Editor, SixtyNineCharactersFillARowAndTheNextWraps) {
   host.type(std::string(69, 'a') + "b");
   run();
@@ -209,36 +215,6 @@ TEST_F(Editor, SixtyNineCharactersFillARowAndTheNextWraps) {
   const auto lines = written();
   ASSERT_EQ(lines.size(), 1u) << "a wrap stays on the same page line";
   EXPECT_EQ(lines.begin()->second, std::string(69, 'a') + "b");
-}
-
-TEST_F(Editor, BackspaceAtTheVeryStartWrapsAboveTheAreaAndRemovesNothing) {
-  host.press(ScanCode::Backspace);
-  run();
-  EXPECT_EQ(x, 600);
-  EXPECT_EQ(y, 83);
-  EXPECT_TRUE(written().empty());
-  EXPECT_TRUE(cell_is_blank(42, 95));
-}
-
-TEST_F(Editor, CharacterAfterABackspaceAtTheStartGoesAboveTheArea) {
-  host.press(ScanCode::Backspace);
-  host.type("z");
-  run();
-  const std::array<bool, 64> ink = testing_support::glyph_ink('z');
-  // Rows 83 to 89 lie above the area's top edge; the cursor bar, drawn there
-  // before the z and then turned off, left the first two columns white.
-  for (int row = 0; row < 7; ++row) {
-    for (int column = 0; column < 8; ++column) {
-      const unsigned background = column < 2 ? kWhite : kGrey;
-      const unsigned expected = ink[row * 8 + column] ? kBlack : background;
-      ASSERT_EQ(getpixel(600 + column, 83 + row), expected) << column << ", " << row;
-    }
-  }
-  EXPECT_EQ(x, 50) << "608 lies past the right limit";
-  EXPECT_EQ(y, 95);
-  const auto lines = written();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines.begin()->second, "z");
 }
 
 struct ShiftCase {
@@ -329,28 +305,6 @@ TEST_F(Editor, CursorBlinksIn320MillisecondHalvesAndAKeyEndsAWait) {
       << "a pass without a key writes the current line, here empty";
 }
 
-TEST_F(Editor, FullBufferIgnoresFurtherCharactersEntirely) {
-  std::string typed;
-  for (int i = 0; i < 2500; ++i) typed += static_cast<char>('a' + i % 26);
-  host.type(typed);
-  host.press(ScanCode::Enter);
-  host.type("ab");
-  run();
-
-  EXPECT_EQ(written(),
-            (std::map<int, std::string>{{0, typed.substr(0, kStringSize - 1)}, {1, "ab"}}))
-      << "Enter starts the buffer again";
-  // The 1999th character went to row 28, cell 66; the ones behind it did not
-  // move the cursor and were not drawn in the cell after it.
-  for (int py = 431; py <= 438; ++py) {
-    for (int px = 588; px <= 593; ++px) {
-      ASSERT_EQ(getpixel(px, py), static_cast<unsigned>(kGrey)) << px << ", " << py;
-    }
-  }
-  EXPECT_EQ(x, 66);
-  EXPECT_EQ(y, 95 + 29 * 12);
-}
-
 // Wherever the previous call left the cursor and the line index, even on
 // the page's last line, a call starts at the top of the writing area, on
 // line 0, with an empty buffer.
@@ -392,80 +346,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, SecondCall,
                            return std::string(info.param.name);
                          });
 
-// Sixty Enters take the line index to the page's last line and no further.
-// The case runs in a child process, which reports what it found.
-void type_past_the_last_line(testing_support::TypistHost& host, ppage* page) {
-  host.type("first");
-  for (int i = 0; i < 60; ++i) host.press(ScanCode::Enter);
-  host.type("last");
-  host.press(ScanCode::Esc);
-  text_editor(&calendar);
-
-  int first_line = -1;
-  for (int i = 0; i < 50; ++i) {
-    const char* text = page->line[i].ttext;
-    if (text == nullptr) continue;
-    if (std::strcmp(text, "first") == 0 && first_line < 0) {
-      first_line = i;
-    } else if (i != 49 || std::strcmp(text, "last") != 0) {
-      std::fprintf(stderr, "unexpected line %d: %s\n", i, text);
-      std::exit(1);
-    }
-  }
-  if (first_line < 0 || first_line >= 49) std::exit(2);
-  if (y != 95 + 12 * (49 - first_line)) std::exit(3);
-  if (x != 50 + 4 * 8) std::exit(4);
-  std::exit(0);
-}
-
-TEST_F(Editor, EnterOnTheLastLineIsIgnored) {
-  EXPECT_EXIT(type_past_the_last_line(host, page), ::testing::ExitedWithCode(0), "");
-}
-
 }  // namespace
 
 namespace {
-
-// The editor on a page that already has text: the text is written as
-// typing writes it, before the first blink, and typing goes on behind it.
-struct KeptTextCase {
-  const char* name;
-  std::string text;
-  const char* typed_after;  // unshifted keys typed once the editor runs
-  std::map<int, std::string> lines;
-  int x;
-  int y;
-  int last_line;
-};
-
-void PrintTo(const KeptTextCase& c, std::ostream* os) { *os << c.name; }
-
-class EditorOnKeptText : public Editor, public ::testing::WithParamInterface<KeptTextCase> {};
-
-TEST_P(EditorOnKeptText, WritesItAsTypedAndGoesOnBehindIt) {
-  const KeptTextCase& c = GetParam();
-  host.type(c.typed_after);
-  host.press(ScanCode::Esc);
-  text_editor_from(&calendar, c.text.c_str());
-  EXPECT_EQ(written(), c.lines);
-  EXPECT_EQ(x, c.x);
-  EXPECT_EQ(y, c.y);
-  EXPECT_EQ(editor_line(), c.last_line);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, EditorOnKeptText,
-    ::testing::Values(
-        KeptTextCase{"ShiftedAndUnshiftedCharacters", "Hi, \"you\" {no}|\\", "",
-                     {{0, "Hi, \"you\" {no}|\\"}}, 50 + 8 * 16, 95, 0},
-        KeptTextCase{"TypingGoesOnBehindTheLastLine", "first\nsecond", " third",
-                     {{0, "first"}, {1, "second third"}}, 50 + 8 * 12, 107, 1},
-        KeptTextCase{"EmptyLinesBetweenAndAtTheEnd", "a\n\nb\n", "",
-                     {{0, "a"}, {1, ""}, {2, "b"}, {3, ""}}, 50, 95 + 36, 3},
-        KeptTextCase{"OnlyEmptyLines", "\n", "z", {{0, ""}, {1, "z"}}, 58, 107, 1},
-        KeptTextCase{"ALongLineWrapsAsTypingWraps", std::string(70, 'q'), "",
-                     {{0, std::string(70, 'q')}}, 58, 107, 0}),
-    [](const ::testing::TestParamInfo<KeptTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Editor, KeptTextIsDrawnWhereTypingDrawsIt) {
   host.press(ScanCode::Esc);
@@ -476,5 +359,173 @@ TEST_F(Editor, KeptTextIsDrawnWhereTypingDrawsIt) {
   EXPECT_TRUE(cell_shows(read, 58, 107, 'd', kBlack, kWhite));
   EXPECT_TRUE(cell_is_blank(66, 107)) << "the cursor bar is off when the editor ends";
 }
+
+}  // namespace
+
+namespace {
+
+// Where two screens differ, outside the rectangle (left, top)-(right,
+// bottom) when one is given.
+::testing::AssertionResult same_screen(const std::vector<uint8_t>& shown,
+                                       const std::vector<uint8_t>& wanted, int left = 1,
+                                       int top = 1, int right = 0, int bottom = 0) {
+  const int width = pc::VideoMemory::kWidth;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const int px = static_cast<int>(i) % width;
+    const int py = static_cast<int>(i) / width;
+    if (px >= left && px <= right && py >= top && py <= bottom) continue;
+    if (shown[i] != wanted.at(i)) {
+      return ::testing::AssertionFailure() << "pixel (" << px << ", " << py << ") is "
+                                           << int(shown[i]) << ", not " << int(wanted[i]);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A page's kept text, Backspace, the keys that type nothing and a full
+// page: what is kept and what is shown are always the text typed straight,
+// with the cursor behind it, and nothing is drawn outside the writing area.
+// Kept text is written as typing writes it, before the first blink, and
+// typing goes on behind it. A character or Enter that would take the cursor
+// below the area's last row is not taken.
+struct EditingCase {
+  const char* name;
+  std::string kept;  // the page's text when the editor starts
+  std::string keys;  // as Editor::play presses them
+  std::map<int, std::string> lines;
+  std::string shown;  // the text whose straight typing gives the same screen
+  int x;
+  int y;
+  int last_line;
+};
+
+void PrintTo(const EditingCase& c, std::ostream* os) { *os << c.name; }
+
+class Editing : public Editor, public ::testing::WithParamInterface<EditingCase> {};
+
+TEST_P(Editing, KeepsAndShowsTheTextTypedStraight) {
+  const EditingCase& c = GetParam();
+  play(c.keys);
+  host.press(ScanCode::Esc);
+  text_editor_from(&calendar, c.kept.c_str());
+  EXPECT_EQ(written(), c.lines);
+  EXPECT_EQ(x, c.x);
+  EXPECT_EQ(y, c.y);
+  EXPECT_EQ(editor_line(), c.last_line);
+  const std::vector<uint8_t> edited = testing_support::screen_snapshot();
+  EXPECT_TRUE(same_screen(edited, screen_of_typing(c.shown)));
+  EXPECT_TRUE(same_screen(edited, screen_of_typing(""), 32, 92, 608, 419))
+      << "the frame and all around it are as the empty page leaves them";
+}
+
+std::string letters(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+std::string lines_of_x(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "x\n";
+  return text;
+}
+
+std::map<int, std::string> x_lines_then(int count, const std::string& last) {
+  std::map<int, std::string> lines;
+  for (int i = 0; i < count; ++i) lines[i] = "x";
+  lines[count] = last;
+  return lines;
+}
+
+const std::string k69(69, 'a');
+const std::string k80Backspaces(80, '\b');
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Editing,
+    ::testing::Values(
+        EditingCase{"KeptShiftedAndUnshiftedCharacters", "Hi, \"you\" {no}|\\", "",
+                    {{0, "Hi, \"you\" {no}|\\"}}, "Hi, \"you\" {no}|\\", 50 + 8 * 16, 95, 0},
+        EditingCase{"TypingGoesOnBehindTheLastKeptLine", "first\nsecond", " third",
+                    {{0, "first"}, {1, "second third"}}, "first\nsecond third", 50 + 8 * 12, 107,
+                    1},
+        EditingCase{"KeptEmptyLinesBetweenAndAtTheEnd", "a\n\nb\n", "",
+                    {{0, "a"}, {1, ""}, {2, "b"}, {3, ""}}, "a\n\nb\n", 50, 95 + 36, 3},
+        EditingCase{"KeptOnlyEmptyLines", "\n", "z", {{0, ""}, {1, "z"}}, "\nz", 58, 107, 1},
+        EditingCase{"AKeptLongLineWrapsAsTypingWraps", std::string(70, 'q'), "",
+                    {{0, std::string(70, 'q')}}, std::string(70, 'q'), 58, 107, 0},
+        EditingCase{"BackspaceJoinsAKeptLineToTheOneAbove", "one\ntwo", "\b\b\b\b!",
+                    {{0, "one!"}}, "one!", 50 + 8 * 4, 95, 0},
+        EditingCase{"BackspaceAtALineStartTakesTheLineBreak", "", "hello\n\b world",
+                    {{0, "hello world"}}, "hello world", 50 + 8 * 11, 95, 0},
+        EditingCase{"BackspacesEmptyAPageOfSeveralLines", "", "one\ntwo" + k80Backspaces,
+                    {{0, ""}}, "", 50, 95, 0},
+        EditingCase{"BackspaceAtThePageStartDoesNothing", "", "\b\bz", {{0, "z"}}, "z", 58, 95, 0},
+        EditingCase{"JoinsAcrossEmptyLines", "", "a\n\n\nb\b\b\b\bc", {{0, "ac"}}, "ac", 66, 95, 0},
+        EditingCase{"AJoinGoesOnBehindAWrappedLine", "", k69 + "a\n\bb", {{0, k69 + "ab"}},
+                    k69 + "ab", 66, 107, 0},
+        EditingCase{"ALineOfAWholeRowEndsAtTheNextRowsStart", "", k69 + "\n\bb", {{0, k69 + "b"}},
+                    k69 + "b", 58, 107, 0},
+        EditingCase{"BackspaceOverARowsFirstCellGoesToTheLastCellAbove", "", k69 + "a\b\b",
+                    {{0, std::string(68, 'a')}}, std::string(68, 'a'), 594, 95, 0},
+        EditingCase{"TypingGoesOnAfterBackspacesOverAWrap", "", k69 + "a\b\bc",
+                    {{0, std::string(68, 'a') + "c"}}, std::string(68, 'a') + "c", 50, 107, 0},
+        EditingCase{"TabTypesNothing", "", "tab:\tend", {{0, "tab:end"}}, "tab:end", 50 + 8 * 7, 95,
+                    0},
+        EditingCase{"BackspaceAfterATabTakesTheCharacterBeforeIt", "", "ab\t\bc", {{0, "ac"}}, "ac",
+                    66, 95, 0},
+        EditingCase{"ALaterLineJoinedKeepsItsText", "", "ab\ncd\n\b\bx\n\n\b\by",
+                    {{0, "ab"}, {1, "cxy"}}, "ab\ncxy", 74, 107, 1},
+        EditingCase{"AFullLineTakesNothingMore", "", letters(2500) + "\nab",
+                    {{0, letters(27 * 69 - 1)}}, letters(27 * 69 - 1), 594, 95 + 26 * 12, 0},
+        EditingCase{"EntersStopAtTheLastRow", "", "first" + std::string(60, '\n') + "last",
+                    {{0, "first"}, {26, "last"}}, "first" + std::string(26, '\n') + "last",
+                    50 + 4 * 8, 95 + 26 * 12, 26},
+        EditingCase{"ALineWrappedOntoTheLastRowStopsAtItsEnd", "",
+                    lines_of_x(26) + letters(100) + "\nz", x_lines_then(26, letters(68)),
+                    lines_of_x(26) + letters(68), 594, 95 + 26 * 12, 26},
+        EditingCase{"AWrappedLineLeavesNoRowForEnter", "", letters(26 * 69) + "\nz",
+                    {{0, letters(26 * 69) + "z"}}, letters(26 * 69) + "z", 58, 95 + 26 * 12, 0}),
+    [](const ::testing::TestParamInfo<EditingCase>& info) { return std::string(info.param.name); });
+
+// Every key that types no character leaves the text and the screen as
+// they were.
+class KeyWithoutACharacter : public Editor, public ::testing::WithParamInterface<ScanCode> {};
+
+TEST_P(KeyWithoutACharacter, ChangesNothing) {
+  host.type("ab");
+  host.press(GetParam());
+  host.press(GetParam());
+  host.type("c");
+  run();
+  EXPECT_EQ(written(), (std::map<int, std::string>{{0, "abc"}}));
+  EXPECT_EQ(x, 74);
+  const std::vector<uint8_t> edited = testing_support::screen_snapshot();
+  EXPECT_TRUE(same_screen(edited, screen_of_typing("abc")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyWithoutACharacter,
+                         ::testing::Values(ScanCode::Tab, ScanCode::F1, ScanCode::F10,
+                                           ScanCode::F12, ScanCode::Up, ScanCode::Down,
+                                           ScanCode::Left, ScanCode::Right, ScanCode::Home,
+                                           ScanCode::End, ScanCode::PageUp, ScanCode::PageDown,
+                                           ScanCode::Insert, ScanCode::Delete, ScanCode::Grave,
+                                           ScanCode::KeypadMinus));
+
+// A line that Backspace takes off the page gets back what the page gave it,
+// and the copy the editor had made of it is given back to the heap.
+TEST_F(Editor, ALineTakenOffThePageGetsBackItsOwnText) {
+  static char given[] = "given";
+  page->line[1].ttext = given;
+  const std::size_t page_alone = pc::machine().heap.bytes_in_use();
+  play("a\nbc\nd\b\b\b\b\b");
+  run();
+  EXPECT_STREQ(page->line[0].ttext, "a");
+  EXPECT_EQ(page->line[1].ttext, given);
+  EXPECT_EQ(page->line[2].ttext, nullptr);
+  EXPECT_EQ(pc::machine().heap.bytes_in_use(), page_alone + sizeof "a")
+      << "the copy of \"bc\" is given back, \"a\" has one copy";
+  page->line[1].ttext = nullptr;
+}
+
 
 }  // namespace

@@ -179,8 +179,9 @@ TEST_F(TypingWindow, ALongMultiLinePasteIsStoppedByAKey) {
   EXPECT_EQ(total, keystrokes);
   EXPECT_GT(typed, 0u);
   EXPECT_LT(typed, first_line.size());
-  // A line holds 1999 characters at most.
-  end_page(first_line.substr(0, std::min<std::size_t>(typed, 1999)) + kSeededLines);
+  // A page of one line holds what its writing area shows: 27 rows of 69
+  // characters, but for the cursor's cell behind the last.
+  end_page(first_line.substr(0, std::min<std::size_t>(typed, 27 * 69 - 1)) + kSeededLines);
 }
 
 // --keys=position is the old keyboard: each key as the US key in its

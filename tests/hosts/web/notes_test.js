@@ -1,63 +1,19 @@
 // The notes book kept in the browser: off by default, a note kept and
 // found again after a reload, Export in the book's own format (the same
 // text the replay runner keeps for the same journey), Import of a good
-// file and refusal of damaged ones with the program's own message naming
-// the line (the book untouched), a save that the storage refuses, and a
-// second tab that may not keep the book.
+// file and refusal of a book that damaged ones would make, with the
+// program's own message naming the line (the book untouched), a save that
+// the storage refuses, and a second tab that may not keep the book.
+// (book_test.js: what Import adds, asks and undoes.)
 'use strict';
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
 const { test } = require('node:test');
 const { places, until, replay, chooseJanuary, withPage } = require('./support.js');
-
-const BOOK_KEY = 'veldrin-notes-book';
-
-// The replay runner's journey that opens day index `day` of January.
-const openJanuaryDay = (day) => [
-  'wait 20', 'move 140 30', 'click left', 'move 125 52', 'wait 5', 'click left', 'wait 150',
-  `move ${places.note(places.januaryStart, day).join(' ')}`, 'click left', 'wait 100',
-];
-
-function storedBook(calendar) {
-  return calendar.page.evaluate((key) => localStorage.getItem(key), BOOK_KEY);
-}
-function notesMessage(calendar) {
-  return calendar.page.locator('#notes-message').textContent();
-}
-
-// Does `action`, which starts the calendar afresh, and waits until the new
-// run shows its desktop.
-async function restarting(calendar, action) {
-  await calendar.page.evaluate(() => {
-    window.statesSeen = [];
-    new MutationObserver(() => window.statesSeen.push(document.body.dataset.state))
-      .observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
-  });
-  await action();
-  await until(() => calendar.page.evaluate(() => window.statesSeen.includes('loading') &&
-                                                 document.body.dataset.state === 'running'),
-              'the calendar starts again');
-  await until(async () => (await calendar.canvasIndex(300, 300)) === 7, 'the desktop shows');
-}
-
-async function turnNotesOn(calendar) {
-  await restarting(calendar, () => calendar.page.locator('#keep-notes').check());
-}
-
-// Opens January's day index `day`, types `keys` (key codes) and ends the
-// page with Esc, waiting until its lines are printed.
-async function writePage(calendar, day, keys) {
-  const before = (await calendar.printout()).length;
-  await chooseJanuary(calendar);
-  await calendar.clickAt(places.note(places.januaryStart, day));
-  await until(async () => (await calendar.canvasIndex(300, 300)) === 15, 'the day page opens');
-  for (const code of keys) await calendar.page.keyboard.press(code);
-  await calendar.page.keyboard.press('Escape');
-  await until(async () => (await calendar.printout()).length > before, 'the page is printed');
-}
+const {
+  BOOK_KEY, openJanuaryDay, storedBook, notesMessage, restarting, turnNotesOn, writePage, chosenFile,
+} = require('./notes_support.js');
 
 // The character cells of the first row that show ink, up to `columns`.
 async function inkedColumns(calendar, columns) {
@@ -124,22 +80,16 @@ test('a kept note is found again after a reload, written on and exported in the 
   });
 });
 
-// Files to import: a good one, and damaged ones the program refuses with
-// the replay runner's own message for the same file.
+// Files to import: a good one, and damaged ones of later dates, which the
+// program refuses, added to the good one, with the replay runner's own
+// message for the same book.
 const GOOD_BOOK = '== 1998-01-01 Thursday ==\n\\== not a heading\n\n== 1998-01-02 Friday ==\nhello \\\n';
 const DAMAGED_BOOKS = [
-  { name: 'tilde.txt', text: '== 1998-01-01 Thursday ==\nfine\nnot ~ this\n', line: 3 },
-  { name: 'date.txt', text: '== 1998-01-01 Thursday ==\nfine\n\n== 1998-02-30 Monday ==\nx\n', line: 4 },
+  { name: 'tilde.txt', text: '== 1998-01-05 Monday ==\nfine\nnot ~ this\n', line: 9 },
+  { name: 'date.txt', text: '== 1998-01-03 Saturday ==\nfine\n\n== 1998-02-30 Monday ==\nx\n', line: 10 },
 ];
 
-function chosenFile(name, text) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'veldrin-notes-'));
-  const file = path.join(folder, name);
-  fs.writeFileSync(file, text);
-  return file;
-}
-
-test('Import takes a good book and refuses a damaged one with its line, leaving the book', async () => {
+test('Import adds a good book and refuses one the program would refuse, with its line, leaving the book', async () => {
   const good = replay([...openJanuaryDay(1), 'key esc', 'wait 100', 'close', 'wait 100'].join('\n') + '\n', { notes: GOOD_BOOK });
   assert.equal(good.status, 0, good.err);
 
@@ -147,7 +97,7 @@ test('Import takes a good book and refuses a damaged one with its line, leaving 
     await turnNotesOn(calendar);
     await restarting(calendar, () => calendar.page.locator('#notes-file')
       .setInputFiles(chosenFile('good.txt', GOOD_BOOK)));
-    assert.equal(await notesMessage(calendar), 'The notes book now holds "good.txt".');
+    assert.equal(await notesMessage(calendar), 'The days of "good.txt" are added to the notes book.');
     assert.equal(await storedBook(calendar), GOOD_BOOK);
     await openDay(calendar, 1);
     assert.deepEqual(await inkedColumns(calendar, 7), [0, 1, 2, 3, 4], 'the 2nd opens with "hello "');
@@ -158,14 +108,14 @@ test('Import takes a good book and refuses a damaged one with its line, leaving 
     assert.equal(await storedBook(calendar), GOOD_BOOK, 'an unchanged page is not written again');
 
     for (const damaged of DAMAGED_BOOKS) {
-      const runner = replay('wait 10\n', { notes: damaged.text });
+      const runner = replay('wait 10\n', { notes: GOOD_BOOK + '\n' + damaged.text });
       assert.equal(runner.status, 2, damaged.name);
       const why = runner.err.trim().replace(/^[^:]+: "notes\.txt": /, '');
       assert.match(why, new RegExp(`^line ${damaged.line}: .*; the notes book is left as it is$`));
 
       await restarting(calendar, () => calendar.page.locator('#notes-file')
         .setInputFiles(chosenFile(damaged.name, damaged.text)));
-      assert.equal(await notesMessage(calendar), `veldrin: "${damaged.name}": ${why}`);
+      assert.equal(await notesMessage(calendar), `veldrin: the notes book with "${damaged.name}" added: ${why}`);
       assert.equal(await storedBook(calendar), GOOD_BOOK, `${damaged.name} leaves the book as it was`);
       await openDay(calendar, 1);
       assert.deepEqual(await inkedColumns(calendar, 7), [0, 1, 2, 3, 4], 'the run goes on with the book');
