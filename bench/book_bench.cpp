@@ -1,6 +1,7 @@
 // Starting with a book of full pages: every date of the years the book
-// takes with a page of 30 lines of 64 characters, the most the writing
-// area shows (a year of them is 0.7 MB). The replay runner is started with
+// takes with a page that fills the writing area, 27 lines of 68
+// characters, each line a row with its cursor's cell (a year of them is
+// 0.7 MB). The replay runner is started with
 // the book and ended at once from the desktop, and so is the floor
 // (floor_book.cpp), which reads the same file and splits it into lines;
 // each also with an empty book, so that what taking in the book costs
@@ -24,13 +25,16 @@
 
 #include "bench/replay_peak.h"
 #include "tests/hosts/sdl/x_session.h"
+#include "text/charfunm.h"
 
 namespace {
 
 constexpr int kFirstYear = 1998;
 constexpr int kRuns = 11;
-constexpr int kPageLines = 30;
-constexpr int kLineCharacters = 64;
+// A row of the writing area each, the cell behind the line's end left for
+// the cursor.
+constexpr int kPageLines = kPageRows;
+constexpr int kLineCharacters = kRowCells - 1;
 
 const char* const kWeekdays[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                   "Friday", "Saturday", "Sunday"};
