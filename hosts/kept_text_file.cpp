@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "hosts/notes_book.h"
+#include "hosts/output_file.h"
 #include "hosts/quoted.h"
 
 namespace hosts {
@@ -22,16 +22,7 @@ namespace {
 // lock; each round finds the newer file, so a few rounds always do.
 constexpr int kOpenRounds = 16;
 
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+constexpr const char* kWhat = "the notes book";
 
 bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -48,47 +39,37 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
-std::string too_large(std::size_t limit) {
-  return "larger than " + std::to_string(limit >> 20) + " MiB";
-}
-
-// Reads the whole of a regular file of at most `limit` bytes from its
-// start, into `text` sized once for what the file holds when it begins.
-std::string read_all(int fd, std::size_t limit, std::string& text) {
+// Reads the whole of a regular file that is not too large for a book,
+// from its start, into `text` sized once for what the file holds when it
+// begins.
+std::string read_all(int fd, std::string& text) {
   struct stat file {};
   if (fstat(fd, &file) != 0) return std::strerror(errno);
-  if (static_cast<std::size_t>(file.st_size) > limit) return too_large(limit);
+  std::string fault = notes_book_size_fault(static_cast<std::uint64_t>(file.st_size));
+  if (!fault.empty()) return fault;
   text.resize(static_cast<std::size_t>(file.st_size));
   std::size_t got = 0;
   for (;;) {
-    // The file may have grown since: room for more, up to a byte past the
-    // limit, which says it is too large.
-    if (got == text.size()) text.resize(std::min(limit + 1, got + 65536));
+    // The file may have grown since: room for more.
+    if (got == text.size()) text.resize(got + 65536);
     const ssize_t n = pread(fd, &text[got], text.size() - got, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::strerror(errno);
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
-    if (got > limit) return too_large(limit);
+    fault = notes_book_size_fault(got);
+    if (!fault.empty()) return fault;
   }
   text.resize(got);
   return "";
 }
 
-// Makes a rename in `folder` last through a power loss. By then the new
-// text is under the name; a file system that cannot flush a folder offers
-// nothing better, so a failure here does not fail the save.
-void flush_folder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 }  // namespace
 
 KeptTextFile::~KeptTextFile() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ < 0) return;
+  stop_keeping_from_outputs(kWhat);
+  close(fd_);
 }
 
 std::string KeptTextFile::open(const std::string& path) {
@@ -103,8 +84,12 @@ std::string KeptTextFile::open(const std::string& path) {
       why = std::strerror(errno);
     } else if (!S_ISREG(opened.st_mode)) {
       why = "not a regular file";
-    } else if (static_cast<std::size_t>(opened.st_size) > kMaxBytes) {
-      why = too_large(kMaxBytes);
+    } else if (!notes_book_size_fault(static_cast<std::uint64_t>(opened.st_size)).empty()) {
+      why = notes_book_size_fault(static_cast<std::uint64_t>(opened.st_size));
+    } else if (opened.st_uid != geteuid()) {
+      why = "it belongs to another user, and saving would make it yours";
+    } else if ((opened.st_mode & S_IWUSR) == 0) {
+      why = "it is read-only (chmod u+w lets the calendar save in it)";
     } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       why = errno == EWOULDBLOCK ? "another calendar is using it" : std::strerror(errno);
     }
@@ -123,6 +108,10 @@ std::string KeptTextFile::open(const std::string& path) {
     }
     path_ = resolved;
     fd_ = fd;
+    keep_from_outputs(opened, kWhat);
+    // Under the lock no other calendar is saving: a new book beside it is
+    // what a save that was killed left.
+    remove_hidden_copies(path_);
     return "";
   }
   return "it keeps being replaced by another program";
@@ -130,34 +119,41 @@ std::string KeptTextFile::open(const std::string& path) {
 
 std::string KeptTextFile::name() const { return name_; }
 
+// A save leaves fd_ open for writing only, so the text is read through a
+// file of its own, which must be the locked one.
 bool KeptTextFile::read(std::string& text, std::string& why) {
-  why = read_all(fd_, kMaxBytes, text);
-  return why.empty();
-}
-
-bool KeptTextFile::replace(const std::string& text, std::string& why) {
-  const std::string folder = folder_of(path_);
-  const std::string pattern = folder + "/." + base_of(path_) + ".XXXXXX";
-  std::vector<char> temp(pattern.begin(), pattern.end());
-  temp.push_back('\0');
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     why = std::strerror(errno);
     return false;
   }
-  struct stat old {};
-  const bool saved = fstat(fd_, &old) == 0 && fchmod(fd, old.st_mode & 0777) == 0 &&
-                     write_all(fd, text) && fsync(fd) == 0 &&
-                     flock(fd, LOCK_EX | LOCK_NB) == 0 && rename(temp.data(), path_.c_str()) == 0;
-  if (!saved) {
+  struct stat reading {};
+  struct stat locked {};
+  if (fstat(fd, &reading) != 0 || fstat(fd_, &locked) != 0) {
     why = std::strerror(errno);
-    close(fd);
-    unlink(temp.data());
-    return false;
+  } else if (!same_file(reading, locked)) {
+    why = "it was replaced by another program";
+  } else {
+    why = read_all(fd, text);
   }
-  flush_folder(folder);
+  close(fd);
+  return why.empty();
+}
+
+bool KeptTextFile::replace(const std::string& text, std::string& why) {
+  OutputFile book(kWhat);
+  struct stat old {};
+  why = book.create(path_, Replacing::OwnOutput, 0600);
+  if (why.empty() && (fstat(fd_, &old) != 0 || fchmod(book.fd(), old.st_mode & 0777) != 0 ||
+                      !write_all(book.fd(), text) || flock(book.fd(), LOCK_EX | LOCK_NB) != 0)) {
+    why = std::strerror(errno);
+  }
+  if (why.empty()) why = book.put_in_place();
+  struct stat saved {};
+  if (!why.empty() || fstat(book.fd(), &saved) != 0) return false;
   close(fd_);
-  fd_ = fd;
+  fd_ = book.release();
+  keep_from_outputs(saved, kWhat);
   return true;
 }
 

@@ -1,9 +1,9 @@
 // A text file on disk as the machine's kept file (pc/kept_file.h), for the
-// hosts that run on a file system. The file is opened, locked and read
-// before the program runs; each save replaces it whole and safely.
+// hosts that run on a file system. The file is opened and locked before
+// the program runs and read when the program asks; each save replaces it
+// whole and safely.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "pc/kept_file.h"
@@ -12,9 +12,6 @@ namespace hosts {
 
 class KeptTextFile final : public pc::KeptFile {
  public:
-  // The largest file it takes.
-  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
-
   KeptTextFile() = default;
   KeptTextFile(const KeptTextFile&) = delete;
   KeptTextFile& operator=(const KeptTextFile&) = delete;
@@ -23,8 +20,12 @@ class KeptTextFile final : public pc::KeptFile {
   // Opens the file at `path`, creating it empty and readable by its owner
   // alone when there is none, and locks it. Returns an empty
   // string when it is ready, else a plain reason: the file cannot be
-  // created or read, is not a regular file, is too large, or another
-  // process holds its lock ("another calendar is using it"). Call it once.
+  // created or opened, is not a regular file, is too large
+  // (hosts/notes_book.h), is another user's or read-only (a save would
+  // replace it), or another process holds its lock ("another calendar is
+  // using it"). Call it once. Under the lock it removes the new books a
+  // save that was killed left beside it. No output of the run may go over
+  // it (hosts/output_file.h).
   //
   // The lock is flock's exclusive lock on the open file, held until it is
   // closed; every save locks the new file before it takes the name, so the
@@ -35,14 +36,15 @@ class KeptTextFile final : public pc::KeptFile {
   // The path as given, quoted for a terminal.
   std::string name() const override;
 
-  // What the file holds, read from the locked file at each call: nothing
-  // keeps a copy of the text here, which the program holds once already.
+  // What the file holds, read from the locked file at each call (false,
+  // with `why`, when the name no longer holds it): nothing keeps a copy of
+  // the text here, which the program holds once already.
   bool read(std::string& text, std::string& why) override;
 
-  // Writes `text` to a new file beside the old one (in the same folder,
-  // with the old one's permissions), flushes it to the disk, locks it,
-  // renames it over the old one and flushes the folder. When any step
-  // fails the new file is removed and the old one is untouched.
+  // Writes `text` the one way outputs are written (hosts/output_file.h): a
+  // new file beside the old one with the old one's permissions, flushed to
+  // the disk, locked, then put in the old one's place. When any step
+  // fails the new file is gone and the old one is untouched.
   bool replace(const std::string& text, std::string& why) override;
 
  private:

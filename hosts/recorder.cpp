@@ -27,7 +27,7 @@ std::string utc_now() {
 }  // namespace
 
 Recorder::Recorder(RecordingSink& sink) : sink_(sink) {
-  write_line("# recorded by veldrin --record on " + utc_now() +
+  write_line(std::string(kRecordingHeaderStart) + " --record on " + utc_now() +
              "; play it back with: veldrin-replay FILE");
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "pc/bios_keyboard.h"
 #include "pc/input.h"
@@ -28,6 +29,10 @@ class RecordingSink {
   // takes none ever again.
   virtual bool write_line(const std::string& line) = 0;
 };
+
+// How every recording's first line begins: what tells a recording from
+// another file, which a new recording does not replace.
+inline constexpr std::string_view kRecordingHeaderStart = "# recorded by veldrin";
 
 class Recorder : public pc::InputObserver {
  public:

@@ -1,7 +1,5 @@
 #include "hosts/recording_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,9 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/output_file.h"
+
 namespace hosts {
 
 namespace {
+
+constexpr const char* kWhat = "the recording";
 
 void say_stopped(const std::string& why) {
   std::fprintf(stderr, "veldrin: the recording stopped here: %s\n", why.c_str());
@@ -34,29 +36,10 @@ void finish_open_files() {
 }  // namespace
 
 std::unique_ptr<RecordingFile> RecordingFile::open(const std::string& path, std::string& why) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-    why = S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-    return nullptr;
-  }
-  // Without blocking, should a FIFO have taken the name since; and emptied
-  // only once it is known to be a regular file.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return nullptr;
-  }
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    why = "not a regular file";
-    ::close(fd);
-    return nullptr;
-  }
-  if (ftruncate(fd, 0) != 0) {
-    why = std::strerror(errno);
-    ::close(fd);
-    return nullptr;
-  }
-  return std::make_unique<RecordingFile>(fd);
+  OutputFile file(kWhat);
+  why = file.open_in_place(path, Replacing::Recording);
+  if (!why.empty()) return nullptr;
+  return std::make_unique<RecordingFile>(file.release());
 }
 
 RecordingFile::RecordingFile(int fd, std::size_t queue_limit_bytes)
@@ -73,6 +56,7 @@ RecordingFile::~RecordingFile() {
   std::vector<RecordingFile*>& files = open_files();
   files.erase(std::remove(files.begin(), files.end(), this), files.end());
   finish();
+  stop_keeping_from_outputs(kWhat);
   ::close(fd_);
 }
 

@@ -31,9 +31,14 @@ class RecordingFile : public RecordingSink {
   static constexpr std::size_t kQueueLimitBytes = 4 << 20;
 
   // Opens `path` for a new recording: creates it, or empties it when it is
-  // a regular file. Anything else (a FIFO, a device, a folder) is refused:
-  // opening or writing it could block for good or reach what is not a
-  // file. Returns null, with `why` set, when it cannot.
+  // an earlier recording (its first line is the recorder's, see
+  // kRecordingHeaderStart) or an empty file. Anything else is refused: a
+  // file that is not a recording (a notes book given by mistake), what the
+  // run reads or another of its outputs, a symbolic link, a FIFO, a device
+  // or a folder (hosts/output_file.h). It is written at its name as the
+  // session goes, not beside it, so that a session cut short by a crash
+  // leaves under the name what it recorded. Returns null, with `why` set,
+  // when it cannot.
   static std::unique_ptr<RecordingFile> open(const std::string& path, std::string& why);
 
   // Writes to `fd`, which it takes over, queueing up to `queue_limit_bytes`

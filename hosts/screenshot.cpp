@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 #include "hosts/quoted.h"
 
@@ -74,97 +73,17 @@ bool encode_png(PngWriting& writing, const pc::VideoMemory& video) {
   return true;
 }
 
-// A file as the system knows it. The change time tells a file of ours from
-// a later one that was given the same inode number after ours was removed.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  timespec changed{};
+constexpr const char* kScreenshot = "a screenshot";
 
-  explicit FileIdentity(const struct stat& status)
-      : device(status.st_dev), inode(status.st_ino), changed(status.st_ctim) {}
-  bool operator==(const FileIdentity& other) const {
-    return device == other.device && inode == other.inode &&
-           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
-  }
-};
-
-// The screenshots this process put in place, by the path it was given, so
-// that a script may take the same name again: only these are replaced.
-std::map<std::string, FileIdentity>& written_screenshots() {
-  static std::map<std::string, FileIdentity> written;
-  return written;
-}
-
-bool is_own_screenshot(const std::string& path, const struct stat& status) {
-  const auto found = written_screenshots().find(path);
-  return S_ISREG(status.st_mode) && found != written_screenshots().end() &&
-         found->second == FileIdentity(status);
-}
-
-// Why nothing may be written at `path`, without following a link there;
-// empty when nothing is there, or what `replacing` allows.
-std::string reason_to_refuse(const std::string& path, Replacing replacing) {
-  struct stat status {};
-  if (lstat(path.c_str(), &status) != 0) return errno == ENOENT ? "" : std::strerror(errno);
-  if (is_own_screenshot(path, status)) return "";
-  if (S_ISLNK(status.st_mode)) return "a symbolic link is there";
-  if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
-  if (!S_ISREG(status.st_mode)) return "not a regular file";
-  return replacing == Replacing::RegularFiles ? "" : "it exists already";
-}
-
-// The folder part of `path`, with its slash: "" for a name in the current
-// folder.
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-// Creates a new file beside `path` under a name of its own, never through
-// a link. Returns its descriptor with `temporary` named, or -1 with
-// `reason` set.
-int create_beside(const std::string& path, std::string& temporary, std::string& reason) {
-  static unsigned long created = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = folder_of(path) + ".veldrin-shot-" + std::to_string(getpid()) + "-" +
-                std::to_string(++created) + ".tmp";
-    const int fd = open(temporary.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
-  }
-  reason = std::strerror(errno);
-  return -1;
-}
-
-// Gives the finished file at `temporary` the name `path`: as a new name,
-// or over what `replacing` allows. Returns an empty string, or why not.
-std::string put_in_place(const std::string& temporary, const std::string& path,
-                         Replacing replacing) {
-  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
-    return "";
-  }
-  // A file system that cannot rename without replacing can still link.
-  if (errno == EINVAL && link(temporary.c_str(), path.c_str()) == 0) {
-    unlink(temporary.c_str());
-    return "";
-  }
-  if (errno != EEXIST) return std::strerror(errno);
-  // Something took the name after it was checked: allowed, or refused.
-  const std::string refusal = reason_to_refuse(path, replacing);
-  if (!refusal.empty()) return refusal;
-  return rename(temporary.c_str(), path.c_str()) == 0 ? "" : std::strerror(errno);
-}
-
-// Writes the PNG into the new file `fd` and closes it. Returns an empty
-// string, or why not.
+// Writes the PNG into the new file `fd` through a descriptor of its own.
+// Returns an empty string, or why not.
 std::string write_png_file(int fd, const pc::VideoMemory& video) {
   PngWriting writing;
-  writing.file = fdopen(fd, "wb");
+  const int own_fd = dup(fd);
+  writing.file = own_fd >= 0 ? fdopen(own_fd, "wb") : nullptr;
   if (writing.file == nullptr) {
     const std::string reason = std::strerror(errno);
-    close(fd);
+    if (own_fd >= 0) close(own_fd);
     return reason;
   }
   const bool encoded = encode_png(writing, video);
@@ -181,37 +100,17 @@ std::string write_png_file(int fd, const pc::VideoMemory& video) {
 }  // namespace
 
 std::string screenshot_refusal(const std::string& path, Replacing replacing) {
-  const std::string reason = reason_to_refuse(path, replacing);
+  const std::string reason = output_refusal(path, kScreenshot, replacing);
   return reason.empty() ? "" : "cannot write " + quoted(path) + ": " + reason;
 }
 
 std::string write_screenshot(const pc::VideoMemory& video, const std::string& path,
                              Replacing replacing) {
-  const std::string failure = "cannot write " + quoted(path) + ": ";
-  std::string reason = reason_to_refuse(path, replacing);
-  if (!reason.empty()) return failure + reason;
-  std::string temporary;
-  const int fd = create_beside(path, temporary, reason);
-  if (fd < 0) return failure + reason;
-  struct stat made {};
-  if (fstat(fd, &made) == 0) {
-    reason = write_png_file(fd, video);
-  } else {
-    reason = std::strerror(errno);
-    close(fd);
-  }
-  if (reason.empty()) reason = put_in_place(temporary, path, replacing);
-  if (!reason.empty()) {
-    unlink(temporary.c_str());
-    return failure + reason;
-  }
-  // Its change time as it stands now that it has its name.
-  struct stat placed {};
-  if (lstat(path.c_str(), &placed) == 0 && placed.st_dev == made.st_dev &&
-      placed.st_ino == made.st_ino) {
-    written_screenshots().insert_or_assign(path, FileIdentity(placed));
-  }
-  return "";
+  OutputFile file(kScreenshot);
+  std::string reason = file.create(path, replacing);
+  if (reason.empty()) reason = write_png_file(file.fd(), video);
+  if (reason.empty()) reason = file.put_in_place();
+  return reason.empty() ? "" : "cannot write " + quoted(path) + ": " + reason;
 }
 
 }  // namespace hosts

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "hosts/palette.h"
@@ -58,15 +57,11 @@ GifWriter::~GifWriter() {
 
 std::string GifWriter::open(const std::string& path) {
   // Readable by others, as any picture the user makes.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return std::strerror(errno);
+  const std::string refused = file_.create(path, Replacing::Animation, 0666);
+  if (!refused.empty()) return refused;
   int error = 0;
-  gif_ = EGifOpenFileHandle(fd, &error);
-  if (gif_ == nullptr) {
-    ::close(fd);
-    return GifErrorString(error);
-  }
-  path_ = path;
+  gif_ = EGifOpen(this, write_bytes, &error);
+  if (gif_ == nullptr) return GifErrorString(error);
   EGifSetGifVersion(gif_, true);
   GifColorType colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b};
@@ -80,12 +75,13 @@ std::string GifWriter::open(const std::string& path) {
       EGifPutExtensionBlock(gif_, 11, application) == GIF_ERROR ||
       EGifPutExtensionBlock(gif_, 3, loop_forever) == GIF_ERROR ||
       EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
-    const std::string why = GifErrorString(gif_->Error);
+    const std::string why = reason(gif_->Error);
     EGifCloseFile(gif_, nullptr);
     gif_ = nullptr;
     return why;
   }
   written_.assign(static_cast<std::size_t>(kWidth) * kHeight, kBlack);
+  writing_ = true;
   return "";
 }
 
@@ -137,13 +133,13 @@ void GifWriter::write_pending(std::uint64_t until_ms) {
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
       EGifPutImageDesc(gif_, box.left, box.top, box.right - box.left, box.bottom - box.top, false,
                        nullptr) == GIF_ERROR) {
-    fail(GifErrorString(gif_->Error));
+    fail(reason(gif_->Error));
     return;
   }
   for (int y = box.top; y < box.bottom; ++y) {
     GifPixelType* row = &pending_[static_cast<std::size_t>(y) * kWidth + box.left];
     if (EGifPutLine(gif_, row, box.right - box.left) == GIF_ERROR) {
-      fail(GifErrorString(gif_->Error));
+      fail(reason(gif_->Error));
       return;
     }
   }
@@ -151,14 +147,36 @@ void GifWriter::write_pending(std::uint64_t until_ms) {
 }
 
 std::string GifWriter::finish(std::uint64_t clock_ms) {
+  writing_ = false;
   write_pending(std::max(clock_ms, pending_ms_ + kShortestFrameMs));
   if (gif_ != nullptr) {
     int error = 0;
-    if (EGifCloseFile(gif_, &error) == GIF_ERROR && failure_.empty()) failure_ = GifErrorString(error);
+    if (EGifCloseFile(gif_, &error) == GIF_ERROR && failure_.empty()) failure_ = reason(error);
     gif_ = nullptr;
   }
-  if (!failure_.empty()) std::remove(path_.c_str());
+  if (failure_.empty() && file_.fd() >= 0) failure_ = file_.put_in_place();
   return failure_;
+}
+
+int GifWriter::write_bytes(GifFileType* gif, const GifByteType* bytes, int length) {
+  GifWriter& writer = *static_cast<GifWriter*>(gif->UserData);
+  int written = 0;
+  while (written < length) {
+    const ssize_t n =
+        ::write(writer.file_.fd(), bytes + written, static_cast<std::size_t>(length - written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      writer.write_errno_ = n < 0 ? errno : EIO;
+      break;
+    }
+    written += static_cast<int>(n);
+  }
+  return written;
+}
+
+// The system's reason for a write that failed, else giflib's words.
+std::string GifWriter::reason(int gif_error) const {
+  return write_errno_ != 0 ? std::strerror(write_errno_) : GifErrorString(gif_error);
 }
 
 void GifWriter::fail(const std::string& why) {

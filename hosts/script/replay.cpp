@@ -13,6 +13,8 @@
 #include "pc/machine.h"
 #include "pc/standard_streams.h"
 #include "hosts/kept_text_file.h"
+#include "hosts/notes_book.h"
+#include "hosts/output_file.h"
 #include "hosts/quoted.h"
 #include "hosts/screenshot.h"
 #include "hosts/script/gif_writer.h"
@@ -27,6 +29,7 @@ namespace hosts::script {
 
 namespace {
 
+constexpr int kStatusOutputFailed = 1;
 constexpr int kStatusBadCommandLine = 2;
 constexpr int kStatusBadScript = 2;
 constexpr int kStatusScriptEnded = 3;
@@ -39,8 +42,8 @@ constexpr const char* kDescription =
     "\n"
     "Options:\n"
     "  --notes FILE              keep the day pages in the notes book FILE\n"
-    "  --gif FILE                also write the replay to FILE (replaced if it\n"
-    "                            exists) as an animated GIF; idle stretches last 1 s\n"
+    "  --gif FILE                also write the replay to FILE as an animated GIF\n"
+    "                            (over an earlier GIF only); idle stretches last 1 s\n"
     "  --overwrite-shots         replace a file at a shot's name instead of\n"
     "                            comparing the replay's picture with it\n"
     "  -h, --help                show this and end\n"
@@ -52,10 +55,13 @@ constexpr const char* kExitStatus =
     "\n"
     "A shot whose name holds a picture already (a recording's screenshots) is\n"
     "compared with it: the same, the file stays; different, the file stays and\n"
-    "the replay's picture goes beside it, NAME-replay.png.\n"
+    "the replay's picture goes beside it, NAME-replay.png (over an earlier\n"
+    "replay's picture). No output goes over the script, the notes book or\n"
+    "another output, through a symbolic link, or into a FIFO or a device.\n"
     "\n"
-    "Exit status: the program's own; 3 when the script ends while the program\n"
-    "still runs; 4 when the program ended with 0 but a shot differed from the\n"
+    "Exit status: the program's own; 1 when it ended with 0 but the animation\n"
+    "could not be written; 3 when the script ends while the program still\n"
+    "runs; 4 when the program ended with 0 but a shot differed from the\n"
     "picture at its name; 2 for a bad command line, or a script that cannot be\n"
     "read or has a bad line.\n";
 
@@ -194,16 +200,25 @@ int replay_main(int argc, char** argv, int (*program)()) {
                  unreadable.c_str());
     return kStatusBadScript;
   }
+  // Before the script's shots are checked, which must not go over it.
+  KeptTextFile notes_book;
+  if (!options.notes.empty()) {
+    const std::string why = notes_book.open(options.notes);
+    if (!why.empty()) {
+      std::fputs(notes_book_refusal(name, notes_book.name(), why).c_str(), stderr);
+      return kStatusBadScript;
+    }
+  }
   ScriptSummary summary;
   std::string error;
   const ExistingShots existing_shots =
       options.overwrite_shots ? ExistingShots::Overwrite : ExistingShots::Check;
   // Every shot is checked before the program starts, so that a script
-  // whose shot would be refused runs nothing at all.
-  const auto check_shot = [&](const std::string& shot) -> std::string {
-    struct stat status {};
-    if (lstat(shot.c_str(), &status) == 0 && source.is_script(status)) {
-      return "cannot write " + quoted(shot) + ": it is the script being replayed";
+  // whose shot would be refused runs nothing at all; the animation takes
+  // its name only at the end.
+  const auto check_shot = [&](const std::string& shot) {
+    if (!options.gif.empty() && same_place(shot, options.gif)) {
+      return "cannot write " + quoted(shot) + ": it is " + GifWriter::kWhat;
     }
     return shot_refusal(shot, existing_shots);
   };
@@ -228,16 +243,6 @@ int replay_main(int argc, char** argv, int (*program)()) {
                  static_cast<unsigned long long>(summary.cut_line));
   }
 
-  KeptTextFile notes_book;
-  if (!options.notes.empty()) {
-    const std::string why = notes_book.open(options.notes);
-    if (!why.empty()) {
-      std::fprintf(stderr, "%s: cannot keep notes in %s: %s\n", name.c_str(),
-                   notes_book.name().c_str(), why.c_str());
-      return kStatusBadScript;
-    }
-    pc::attach_kept_file(&notes_book);
-  }
   GifWriter animation;
   if (!options.gif.empty()) {
     const std::string why = animation.open(options.gif);
@@ -247,15 +252,17 @@ int replay_main(int argc, char** argv, int (*program)()) {
       return kStatusBadCommandLine;
     }
   }
-  // The animation ends with the picture as the run left it, however it ends.
+  if (!options.notes.empty()) pc::attach_kept_file(&notes_book);
+  // The animation ends with the picture as the run left it, however it
+  // ends; false when it could not be written (and that is said).
   const auto end_animation = [&] {
-    if (!animation.writing()) return;
+    if (!animation.writing()) return true;
     animation.frame(pc::video_memory(), pc::pointer_place(), pc::clock_ms());
     const std::string failure = animation.finish(pc::clock_ms());
-    if (!failure.empty()) {
-      std::fprintf(stderr, "%s: the animation %s is not whole: %s\n", name.c_str(),
-                   quoted(options.gif).c_str(), failure.c_str());
-    }
+    if (failure.empty()) return true;
+    std::fprintf(stderr, "%s: cannot write %s: %s; nothing was written there\n", name.c_str(),
+                 quoted(options.gif).c_str(), failure.c_str());
+    return false;
   };
 
   ScriptHost host(
@@ -277,10 +284,12 @@ int replay_main(int argc, char** argv, int (*program)()) {
     });
   }
   const int status = pc::run_program(host, program);
-  end_animation();
+  const bool animation_written = end_animation();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
-  return status == 0 && host.a_shot_differed() ? kStatusShotsDiffer : status;
+  if (status != 0) return status;
+  if (!animation_written) return kStatusOutputFailed;
+  return host.a_shot_differed() ? kStatusShotsDiffer : 0;
 }
 
 }  // namespace hosts::script

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "hosts/output_file.h"
 #include "hosts/quoted.h"
 
 namespace hosts::script {
@@ -109,6 +111,8 @@ class CopyingBuffer : public std::streambuf {
 
 namespace {
 
+constexpr const char* kWhat = "the script being replayed";
+
 class CopiedStream : public std::istream {
  public:
   explicit CopiedStream(std::unique_ptr<CopyingBuffer> buffer)
@@ -165,8 +169,12 @@ std::string ScriptSource::open(const std::string& argument) {
   if (!*file) return std::strerror(errno);
   stream_ = std::move(file);
   is_file_ = true;
-  file_ = status;
+  keep_from_outputs(status, kWhat);
   return "";
+}
+
+ScriptSource::~ScriptSource() {
+  if (is_file_) stop_keeping_from_outputs(kWhat);
 }
 
 std::string ScriptSource::open_copied(int fd, bool owns_fd) {
@@ -180,10 +188,6 @@ std::string ScriptSource::open_copied(int fd, bool owns_fd) {
   copying_ = buffer.get();
   stream_ = std::make_unique<CopiedStream>(std::move(buffer));
   return "";
-}
-
-bool ScriptSource::is_script(const struct stat& file) const {
-  return is_file_ && file.st_dev == file_.st_dev && file.st_ino == file_.st_ino;
 }
 
 std::string ScriptSource::failure() const {

@@ -7,8 +7,6 @@
 // longest.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <istream>
 #include <memory>
 #include <string>
@@ -20,6 +18,7 @@ class CopyingBuffer;
 class ScriptSource {
  public:
   ScriptSource() = default;
+  ~ScriptSource();
   ScriptSource(const ScriptSource&) = delete;
   ScriptSource& operator=(const ScriptSource&) = delete;
 
@@ -32,8 +31,8 @@ class ScriptSource {
   std::unique_ptr<std::istream> take_stream() { return std::move(stream_); }
   // How messages name the script: its path made safe, or "standard input".
   const std::string& shown_name() const { return shown_name_; }
-  // Whether a file the system describes so is the script itself.
-  bool is_script(const struct stat& file) const;
+  // While it lives, a script read from a file is kept from the run's
+  // outputs (hosts/output_file.h): "it is the script being replayed".
   // Why reading the script or keeping its copy failed, which leaves what
   // was read short of the script; empty when nothing failed. Asked while
   // the stream lives.
@@ -46,7 +45,6 @@ class ScriptSource {
   CopyingBuffer* copying_ = nullptr;  // the stream's buffer, for a copied script
   std::string shown_name_;
   bool is_file_ = false;
-  struct stat file_ {};
 };
 
 }  // namespace hosts::script

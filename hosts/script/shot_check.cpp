@@ -32,10 +32,11 @@ std::string replayed_name(const std::string& name) {
 }
 
 std::string shot_refusal(const std::string& name, ExistingShots existing) {
-  if (existing == ExistingShots::Overwrite) return screenshot_refusal(name, Replacing::RegularFiles);
+  if (existing == ExistingShots::Overwrite) return screenshot_refusal(name, Replacing::RegularFile);
   if (!picture_there(name)) return screenshot_refusal(name);
-  // Checked: the replay's picture may need the name beside it.
-  return screenshot_refusal(replayed_name(name));
+  // Checked: the replay's picture may need the name beside it, where an
+  // earlier replay's picture may lie.
+  return screenshot_refusal(replayed_name(name), Replacing::ScreenPicture);
 }
 
 std::int64_t differing_pixels(const pc::VideoMemory& video, const std::string& path,
@@ -77,7 +78,7 @@ ShotOutcome take_shot(const pc::VideoMemory& video, const std::string& name,
                       ExistingShots existing) {
   ShotOutcome outcome;
   if (existing == ExistingShots::Overwrite) {
-    outcome.failure = write_screenshot(video, name, Replacing::RegularFiles);
+    outcome.failure = write_screenshot(video, name, Replacing::RegularFile);
     return outcome;
   }
   if (!picture_there(name)) {
@@ -91,7 +92,7 @@ ShotOutcome take_shot(const pc::VideoMemory& video, const std::string& name,
     return outcome;
   }
   const std::string beside = replayed_name(name);
-  outcome.failure = write_screenshot(video, beside);
+  outcome.failure = write_screenshot(video, beside, Replacing::ScreenPicture);
   if (!outcome.failure.empty()) return outcome;
   outcome.differed = true;
   outcome.notice = differing < 0 ? quoted(name) + " cannot be compared (" + why +

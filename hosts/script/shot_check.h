@@ -2,7 +2,8 @@
 // screenshots, sent with it, are checked against the replay instead of
 // being replaced. The same pixels: the file stays, and the replay says so.
 // Others: the file stays, the replay's picture goes beside it under
-// replayed_name(), and the replay says how many pixels differ.
+// replayed_name() (over an earlier replay's picture there: a 640×480 PNG),
+// and the replay says how many pixels differ.
 #pragma once
 
 #include <cstdint>

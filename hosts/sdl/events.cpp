@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "hosts/keys.h"
 #include "hosts/sdl/screenshots.h"
 #include "hosts/sdl/window.h"
 #include "hosts/sdl/x11.h"
+#include "hosts/sdl/x11_clipboard.h"
 #include "pc/input.h"
 
 namespace hosts::sdl {
@@ -173,8 +175,14 @@ bool WindowEvents::run_host_key(const SDL_KeyboardEvent& event) {
   return true;
 }
 
-// The system's clipboard as UTF-8 text; empty when it holds none.
+// The system's clipboard as UTF-8 text; empty when it holds none. On X it
+// is read whole by our own reader (SDL's reads a long text as none, and
+// leaves its owner waiting on SDL to take it); elsewhere by SDL.
 void WindowEvents::paste_clipboard() {
+  if (const std::optional<std::string> text = x_clipboard_text(window_.handle())) {
+    pc::notify_paste(*text);
+    return;
+  }
   char* text = SDL_GetClipboardText();
   pc::notify_paste(text != nullptr ? text : "");
   SDL_free(text);

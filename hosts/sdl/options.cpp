@@ -72,9 +72,10 @@ const char* const kWindowHelp =
     "                  without it (--keys=character) the calendar gets the\n"
     "                  characters your keyboard types, letters with accents as\n"
     "                  their base letters\n"
-    "  --record FILE   also write the session to FILE, a new file or a regular one\n"
-    "                  (replaced), as a script that veldrin-replay plays back with\n"
-    "                  the same pictures and printout\n"
+    "  --record FILE   also write the session to FILE, a new file or an earlier\n"
+    "                  recording (replaced; any other file is refused), as a\n"
+    "                  script that veldrin-replay plays back with the same\n"
+    "                  pictures and printout\n"
     "  --notes FILE    keep the day pages in FILE, a text file (made if missing):\n"
     "                  a page opens with what it held, and Esc saves it\n"
     "  --scale=whole   scale the picture by whole numbers only; by default\n"
@@ -99,7 +100,8 @@ const char* const kWindowHelp =
     "Exit status: 0 when the calendar ends; 1 when it cannot run (no display, no\n"
     "memory), or a page could not be saved, or what it prints or records could\n"
     "not all be written (a full disk); 2 for a bad command line, a FILE that\n"
-    "cannot be recorded to, or a notes book that is in use or cannot be read.\n";
+    "cannot be recorded to, or a notes book that is in use, cannot be read, or\n"
+    "may not be written (read-only, or another user's).\n";
 
 std::string parse_window_options(int argc, const char* const* argv, WindowOptions& options) {
   options = WindowOptions{};

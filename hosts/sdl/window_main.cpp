@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hosts/kept_text_file.h"
+#include "hosts/notes_book.h"
 #include "hosts/quoted.h"
 #include "hosts/recorder.h"
 #include "hosts/recording_file.h"
@@ -47,8 +48,7 @@ int window_main(int argc, char** argv, int (*program)()) {
   if (!options.notes_path.empty()) {
     const std::string why = notes_book.open(options.notes_path);
     if (!why.empty()) {
-      std::fprintf(stderr, "veldrin: cannot keep notes in %s: %s\n", notes_book.name().c_str(),
-                   why.c_str());
+      std::fputs(notes_book_refusal("veldrin", notes_book.name(), why).c_str(), stderr);
       return kStatusBadCommandLine;
     }
     pc::attach_kept_file(&notes_book);

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "hosts/notes_book.h"
 #include "hosts/quoted.h"
 
 // Each call that answers with text leaves it with the page as
@@ -39,6 +40,7 @@ EM_JS(void, web_notes_answer, (char* to, int bytes), {
   stringToUTF8(Module.notesAnswer, to, bytes + 1);
   delete Module.notesAnswer;
 });
+EM_JS(void, delete_answer, (), { delete Module.notesAnswer; });
 
 namespace hosts::web {
 
@@ -59,6 +61,13 @@ bool BrowserNotes::offered() { return web_notes_offered() != 0; }
 void BrowserNotes::add_imported(FileAdder add) {
   const int length = web_notes_imported();
   if (length < 0) return;
+  // Measured before it is copied: the visitor may choose a file of any size.
+  const std::string too_large = notes_book_size_fault(static_cast<std::uint64_t>(length));
+  if (!too_large.empty()) {
+    delete_answer();
+    web_notes_unchanged(too_large.c_str());
+    return;
+  }
   const std::string file = answer(length);
   const std::string choices = answer(web_notes_choices());
   std::string book;
@@ -82,6 +91,13 @@ std::string BrowserNotes::name() const {
   const std::string file = answer(web_notes_file_name());
   return file.empty() ? "the notes book in this browser"
                       : "the notes book with " + quoted(file) + " added";
+}
+
+std::string BrowserNotes::size_fault() {
+  const int length = web_notes_read();
+  if (length < 0) return "";
+  delete_answer();
+  return notes_book_size_fault(static_cast<std::uint64_t>(length));
 }
 
 bool BrowserNotes::read(std::string& text, std::string& why) {

@@ -27,13 +27,18 @@ class BrowserNotes final : public pc::KeptFile {
 
   // When the page hands this run a file to import, adds its days to the
   // book by `add`: the run then reads the book with them, or, when the
-  // file changes nothing or the visitor has days to choose about first,
-  // the book as it was, and the page is told which.
+  // file changes nothing (it is over the hosts' limit for a book,
+  // hosts/notes_book.h, say) or the visitor has days to choose about
+  // first, the book as it was, and the page is told which.
   void add_imported(FileAdder add);
 
   // "the notes book in this browser", or, for an import, the book with the
   // file's days added, the file named in quotes.
   std::string name() const override;
+
+  // Why the store's text is not taken as a book (hosts/notes_book.h),
+  // measured without copying it; empty when it may be.
+  std::string size_fault();
 
   // The store's text, read afresh from the page.
   bool read(std::string& text, std::string& why) override;

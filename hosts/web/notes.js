@@ -35,8 +35,6 @@ function createNotes(page) {
   // How long a tab waits for the lock: the document a reload replaces may
   // still hold it for a moment.
   const LOCK_WAIT_MS = 3000;
-  // The largest file the window's calendar takes as a book.
-  const MAX_BYTES = 64 * 1024 * 1024;
 
   const { element } = page;
   const keep = element('keep-notes');
@@ -267,10 +265,6 @@ function createNotes(page) {
     const file = fileInput.files[0];
     fileInput.value = '';
     if (!file) return;
-    if (file.size > MAX_BYTES) {
-      tell('veldrin: cannot keep notes in "' + file.name + '": larger than 64 MiB');
-      return;
-    }
     file.text().then((text) => {
       tell('');
       choice.hidden = true;

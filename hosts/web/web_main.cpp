@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "hosts/notes_book.h"
 #include "hosts/web/browser_notes.h"
 #include "hosts/web/host.h"
 #include "pc/kept_file.h"
@@ -15,12 +17,25 @@ EM_JS(void, web_page_set_key_mode, (), { _web_set_key_mode(Module.page.byCharact
 
 namespace hosts::web {
 
+namespace {
+
+// As the window's and the program's own refusal of a book.
+constexpr int kStatusBookRefused = 2;
+
+}  // namespace
+
 void web_main(int (*program)(), BrowserNotes::FileAdder add_notes_file) {
   WebHost host;
   web_page_set_key_mode();
   BrowserNotes notes;
   if (BrowserNotes::offered()) {
     notes.add_imported(add_notes_file);
+    // Refused as the window refuses a book, before the program runs.
+    const std::string why = notes.size_fault();
+    if (!why.empty()) {
+      std::fprintf(stderr, "%s", notes_book_refusal("veldrin", notes.name(), why).c_str());
+      std::exit(kStatusBookRefused);
+    }
     pc::attach_kept_file(&notes);
   } else {
     host.attach_kept_file_when_asked(&notes);

@@ -3,6 +3,8 @@
 // replay's last picture.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "hosts/pointer.h"
@@ -53,6 +55,28 @@ TEST(AnimationScenario, AJourneyIsFramesOfItsPicturesEndingOnTheLastWithTheArrow
     }
   }
   EXPECT_GT(arrow_pixels, 0);
+}
+
+// A disk that fills while the animation is written: said once, the run
+// fails, and nothing is left of the animation, neither at its name nor
+// beside it.
+TEST(AnimationScenario, AnAnimationTheDiskCannotHoldIsSaidAndLeavesNothing) {
+  std::string dir;
+  testing_support::RunOptions options;
+  options.arguments = {"--gif", "journey.gif"};
+  options.largest_file_bytes = 4096;
+  const testing_support::ReplayResult result = testing_support::run_script(
+      VELDRIN_REPLAY, "move 140 30\nclick left\nwait 200\nclose\n", &dir,
+      testing_support::Output::Captured, options);
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  testing_support::remove_folder(dir);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "veldrin-replay: cannot write \"journey.gif\": File too large; nothing "
+                        "was written there\n");
+  EXPECT_EQ(names, std::set<std::string>{"script.txt"});
 }
 
 }  // namespace

@@ -283,19 +283,33 @@ TEST_F(NotesBookJourney, ABookThatCannotBeMadeIsRefusedBeforeTheProgramStarts) {
   EXPECT_FALSE(r.shot("desktop.png").ok);
 }
 
-TEST_F(NotesBookJourney, ABookInUseIsRefusedAndUntouched) {
-  write_book("== 1998-01-05 Monday ==\nDentist at 10\n");
-  const int holder = open(book_.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(holder, 0);
-  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
-  const Replay& r = run("shot desktop.png\n" + open_day_page(0, 4) + "type x\nkey esc\n" + kEnd);
-  close(holder);
-  EXPECT_EQ(r.result.status, 2);
-  EXPECT_EQ(r.result.out, "");
-  EXPECT_EQ(r.result.err, "veldrin-replay: cannot keep notes in " + shown_book() +
-                              ": another calendar is using it\n");
-  EXPECT_FALSE(r.shot("desktop.png").ok);
-  EXPECT_EQ(book(), "== 1998-01-05 Monday ==\nDentist at 10\n");
+// A book in use by another calendar, or one its owner made read-only, is
+// never rewritten: refused before the program starts, whatever the run
+// would have typed into it.
+TEST_F(NotesBookJourney, ABookInUseOrReadOnlyIsRefusedAndUntouched) {
+  const std::string text = "== 1998-01-05 Monday ==\nDentist at 10\n";
+  const struct {
+    bool in_use;
+    const char* why;
+  } cases[] = {{true, "another calendar is using it"},
+               {false, "it is read-only (chmod u+w lets the calendar save in it)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    write_book(text);
+    const int holder = open(book_.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    if (c.in_use) ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    if (!c.in_use) ASSERT_EQ(chmod(book_.c_str(), 0444), 0);
+    const Replay& r = run("shot desktop.png\n" + open_day_page(0, 4) + "type x\nkey esc\n" + kEnd);
+    close(holder);
+    EXPECT_EQ(r.result.status, 2);
+    EXPECT_EQ(r.result.out, "");
+    EXPECT_EQ(r.result.err,
+              "veldrin-replay: cannot keep notes in " + shown_book() + ": " + c.why + "\n");
+    EXPECT_FALSE(r.shot("desktop.png").ok);
+    EXPECT_EQ(book(), text);
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"notes.txt"});
+  }
 }
 
 // What was typed, Backspace and keys that type nothing among it, is what

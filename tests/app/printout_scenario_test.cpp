@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/app/scenario.h"
+#include "tests/support/devices.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ class Printout : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(Printout, AFailedWriteIsSaidOnceAndEndsTheRunWithStatus1) {
   const OutputCase& c = GetParam();
+  if (c.output == Output::DevFull && !testing_support::dev_full_is_a_device()) {
+    GTEST_SKIP() << testing_support::kNoDevFull;
+  }
   Replay run;
   run.result = testing_support::run_script(VELDRIN_REPLAY, kTwoPages, &run.dir, c.output);
   EXPECT_EQ(run.result.status, c.status);

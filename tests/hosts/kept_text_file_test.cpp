@@ -2,15 +2,19 @@
 // user also across saves, replaced whole, and left as it was when a save
 // fails.
 #include "hosts/kept_text_file.h"
+#include "hosts/notes_book.h"
+#include "hosts/output_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +88,49 @@ TEST_F(KeptTextFileTest, ReadsTheWholeFileAndReplacesItWhole) {
   ASSERT_TRUE(file.read(text, why));
   EXPECT_EQ(text, "short\n");
   EXPECT_EQ(folder_entries(), std::vector<std::string>{"notes.txt"}) << "nothing left beside it";
+}
+
+// What a save killed midway left beside the book (a new book under a
+// hidden name) is removed when the book is next opened, under its lock;
+// the user's own files beside it stay.
+TEST_F(KeptTextFileTest, OpeningRemovesWhatAKilledSaveLeftBesideTheBook) {
+  write_book("the book");
+  const std::string left = folder_ + "/.notes.txt" + std::string(hosts::kHiddenOutputMark) + "41-3";
+  std::ofstream(left) << "half a book";
+  std::ofstream(folder_ + "/.notes.txt.swp") << "the user's";
+  hosts::KeptTextFile file;
+  ASSERT_EQ(file.open(book_), "");
+  std::vector<std::string> names = folder_entries();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".notes.txt.swp", "notes.txt"}));
+}
+
+// Saves killed at any moment (kill -9): the book is always whole, the old
+// text or the new, and once it is opened again nothing else is beside it.
+TEST_F(KeptTextFileTest, ASaveKilledAtAnyMomentLeavesAWholeBookAndNoCopy) {
+  const std::string old_text(4 << 20, 'o');
+  const std::string new_text(4 << 20, 'n');
+  write_book(old_text);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+      hosts::KeptTextFile file;
+      if (!file.open(book_).empty()) _exit(1);
+      std::string why;
+      for (int save = 0;; ++save) file.replace(save % 2 == 0 ? new_text : old_text, why);
+    }
+    usleep(static_cast<useconds_t>(2000 + round * 1500));
+    kill(saver, SIGKILL);
+    int status = 0;
+    waitpid(saver, &status, 0);
+    const std::string text = book_text();
+    EXPECT_TRUE(text == old_text || text == new_text) << text.size() << " bytes";
+    hosts::KeptTextFile reopened;
+    ASSERT_EQ(reopened.open(book_), "");
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"notes.txt"});
+  }
 }
 
 TEST_F(KeptTextFileTest, ASaveKeepsTheFilesPermissions) {
@@ -175,12 +222,37 @@ TEST_P(RefusedFile, SaysWhy) {
   ASSERT_EQ(mkdir((folder_ + "/folder").c_str(), 0700), 0);
   ASSERT_EQ(mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
   const int large = open((folder_ + "/large").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  ASSERT_EQ(ftruncate(large, hosts::KeptTextFile::kMaxBytes + 1), 0);
+  ASSERT_EQ(ftruncate(large, hosts::kNotesBookMaxBytes + 1), 0);
   close(large);
+  const std::string book = "[Monday 4 January 2027]\nmy notes\n";
+  std::ofstream(folder_ + "/read-only") << book;
+  ASSERT_EQ(chmod((folder_ + "/read-only").c_str(), 0444), 0);
+  // Another user's, readable and in a folder this one may write. Only root
+  // can give a file away; anyone else has another user's file at hand.
+  std::string others = "/etc/passwd";
+  if (geteuid() == 0) {
+    others = folder_ + "/others";
+    std::ofstream(others) << book;
+    ASSERT_EQ(chmod(others.c_str(), 0644), 0);
+    ASSERT_EQ(chown(others.c_str(), 65534, 65534), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(others.c_str(), &before), 0);
   hosts::KeptTextFile file;
-  const std::string path = GetParam().path[0] == '/' ? GetParam().path
-                                                     : folder_ + "/" + GetParam().path;
+  const std::string& given = GetParam().path;
+  const std::string path = given == "others" ? others
+                           : given[0] == '/' ? given
+                                             : folder_ + "/" + given;
   EXPECT_EQ(file.open(path), GetParam().why);
+  // Never replaced: the same file, its text and owner as they were.
+  struct stat after {};
+  ASSERT_EQ(stat(others.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  std::ifstream in(folder_ + "/read-only");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), book);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,7 +261,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"Fifo", "fifo", "not a regular file"},
                       RefusedCase{"Device", "/dev/null", "not a regular file"},
                       RefusedCase{"NoSuchFolder", "no/such/notes.txt", "No such file or directory"},
-                      RefusedCase{"TooLarge", "large", "larger than 64 MiB"}),
+                      RefusedCase{"TooLarge", "large", "larger than 64 MiB"},
+                      RefusedCase{"ReadOnly", "read-only",
+                                  "it is read-only (chmod u+w lets the calendar save in it)"},
+                      RefusedCase{"AnotherUsers", "others",
+                                  "it belongs to another user, and saving would make it yours"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

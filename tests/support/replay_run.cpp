@@ -5,10 +5,12 @@
 #include <linux/capability.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -85,13 +87,22 @@ bool set_child_output(Output output, int out_fd) {
 // capability in its bounding set, a root child does not regain it when it
 // executes the runner; anyone else never had it, and fails to drop it.
 [[noreturn]] void run_child(const char* folder, char* const* argv, Output output, int out_fd,
-                            int err_fd, bool heed_permissions) {
+                            int err_fd, const RunOptions& options) {
   const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (chdir(folder) != 0 || null_fd < 0 || dup2(null_fd, 0) < 0 || dup2(err_fd, 2) < 0 ||
       !set_child_output(output, out_fd)) {
     _exit(127);
   }
-  if (heed_permissions) prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+  if (options.heed_permissions) prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+  if (options.largest_file_bytes != 0) {
+    // Ignored, the signal leaves the failed write to say it.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    const rlimit largest{options.largest_file_bytes, options.largest_file_bytes};
+    if (sigaction(SIGXFSZ, &ignore, nullptr) != 0 || setrlimit(RLIMIT_FSIZE, &largest) != 0) {
+      _exit(127);
+    }
+  }
   execv(argv[0], argv);
   _exit(127);
 }
@@ -188,8 +199,7 @@ ReplayResult run_script(const std::string& runner, const std::string& script,
   }
   const pid_t child = fork();
   if (child == 0) {
-    run_child(folder.c_str(), argv.data(), output, out_pipe[1], err_pipe[1],
-              options.heed_permissions);
+    run_child(folder.c_str(), argv.data(), output, out_pipe[1], err_pipe[1], options);
   }
   close(out_pipe[1]);
   close(err_pipe[1]);

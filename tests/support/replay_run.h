@@ -28,6 +28,9 @@ struct RunOptions {
   // may otherwise write into a folder that is not writable: it starts
   // without the capability that overrides them.
   bool heed_permissions = false;
+  // The largest file the child may write, in bytes; 0 for no limit. A
+  // write past it fails (EFBIG) as one on a full disk would.
+  std::uint64_t largest_file_bytes = 0;
 };
 
 // Writes `script` to a file in a fresh temporary folder, runs

@@ -22,6 +22,7 @@
 #include "hosts/screenshot.h"
 #include "hosts/script_format.h"
 #include "tests/hosts/script/fresh_folder.h"
+#include "tests/support/devices.h"
 #include "tests/support/replay_run.h"
 
 namespace {
@@ -32,6 +33,12 @@ int program_ending_with_seven() {
   ++program_runs;
   delay(10);
   return 7;
+}
+
+int program_ending_with_zero() {
+  ++program_runs;
+  delay(10);
+  return 0;
 }
 
 // What the program found as its kept file.
@@ -323,6 +330,128 @@ INSTANTIATE_TEST_SUITE_P(
                         "cannot write \"victim-replay.txt\": it exists already"}),
     [](const ::testing::TestParamInfo<RefusedShotCase>& info) { return info.param.name; });
 
+// An output never goes over the script, the notes book or what is not a
+// regular file of its kind: refused before the program runs, touching
+// nothing (a FIFO is not waited on).
+struct RefusedOutputCase {
+  const char* name;
+  const char* shell;  // run first, in the folder the replay runs in
+  const char* script;
+  std::vector<std::string> options;
+  std::string err;  // after "runner: "
+};
+
+void PrintTo(const RefusedOutputCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedOutputTest : public ReplayMainTest,
+                          public ::testing::WithParamInterface<RefusedOutputCase> {};
+
+TEST_P(RefusedOutputTest, TouchesNothing) {
+  const RefusedOutputCase& c = GetParam();
+  FreshFolder folder;
+  std::ofstream("script.txt") << c.script;
+  std::ofstream("notes.txt") << "[Monday 4 January 2027]\nmy notes\n";
+  std::ofstream("victim.txt") << "keep me\n";
+  ASSERT_EQ(std::system(c.shell), 0);
+  const std::set<std::string> names_before = FreshFolder::names();
+  std::vector<std::string> arguments = {"runner"};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  arguments.push_back("script.txt");
+
+  EXPECT_EQ(run(arguments, program_ending_with_zero), 2);
+  EXPECT_EQ(err_, "runner: " + c.err + "\n");
+  EXPECT_EQ(program_runs, 0);
+  EXPECT_EQ(FreshFolder::names(), names_before);
+  EXPECT_EQ(file_text("script.txt"), c.script);
+  EXPECT_EQ(file_text("notes.txt"), "[Monday 4 January 2027]\nmy notes\n");
+  EXPECT_EQ(file_text("victim.txt"), "keep me\n");
+}
+
+const char* const kShortScript = "wait 5\n";
+const char* const kShotOfTheBook = "wait 5\nshot notes.txt\nwait 5\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, RefusedOutputTest,
+    ::testing::Values(
+        RefusedOutputCase{"GifOverTheScript", "true", kShortScript, {"--gif", "script.txt"},
+                          "cannot write \"script.txt\": it is the script being replayed"},
+        RefusedOutputCase{"GifOverTheBook", "true", kShortScript,
+                          {"--notes", "notes.txt", "--gif", "notes.txt"},
+                          "cannot write \"notes.txt\": it is the notes book"},
+        RefusedOutputCase{"GifOverTheBookFirst", "true", kShortScript,
+                          {"--gif", "notes.txt", "--notes", "notes.txt"},
+                          "cannot write \"notes.txt\": it is the notes book"},
+        RefusedOutputCase{"GifOverASecondNameOfTheBook", "ln notes.txt book.gif", kShortScript,
+                          {"--notes", "notes.txt", "--gif", "book.gif"},
+                          "cannot write \"book.gif\": it is the notes book"},
+        RefusedOutputCase{"GifThroughALink", "ln -s victim.txt link.gif", kShortScript,
+                          {"--gif", "link.gif"},
+                          "cannot write \"link.gif\": a symbolic link is there"},
+        RefusedOutputCase{"GifIntoAFifo", "mkfifo pipe.gif", kShortScript, {"--gif", "pipe.gif"},
+                          "cannot write \"pipe.gif\": not a regular file"},
+        RefusedOutputCase{"GifOverAFileThatIsNoGif", "true", kShortScript, {"--gif", "victim.txt"},
+                          "cannot write \"victim.txt\": it is not an animation, so it is left "
+                          "as it is"},
+        RefusedOutputCase{"ShotAtTheAnimationsName", "true", "wait 5\nshot end.gif\nwait 5\n",
+                          {"--gif", "./end.gif", "--overwrite-shots"},
+                          "script.txt: line 2: cannot write \"end.gif\": it is the animation"},
+        RefusedOutputCase{"ShotOverTheBookEvenWhenOverwriting", "true", kShotOfTheBook,
+                          {"--notes", "notes.txt", "--overwrite-shots"},
+                          "script.txt: line 2: cannot write \"notes.txt\": it is the notes book"},
+        RefusedOutputCase{"ShotOverTheBookChecked", "true", kShotOfTheBook,
+                          {"--notes", "notes.txt"},
+                          "script.txt: line 2: cannot write \"notes.txt\": it is the notes book"}),
+    [](const ::testing::TestParamInfo<RefusedOutputCase>& info) { return info.param.name; });
+
+// A device that fails every write, a node of the test's own: refused, and
+// never removed.
+TEST_F(ReplayMainTest, AGifOntoADeviceIsRefusedAndTheDeviceStays) {
+  FreshFolder folder;
+  std::ofstream("script.txt") << kShortScript;
+  std::string device = "full.gif";
+  if (!testing_support::make_full_device(device)) {
+    if (!testing_support::dev_full_is_a_device()) GTEST_SKIP() << testing_support::kNoDevFull;
+    device = "/dev/full";
+  }
+  EXPECT_EQ(run({"runner", "--gif", device, "script.txt"}, program_ending_with_zero), 2);
+  EXPECT_EQ(err_, "runner: cannot write \"" + device + "\": not a regular file\n");
+  struct stat status {};
+  ASSERT_EQ(lstat(device.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+// The runner's own picture of an earlier replay beside a shot is replaced
+// by the next replay's, so a replay can be run again; any other file of
+// that name is still refused.
+TEST_F(ReplayMainTest, AnEarlierReplaysPictureBesideAShotIsReplaced) {
+  FreshFolder folder;
+  std::ofstream("script.txt") << "wait 5\nshot end.png\nwait 5\n";
+  pc::VideoMemory sent;
+  sent.set_pixel(10, 20, 14);
+  ASSERT_EQ(hosts::write_screenshot(sent, "sent.png"), "");
+  ASSERT_EQ(std::rename("sent.png", "end.png"), 0);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    pc::reset_machine();
+    if (round == 1) {
+      // Not this process's own any more: as if an earlier run wrote it.
+      ASSERT_EQ(std::rename("end-replay.png", "moved.png"), 0);
+      ASSERT_EQ(std::rename("moved.png", "end-replay.png"), 0);
+    }
+    EXPECT_EQ(run({"runner", "script.txt"}, program_ending_with_zero), 4);
+    EXPECT_EQ(err_, "runner: script.txt: line 2: \"end.png\" differs in 1 pixel; the replay's "
+                    "picture is in \"end-replay.png\"\n");
+    EXPECT_EQ(testing_support::read_screenshot("end-replay.png").at(10, 20), 0);
+  }
+  const std::string other = "a note of the user's, not a picture\n";
+  std::ofstream("end-replay.png") << other;
+  pc::reset_machine();
+  EXPECT_EQ(run({"runner", "script.txt"}, program_ending_with_zero), 2);
+  EXPECT_EQ(err_, "runner: script.txt: line 2: cannot write \"end-replay.png\": it exists "
+                  "already\n");
+  EXPECT_EQ(file_text("end-replay.png"), other);
+}
+
 TEST_F(ReplayMainTest, AShotWritesANewFileInTheCurrentFolder) {
   FreshFolder folder;
   std::ofstream("script.txt") << "shot first.png\nwait 5\nshot first.png\nwait 100\n";
@@ -330,12 +459,6 @@ TEST_F(ReplayMainTest, AShotWritesANewFileInTheCurrentFolder) {
   EXPECT_EQ(err_, "");
   EXPECT_TRUE(testing_support::read_screenshot("first.png").ok);
   EXPECT_EQ(FreshFolder::names(), (std::set<std::string>{"first.png", "script.txt"}));
-}
-
-int program_ending_with_zero() {
-  ++program_runs;
-  delay(10);
-  return 0;
 }
 
 // A shot at a name where a picture lies already checks it: the replay's

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "hosts/output_file.h"
 #include "tests/hosts/script/fresh_folder.h"
 
 namespace {
@@ -95,21 +96,29 @@ TEST_F(ScriptSourceTest, AFileIsReadWhereItLiesAndKnowsItself) {
   hosts::script::ScriptSource source;
   ASSERT_EQ(source.open("script.txt"), "");
   EXPECT_EQ(rest_of(source.stream()), "wait 5\n");
-  struct stat status {};
-  ASSERT_EQ(lstat("script.txt", &status), 0);
-  EXPECT_TRUE(source.is_script(status));
-  std::ofstream("other.txt") << "wait 5\n";
-  ASSERT_EQ(lstat("other.txt", &status), 0);
-  EXPECT_FALSE(source.is_script(status));
+  // No output of the run goes over it, by any name, while it is read.
+  ASSERT_EQ(link("script.txt", "second-name.txt"), 0);
+  for (const char* name : {"script.txt", "second-name.txt"}) {
+    EXPECT_EQ(hosts::output_refusal(name, "a screenshot", hosts::Replacing::RegularFile),
+              "it is the script being replayed");
+  }
+}
+
+TEST_F(ScriptSourceTest, AScriptThatIsDoneWithIsFreeAgain) {
+  std::ofstream("script.txt") << "wait 5\n";
+  {
+    hosts::script::ScriptSource source;
+    ASSERT_EQ(source.open("script.txt"), "");
+  }
+  EXPECT_EQ(hosts::output_refusal("script.txt", "a screenshot", hosts::Replacing::RegularFile), "");
 }
 
 TEST_F(ScriptSourceTest, AScriptReadFromAPipeIsNoFileOfTheFolder) {
   FilledPipe pipe("wait 5\n");
   hosts::script::ScriptSource source;
   ASSERT_EQ(source.open(pipe.path()), "");
-  struct stat status {};
-  ASSERT_EQ(lstat(".", &status), 0);
-  EXPECT_FALSE(source.is_script(status));
+  std::ofstream("beside.txt") << "wait 5\n";
+  EXPECT_EQ(hosts::output_refusal("beside.txt", "a screenshot", hosts::Replacing::RegularFile), "");
 }
 
 }  // namespace

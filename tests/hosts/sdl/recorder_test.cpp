@@ -26,6 +26,7 @@
 #include "pc/input.h"
 #include "pc/machine.h"
 #include "tests/hosts/sdl/x_session.h"
+#include "tests/support/devices.h"
 
 namespace {
 
@@ -165,6 +166,8 @@ TEST_F(RecorderTest, EveryKeyReadsBackAsItself) {
   EXPECT_EQ(index, 2 * sent.size());
 }
 
+const std::string kEmpty;
+
 class RecordingFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -185,10 +188,15 @@ class RecordingFileTest : public ::testing::Test {
   std::string path_;
 };
 
-TEST_F(RecordingFileTest, CreatesANewFileOrEmptiesARegularOne) {
-  for (const bool existed : {false, true}) {
-    SCOPED_TRACE(existed ? "an existing file" : "a new file");
-    if (existed) std::ofstream(path_) << "an older recording, longer than the new one\n";
+// A new file, or one whose text may go: an earlier recording (as its first
+// line says) or an empty file.
+TEST_F(RecordingFileTest, CreatesANewFileOrEmptiesAnEarlierRecording) {
+  const std::string earlier = std::string(hosts::kRecordingHeaderStart) +
+                              " --record on 2027-01-04; longer than the new one\nwait 9\n";
+  for (const std::string* before : {static_cast<const std::string*>(nullptr), &earlier,
+                                    &kEmpty}) {
+    SCOPED_TRACE(before == nullptr ? "a new file" : before->empty() ? "empty" : "a recording");
+    if (before != nullptr) std::ofstream(path_) << *before;
     std::string why;
     std::unique_ptr<hosts::RecordingFile> file = hosts::RecordingFile::open(path_, why);
     ASSERT_TRUE(file) << why;
@@ -199,6 +207,17 @@ TEST_F(RecordingFileTest, CreatesANewFileOrEmptiesARegularOne) {
   }
 }
 
+// A file that is not a recording (a notes book given by mistake) is left
+// as it was.
+TEST_F(RecordingFileTest, RefusesAFileThatIsNotARecording) {
+  const std::string book = "[Monday 4 January 2027]\nmy notes\n";
+  std::ofstream(path_) << book;
+  std::string why;
+  EXPECT_FALSE(hosts::RecordingFile::open(path_, why));
+  EXPECT_EQ(why, "it is not a recording, so it is left as it is");
+  EXPECT_EQ(file_text(), book);
+}
+
 // What could block for good or is not a file is refused before anything is
 // written, so a FIFO without a reader does not hang the start, and one
 // whose reader stops reading cannot stall the calendar later.
@@ -207,13 +226,17 @@ TEST_F(RecordingFileTest, RefusesWhatIsNotANewOrRegularFile) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
+  std::string full = folder_ + "/full";
+  if (!testing_support::make_full_device(full)) {
+    if (!testing_support::dev_full_is_a_device()) GTEST_SKIP() << testing_support::kNoDevFull;
+    full = "/dev/full";
+  }
   const struct {
     std::string path;
     std::string why;
   } cases[] = {
       {fifo, "not a regular file"},
-      {"/dev/full", "not a regular file"},
-      {"/dev/null", "not a regular file"},
+      {full, "not a regular file"},
       {folder_, "Is a directory"},
       {folder_ + "/no/such/folder/session.txt", "No such file or directory"},
   };
@@ -222,6 +245,9 @@ TEST_F(RecordingFileTest, RefusesWhatIsNotANewOrRegularFile) {
     EXPECT_FALSE(hosts::RecordingFile::open(c.path, why)) << c.path;
     EXPECT_EQ(why, c.why) << c.path;
   }
+  struct stat device {};
+  ASSERT_EQ(lstat(full.c_str(), &device), 0);
+  EXPECT_TRUE(S_ISCHR(device.st_mode)) << "the device stays";
   ::close(reader);
   const std::string no_reader_fifo = folder_ + "/lonely";
   ASSERT_EQ(mkfifo(no_reader_fifo.c_str(), 0600), 0);

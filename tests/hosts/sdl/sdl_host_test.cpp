@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "hosts/sdl/layout.h"
 #include "hosts/sdl/sharp_scaler.h"
 #include "tests/hosts/sdl/x_session.h"
+#include "tests/support/devices.h"
 #include "tests/support/replay_run.h"
 
 namespace {
@@ -665,6 +667,11 @@ class CommandLine : public NoDisplay, public ::testing::WithParamInterface<Comma
 
 TEST_P(CommandLine, GivesItsStatusAndMessages) {
   const CommandLineCase& c = GetParam();
+  const bool needs_dev_full =
+      std::find(c.arguments.begin(), c.arguments.end(), "/dev/full") != c.arguments.end();
+  if (needs_dev_full && !testing_support::dev_full_is_a_device()) {
+    GTEST_SKIP() << testing_support::kNoDevFull;
+  }
   auto calendar = start(VELDRIN, Process::Input::DevNull, {}, c.arguments);
   EXPECT_EQ(calendar->wait_for_exit(), c.status);
   EXPECT_EQ(calendar->out().rfind(c.out_starts, 0), 0u) << calendar->out();
@@ -735,6 +742,38 @@ TEST_F(NoDisplay, AFifoToRecordToIsRefusedAtOnce) {
     EXPECT_EQ(calendar->wait_for_exit(), 2);
     EXPECT_EQ(calendar->err(), "veldrin: cannot record to \"fifo\": not a regular file\n");
     if (reading >= 0) ::close(reading);
+  }
+}
+
+// The recording never goes over the notes book, in either order of the
+// options, nor over any other file that is not a recording.
+TEST_F(NoDisplay, ARecordingIsRefusedWhereItWouldReplaceWhatIsNotARecording) {
+  const std::string book = "[Monday 4 January 2027]\nmy notes\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"--notes", "notes.txt", "--record", "notes.txt"},
+       "veldrin: cannot record to \"notes.txt\": it is the notes book\n"},
+      {{"--record", "notes.txt", "--notes", "notes.txt"},
+       "veldrin: cannot record to \"notes.txt\": it is the notes book\n"},
+      {{"--notes", "notes.txt", "--record", "also-notes.txt"},
+       "veldrin: cannot record to \"also-notes.txt\": it is the notes book\n"},
+      {{"--record", "notes.txt"},
+       "veldrin: cannot record to \"notes.txt\": it is not a recording, so it is left as it "
+       "is\n"},
+  };
+  std::ofstream(folder_ + "/notes.txt") << book;
+  ASSERT_EQ(link((folder_ + "/notes.txt").c_str(), (folder_ + "/also-notes.txt").c_str()), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[1] + " " + c.arguments[3 % c.arguments.size()]);
+    auto calendar = start(VELDRIN, Process::Input::DevNull, {}, c.arguments);
+    EXPECT_EQ(calendar->wait_for_exit(), 2);
+    EXPECT_EQ(calendar->err(), c.err);
+    std::ifstream in(folder_ + "/notes.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), book);
   }
 }
 

@@ -72,6 +72,19 @@ class TypingWindow : public RecordedSession {
     return eventually([&] { return title().rfind(start, 0) == 0; });
   }
 
+  // Waits for the title to say a key stopped the paste, once its last
+  // keystroke is in: what was typed and what was left out make up the
+  // paste, `total` characters.
+  bool paste_stopped(std::size_t& typed, std::size_t& total) {
+    return eventually([&] {
+      std::size_t left_out = 0;
+      return std::sscanf(title().c_str(),
+                         "Calendar - paste stopped: %zu of %zu characters typed, %zu left out",
+                         &typed, &total, &left_out) == 3 &&
+             typed + left_out == total;
+    });
+  }
+
   std::unique_ptr<Process> clipboard_;
 };
 
@@ -167,21 +180,32 @@ TEST_F(TypingWindow, ALongMultiLinePasteIsStoppedByAKey) {
   ASSERT_TRUE(calendar().keys({"ctrl+v"}));
   ASSERT_TRUE(title_starts("Calendar - pasting ")) << title();
   ASSERT_TRUE(calendar().keys({"x"}));
-  // Once the last keystroke is in, what was typed and what was left out
-  // make up the paste.
-  std::size_t typed = 0, total = 0, left_out = 0;
-  ASSERT_TRUE(eventually([&] {
-    return std::sscanf(title().c_str(),
-                       "Calendar - paste stopped: %zu of %zu characters typed, %zu left out",
-                       &typed, &total, &left_out) == 3 &&
-           typed + left_out == total;
-  })) << title();
+  std::size_t typed = 0, total = 0;
+  ASSERT_TRUE(paste_stopped(typed, total)) << title();
   EXPECT_EQ(total, keystrokes);
   EXPECT_GT(typed, 0u);
   EXPECT_LT(typed, first_line.size());
   // A page of one line holds what its writing area shows: 27 rows of 69
   // characters, but for the cursor's cell behind the last.
   end_page(first_line.substr(0, std::min<std::size_t>(typed, 27 * 69 - 1)) + kSeededLines);
+}
+
+// A clipboard of megabytes, which its owner hands over in pieces, is read
+// whole: the paste counts every character of it.
+TEST_F(TypingWindow, AClipboardOfFiveMegabytesIsPastedWhole) {
+  open();
+  open_january_first();
+  std::string text;
+  while (text.size() < 5000000) text += "abcdefghij";
+  put_on_clipboard(text);
+  ASSERT_TRUE(calendar().keys({"ctrl+v"}));
+  ASSERT_TRUE(title_starts("Calendar - pasting ")) << title();
+  EXPECT_NE(title().find(" of 5000000 characters"), std::string::npos) << title();
+  ASSERT_TRUE(calendar().keys({"x"}));
+  std::size_t typed = 0, total = 0;
+  ASSERT_TRUE(paste_stopped(typed, total)) << title();
+  EXPECT_EQ(total, text.size());
+  end_page(text.substr(0, std::min<std::size_t>(typed, 1999)) + kSeededLines);
 }
 
 // --keys=position is the old keyboard: each key as the US key in its

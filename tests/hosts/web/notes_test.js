@@ -125,6 +125,25 @@ test('Import adds a good book and refuses one the program would refuse, with its
   });
 });
 
+// The page has no limit of its own: the module refuses a file over the
+// hosts' limit for a book, in the runner's words, before it copies it.
+test('Import refuses a file over the book\'s limit as the runner refuses such a book', async () => {
+  const tooLarge = '\n'.repeat(64 * 1024 * 1024 + 1);
+  const runner = replay('wait 10\n', { notes: tooLarge });
+  assert.equal(runner.status, 2);
+  const why = runner.err.trim().replace(/^[^:]+: cannot keep notes in "notes\.txt": /, '');
+  assert.equal(why, 'larger than 64 MiB');
+
+  await withPage(async (calendar) => {
+    await turnNotesOn(calendar);
+    await restarting(calendar, () => calendar.page.locator('#notes-file')
+      .setInputFiles(chosenFile('large.txt', tooLarge)));
+    assert.equal(await notesMessage(calendar), `"large.txt" changes nothing in the notes book: ${why}.`);
+    assert.equal(await storedBook(calendar), null, 'the book is as it was');
+    assert.deepEqual(calendar.errors, []);
+  });
+});
+
 test('a save the storage refuses is said on the page, and the calendar goes on', async () => {
   await withPage(async (calendar) => {
     await turnNotesOn(calendar);
