@@ -40,9 +40,7 @@ run: deps-run
 	./build/tools/veldrin
 
 test: deps build build-asan web browser-deps
-	@scripts/run-ctest.sh build $(CTEST_FLAGS)
-	@scripts/run-ctest.sh build-asan $(CTEST_FLAGS) -LE 'window|browser|package'
-	@JOBS=$(JOBS) scripts/fuzz.sh smoke
+	@JOBS=$(JOBS) scripts/run-tests.sh $(CTEST_FLAGS)
 
 bench: deps build-bench web browser-deps
 	./build-bench/bench/veldrin-bench

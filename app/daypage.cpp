@@ -8,7 +8,7 @@
 #include "app/keptpages.h"
 #include "calendar/appstate.h"
 #include "app/monthview.h"
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
 #include "text/charfunm.h"

@@ -1,7 +1,7 @@
 #include "app/monthview.h"
 
 #include "calendar/appstate.h"
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 
 void draw_calendar(pcaltyp cal, int curmonth) {

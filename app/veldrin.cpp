@@ -5,7 +5,7 @@
 #include "app/keptpages.h"
 #include "calendar/model.h"
 #include "app/monthmenu.h"
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 
 int activewindow = -1;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/machine.h"
 #include "pc/null_host.h"

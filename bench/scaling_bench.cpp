@@ -11,16 +11,16 @@
 #include <cstring>
 #include <vector>
 
-#include "hosts/sdl/layout.h"
+#include "hosts/picture_layout.h"
 #include "hosts/sdl/sharp_scaler.h"
 #include "pc/video_memory.h"
 
 namespace {
 
-using hosts::sdl::PictureLayout;
-using hosts::sdl::Rect;
+using hosts::PictureLayout;
+using hosts::Rect;
 using hosts::sdl::SharpScaler;
-using hosts::sdl::Size;
+using hosts::Size;
 
 struct Scene {
   explicit Scene(Size window) : layout(window, window) {

@@ -113,7 +113,29 @@ constexpr KeyPosition kPositions[] = {
     {0xE6, "AltRight", pc::ScanCode::Alt},
 };
 
+// The keypad's digits and point, Numpad1 to NumpadDecimal.
+constexpr int kFirstKeypadTextUsage = 0x59;
+constexpr int kLastKeypadTextUsage = 0x63;
+
 }  // namespace
+
+bool brings_own_text_by_usb_usage(int usage, bool num_lock) {
+  return num_lock && usage >= kFirstKeypadTextUsage && usage <= kLastKeypadTextUsage;
+}
+
+bool brings_own_text_by_web_code(std::string_view code, bool num_lock) {
+  for (const KeyPosition& key : kPositions) {
+    if (key.web_code != nullptr && code == key.web_code) {
+      return brings_own_text_by_usb_usage(key.usb_usage, num_lock);
+    }
+  }
+  return false;
+}
+
+bool is_paste_key(const KeyChord& chord) {
+  if (chord.alt) return false;
+  return (chord.ctrl && chord.types_v) || (chord.insert && chord.shift && !chord.ctrl);
+}
 
 std::optional<pc::ScanCode> scan_code_for_usb_usage(int usage) {
   for (const KeyPosition& key : kPositions) {

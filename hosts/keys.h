@@ -20,4 +20,25 @@ namespace hosts {
 std::optional<pc::ScanCode> scan_code_for_usb_usage(int usage);
 std::optional<pc::ScanCode> scan_code_for_web_code(std::string_view code);
 
+// Keys typed by character: whether the key at this position brings text
+// of its own, which the machine types, so that the key itself goes no
+// further: the keypad's digits and point while Num Lock is on (the PC's
+// key in their place is a cursor key, which would move beside the text).
+bool brings_own_text_by_usb_usage(int usage, bool num_lock);
+bool brings_own_text_by_web_code(std::string_view code, bool num_lock);
+
+// A key pressed with the modifiers held, as a host sees it.
+struct KeyChord {
+  bool types_v = false;  // the key types v (or V) on the user's layout
+  bool insert = false;   // the Insert key
+  bool shift = false;
+  bool ctrl = false;     // Ctrl, or on the page also Meta (Command)
+  bool alt = false;
+};
+
+// The paste keys, which a host keeps for itself and answers with the
+// clipboard's text: Ctrl with the key that types v on the user's layout,
+// wherever it is, or Shift+Insert without Ctrl; neither with Alt.
+bool is_paste_key(const KeyChord& chord);
+
 }  // namespace hosts

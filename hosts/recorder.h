@@ -48,7 +48,9 @@ class Recorder : public pc::InputObserver {
   void button_changed(pc::MouseButton button, bool down) override;
   void key_changed(pc::ScanCode code, bool down) override;
   void caps_lock(bool on) override;
-  // The window saved a screenshot under this name, in the current folder.
+  // The host saved a screenshot under this name (the window in the
+  // current folder, the page as a download), which a replay's `shot`
+  // names again.
   void screenshot(const std::string& name);
   // The user asked to quit.
   void quit() override;

@@ -6,14 +6,6 @@
 
 namespace pc {
 
-namespace {
-
-constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
-
-// Takes the code point at the start of `text` off it. A byte that does
-// not start a well-formed sequence (a stray continuation byte, an overlong
-// form, a surrogate, a value past U+10FFFF, a cut-off sequence) is taken
-// alone and gives kNotUtf8.
 char32_t take_code_point(std::string_view& text) {
   const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
@@ -41,11 +33,19 @@ char32_t take_code_point(std::string_view& text) {
   return well_formed ? value : kNotUtf8;
 }
 
+namespace {
+
+// The grave-accent key, which types ` and ~, is left out (see
+// strokes_for_text).
+bool stroke_for(char c, Stroke& stroke) {
+  return c != '`' && c != '~' && key_for_character(c, stroke.code, stroke.shifted);
+}
+
 bool add_strokes(std::string_view ascii, std::vector<Stroke>& strokes) {
   const std::size_t before = strokes.size();
   for (const char c : ascii) {
     Stroke stroke;
-    if (c == '`' || c == '~' || !key_for_character(c, stroke.code, stroke.shifted)) {
+    if (!stroke_for(c, stroke)) {
       strokes.resize(before);
       return false;
     }
@@ -56,6 +56,23 @@ bool add_strokes(std::string_view ascii, std::vector<Stroke>& strokes) {
 
 }  // namespace
 
+bool add_character_strokes(char32_t character, std::vector<Stroke>& strokes) {
+  const std::optional<std::string_view> ascii =
+      character == kNotUtf8 ? std::nullopt : folded_character(character);
+  return ascii && add_strokes(*ascii, strokes);
+}
+
+bool types_character(char32_t character) {
+  const std::optional<std::string_view> ascii =
+      character == kNotUtf8 ? std::nullopt : folded_character(character);
+  if (!ascii) return false;
+  Stroke stroke;
+  for (const char c : *ascii) {
+    if (!stroke_for(c, stroke)) return false;
+  }
+  return true;
+}
+
 TextStrokes strokes_for_text(std::string_view utf8) {
   TextStrokes typed;
   while (!utf8.empty()) {
@@ -65,9 +82,7 @@ TextStrokes strokes_for_text(std::string_view utf8) {
       typed.strokes.push_back(Stroke{ScanCode::Enter, false});
       continue;
     }
-    const std::optional<std::string_view> ascii =
-        character == kNotUtf8 ? std::nullopt : folded_character(character);
-    if (!ascii || !add_strokes(*ascii, typed.strokes)) ++typed.left_out;
+    if (!add_character_strokes(character, typed.strokes)) ++typed.left_out;
   }
   return typed;
 }

@@ -34,4 +34,20 @@ struct TextStrokes {
 // typed on it they would come out as no character.
 TextStrokes strokes_for_text(std::string_view utf8);
 
+// What strokes_for_text reads text as, one character at a time, for a
+// reader that must say which character it cannot type.
+// Takes the code point at the start of `utf8` (not empty) off it. A byte
+// that does not start a well-formed sequence (a stray continuation byte,
+// an overlong form, a surrogate, a value past U+10FFFF, a cut-off
+// sequence) is taken alone and gives kNotUtf8.
+constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+char32_t take_code_point(std::string_view& utf8);
+// Appends the keystrokes of a character other than a line break, as
+// strokes_for_text types it; false, appending nothing, for one it leaves
+// out.
+bool add_character_strokes(char32_t character, std::vector<Stroke>& strokes);
+// Whether strokes_for_text types a character (other than a line break),
+// asked without making its keystrokes.
+bool types_character(char32_t character);
+
 }  // namespace pc

@@ -16,6 +16,8 @@ fuzzers=(script_parser replay)
 if ! command -v clang++-14 >/dev/null ||
    ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   echo "fuzzing skipped: clang-14 and libFuzzer are not installed (scripts/install-deps.sh)"
+  # Under CI a run that could not happen is not a pass.
+  [[ "${CI:-}" == true ]] && exit 1
   exit 0
 fi
 

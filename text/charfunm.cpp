@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "calendar/appstate.h"
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
 #include "text/charfunc.h"

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "hosts/quoted.h"
 #include "hosts/script_format.h"
+#include "pc/typed_text.h"
 #include "pc/video_memory.h"
 
 namespace hosts::script {
@@ -14,11 +16,6 @@ namespace hosts::script {
 namespace {
 
 using Kind = ScriptCommand::Kind;
-
-// The characters of the keys that type one on a US layout: unshifted, then
-// the same keys shifted, position by position.
-constexpr const char* kPlainCharacters = "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./";
-constexpr const char* kShiftedCharacters = "~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
 
 // What a line gives its command to read.
 struct Arguments {
@@ -138,16 +135,31 @@ std::string parse_key(const CommandForm&, const Arguments& arguments, ScriptComm
   return "";
 }
 
+// Why a character of a `type` command's text cannot be typed.
+std::string untypable(char32_t character, unsigned char first_byte) {
+  if (character == pc::kNotUtf8) {
+    return "cannot type the byte " + std::to_string(first_byte) +
+           ", which does not begin a UTF-8 character";
+  }
+  if (character < 0x80) {
+    return "cannot type the character with code " + std::to_string(character) +
+           " as text (typing leaves it out, as in the window; `key` presses a key by its name)";
+  }
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+  return std::string("cannot type ") + code + ", which has no form on a US keyboard";
+}
+
 // The text is the rest of the line as it stands, so it may hold a # and
-// blanks of its own.
+// blanks of its own. It is typed as the window types text: each character
+// folded to its ASCII form and typed on the machine's US keyboard.
 std::string parse_type(const CommandForm& form, const Arguments& arguments,
                        ScriptCommand& command) {
   if (arguments.rest.empty()) return usage(form);
-  for (const char c : arguments.rest) {
-    if (!keystroke_for_character(c)) {
-      return "cannot type the character with code " +
-             std::to_string(static_cast<unsigned char>(c)) + " on a US keyboard";
-    }
+  for (std::string_view text = arguments.rest; !text.empty();) {
+    const unsigned char first_byte = static_cast<unsigned char>(text.front());
+    const char32_t character = pc::take_code_point(text);
+    if (!pc::types_character(character)) return untypable(character, first_byte);
   }
   command.kind = Kind::Type;
   command.text = arguments.rest;
@@ -228,7 +240,7 @@ constexpr CommandForm kCommands[] = {
      "one key down and up, then wait 50; shift+NAME\n"
      "(or lshift+NAME, rshift+NAME) holds that Shift",
      parse_key},
-    {"type", "TEXT", kRestOfLine, "the rest of the line, key by key on a US layout", parse_type},
+    {"type", "TEXT", kRestOfLine, "the rest of the line, typed as in the window", parse_type},
     {"hold", "lshift|rshift", 1, "a Shift held until it is released", parse_hold},
     {"press", "NAME", 1, "a key goes down (again: a repeat), no wait",
      [](const CommandForm&, const Arguments& arguments, ScriptCommand& command) {
@@ -267,21 +279,6 @@ std::vector<std::string_view> words_of(std::string_view text) {
 }
 
 }  // namespace
-
-std::optional<Keystroke> keystroke_for_character(char c) {
-  if (c == ' ') return Keystroke{pc::ScanCode::Space, false};
-  if (c == '\t') return Keystroke{pc::ScanCode::Tab, false};
-  if (c == '\0') return std::nullopt;
-  // A character key's name is its unshifted character.
-  if (std::strchr(kPlainCharacters, c)) {
-    return Keystroke{*scan_code_for_key_name(std::string_view(&c, 1)), false};
-  }
-  if (const char* at = std::strchr(kShiftedCharacters, c)) {
-    const char plain = kPlainCharacters[at - kShiftedCharacters];
-    return Keystroke{*scan_code_for_key_name(std::string_view(&plain, 1)), true};
-  }
-  return std::nullopt;
-}
 
 std::string parse_line(std::string_view line, std::optional<ScriptCommand>& command) {
   command.reset();

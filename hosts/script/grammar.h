@@ -33,16 +33,6 @@ struct ScriptCommand {
 // the line number).
 std::string parse_line(std::string_view line, std::optional<ScriptCommand>& command);
 
-// One key on the US layout, and whether Shift is needed for it.
-struct Keystroke {
-  pc::ScanCode code;
-  bool shifted;
-};
-
-// The key that types `c` on a US layout (a space and a tab included); none
-// for a character no key types.
-std::optional<Keystroke> keystroke_for_character(char c);
-
 // The commands, one a line, each with its arguments and what it does, in
 // the order of the table: "  wait MS    let MS milliseconds ...".
 std::string commands_help();

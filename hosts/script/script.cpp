@@ -1,6 +1,7 @@
 #include "hosts/script/script.h"
 
 #include "pc/input.h"
+#include "pc/typed_text.h"
 
 namespace hosts::script {
 
@@ -41,14 +42,20 @@ bool deliver_input(const ScriptEvent& event) {
 bool ScriptReader::next(ScriptEvent& event) {
   while (pending_count_ == 0) {
     if (!error_.empty()) return false;
-    if (!typing_.empty()) {
-      const std::optional<Keystroke> keystroke = keystroke_for_character(typing_.front());
-      typing_.remove_prefix(1);
-      if (!add_keystroke(keystroke->code, keystroke->shifted
-                                              ? std::optional<pc::ScanCode>(pc::ScanCode::LeftShift)
-                                              : std::nullopt)) {
+    if (typed_next_ < typed_.size()) {
+      const pc::Stroke stroke = typed_[typed_next_++];
+      if (!add_keystroke(stroke.code, stroke.shifted
+                                          ? std::optional<pc::ScanCode>(pc::ScanCode::LeftShift)
+                                          : std::nullopt)) {
         return false;
       }
+      continue;
+    }
+    if (!typing_.empty()) {
+      // The line's check has made sure that every character is typed.
+      typed_.clear();
+      typed_next_ = 0;
+      pc::add_character_strokes(pc::take_code_point(typing_), typed_);
       continue;
     }
     if (!take_line()) return false;

@@ -17,6 +17,7 @@
 #include "hosts/script_format.h"
 #include "pc/bios_keyboard.h"
 #include "pc/mouse_driver.h"
+#include "pc/typed_text.h"
 
 namespace hosts::script {
 
@@ -89,9 +90,12 @@ class ScriptReader {
   std::array<ScriptEvent, kMostEventsOfACommand> pending_;
   std::size_t pending_first_ = 0;
   std::size_t pending_count_ = 0;
-  // What is left to type of a `type` command's text, in the line. The next
-  // line is read only once it is empty.
+  // What is left to type of a `type` command's text, in the line, and the
+  // keystrokes of its character being typed (a folded one may take two).
+  // The next line is read only once both are used up.
   std::string_view typing_;
+  std::vector<pc::Stroke> typed_;
+  std::size_t typed_next_ = 0;
   std::uint64_t line_number_ = 0;
   std::uint64_t cut_line_ = 0;
   std::uint64_t script_bytes_ = 0;  // read so far, line ends included

@@ -156,10 +156,13 @@ bool WindowEvents::run_host_key(const SDL_KeyboardEvent& event) {
   const bool fullscreen_key =
       (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) && (modifiers & KMOD_ALT);
   const bool screenshot_key = key == SDL_SCANCODE_F5 && (modifiers & KMOD_CTRL);
-  const bool paste_key =
-      !(modifiers & KMOD_ALT) &&
-      ((event.keysym.sym == SDLK_v && (modifiers & KMOD_CTRL)) ||
-       (key == SDL_SCANCODE_INSERT && (modifiers & KMOD_SHIFT) && !(modifiers & KMOD_CTRL)));
+  KeyChord chord;
+  chord.types_v = event.keysym.sym == SDLK_v;
+  chord.insert = key == SDL_SCANCODE_INSERT;
+  chord.shift = (modifiers & KMOD_SHIFT) != 0;
+  chord.ctrl = (modifiers & KMOD_CTRL) != 0;
+  chord.alt = (modifiers & KMOD_ALT) != 0;
+  const bool paste_key = is_paste_key(chord);
   if (!fullscreen_key && !screenshot_key && !paste_key) return false;
   if (event.repeat == 0) {
     if (fullscreen_key) {
@@ -188,14 +191,11 @@ void WindowEvents::paste_clipboard() {
   SDL_free(text);
 }
 
-// In the character mode, the keypad's digits and point type text of their
-// own while Num Lock is on; the PC's keys in their places (the cursor
-// keys) would type something else beside it.
+// In the character mode, a key that brings its own text (hosts/keys.h)
+// goes no further; SDL numbers its scancodes by the key's USB usage.
 bool WindowEvents::types_its_own_text(const SDL_KeyboardEvent& event) const {
-  const SDL_Scancode key = event.keysym.scancode;
-  const bool keypad_digit = (key >= SDL_SCANCODE_KP_1 && key <= SDL_SCANCODE_KP_0) ||
-                            key == SDL_SCANCODE_KP_PERIOD;
-  return keys_ == pc::KeyMode::Character && keypad_digit && (event.keysym.mod & KMOD_NUM);
+  return keys_ == pc::KeyMode::Character &&
+         brings_own_text_by_usb_usage(event.keysym.scancode, (event.keysym.mod & KMOD_NUM) != 0);
 }
 
 void WindowEvents::handle_key(const SDL_KeyboardEvent& event) {

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "hosts/sdl/layout.h"
+#include "hosts/picture_layout.h"
 #include "pc/host.h"
 #include "pc/typist.h"
 

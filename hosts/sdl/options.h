@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hosts/sdl/layout.h"
+#include "hosts/picture_layout.h"
 #include "pc/typist.h"
 
 namespace hosts::sdl {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "hosts/sdl/damage.h"
-#include "hosts/sdl/layout.h"
+#include "hosts/picture_layout.h"
 #include "pc/video_memory.h"
 
 namespace hosts::sdl {

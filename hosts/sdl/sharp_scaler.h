@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/sdl/layout.h"
+#include "hosts/picture_layout.h"
 #include "pc/host.h"
 #include "pc/video_memory.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hosts/sdl/damage.h"
-#include "hosts/sdl/layout.h"
+#include "hosts/picture_layout.h"
 #include "hosts/sdl/presenter.h"
 #include "pc/video_memory.h"
 

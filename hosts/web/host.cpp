@@ -103,6 +103,8 @@ std::string taken_text() {
 // Typed or pasted text, as UTF-8, which the page writes here before it
 // calls web_input_text.
 std::string text_buffer;
+// As the page set it before the run.
+pc::KeyMode key_mode = pc::KeyMode::Position;
 
 }  // namespace
 
@@ -123,10 +125,16 @@ EMSCRIPTEN_KEEPALIVE void web_input_button(int button, int down) {
   pc::notify_button_changed(which, down != 0);
 }
 
-// The key named in the text buffer; keys the PC lacks are dropped.
-EMSCRIPTEN_KEEPALIVE void web_input_key(int down) {
-  const std::optional<pc::ScanCode> code = hosts::scan_code_for_web_code(taken_text());
-  if (code) pc::notify_key(*code, down != 0);
+// The key named in the text buffer, `state` 1 for a press plus 2 while
+// Num Lock is on; keys the PC lacks are dropped, and by character so is a
+// key that brings its own text (hosts/keys.h), which comes after it.
+EMSCRIPTEN_KEEPALIVE void web_input_key(int state) {
+  const std::string name = taken_text();
+  if (key_mode == pc::KeyMode::Character && hosts::brings_own_text_by_web_code(name, (state & 2) != 0)) {
+    return;
+  }
+  const std::optional<pc::ScanCode> code = hosts::scan_code_for_web_code(name);
+  if (code) pc::notify_key(*code, (state & 1) != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_input_caps_lock(int on) { pc::notify_caps_lock(on != 0); }
@@ -151,7 +159,8 @@ EMSCRIPTEN_KEEPALIVE void web_input_text(int paste) {
 // Non-zero: the page hands over text by character as well as keys by
 // position; zero: keys by position alone, as on the old PC. Before the run.
 EMSCRIPTEN_KEEPALIVE void web_set_key_mode(int by_character) {
-  pc::set_key_mode(by_character != 0 ? pc::KeyMode::Character : pc::KeyMode::Position);
+  key_mode = by_character != 0 ? pc::KeyMode::Character : pc::KeyMode::Position;
+  pc::set_key_mode(key_mode);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_input_quit() { pc::notify_quit(); }

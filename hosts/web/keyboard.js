@@ -14,13 +14,54 @@
 // effect from the calendar's next start.
 //
 // Pastes (Ctrl+V, a menu's or a phone's Paste) go to the typist whole,
-// which types them as the program takes keys; Ctrl+V and Shift+Insert are
-// the browser's and never reach the program.
+// which types them as the program takes keys, and count as typed text;
+// the paste keys (isPasteKey) are the browser's and never reach the
+// program.
 //
 // `parts`: the picture and the hidden text field `typing`, the key mode's
 // checkbox `byPosition`, the `status` line, the `copy` button and the
 // `printout` it copies, and `input.queue(kind, a, b)`, which queues for
 // the run in progress (nothing when none is).
+// The text a key press types (KeyboardEvent.key), '' for none: named keys
+// (Enter, ArrowLeft, F1, Dead, Process, Unidentified) are words of ASCII
+// letters and digits, and control characters type nothing; any other key
+// value is its text. With Ctrl or Meta a key is a shortcut, unless the
+// system made it AltGr. A keypad digit's text comes with its key, which
+// the host then leaves to that text (hosts/keys.h).
+function keyText(event) {
+  'use strict';
+
+  const key = event.key;
+  if (event.isComposing || !key || /^[A-Za-z][A-Za-z0-9]+$/.test(key) ||
+      /[\u0000-\u001f\u007f]/.test(key)) {
+    return '';
+  }
+  const altGraph = typeof event.getModifierState === 'function' && event.getModifierState('AltGraph');
+  if ((event.ctrlKey || event.metaKey) && !altGraph) return '';
+  return key;
+}
+
+// The paste keys, as the window has them (hosts::is_paste_key): Ctrl (or
+// Command) with the key that types v on the visitor's layout, wherever it
+// is, or Shift+Insert without Ctrl; neither with Alt.
+function isPasteKey(event) {
+  'use strict';
+
+  if (event.altKey) return false;
+  const ctrl = event.ctrlKey || event.metaKey;
+  return (ctrl && (event.key === 'v' || event.key === 'V')) ||
+         (event.key === 'Insert' && event.shiftKey && !ctrl);
+}
+
+// The state a key event hands the host with its position: 1 for a
+// press, plus 2 while Num Lock is on.
+function keyState(event, down) {
+  'use strict';
+
+  const numLock = typeof event.getModifierState === 'function' && event.getModifierState('NumLock');
+  return (down ? 1 : 0) | (numLock ? 2 : 0);
+}
+
 function createKeyboard(parts) {
   'use strict';
 
@@ -58,29 +99,15 @@ function createKeyboard(parts) {
   });
   const byCharacter = () => !byPosition.checked;
 
-  // Named keys (Enter, ArrowLeft, F1, Dead, Process, Unidentified) are
-  // words of ASCII letters and digits; any other key value is its text.
-  const NAMED_KEY = /^[A-Za-z][A-Za-z0-9]+$/;
-  // Control characters type nothing.
-  const CONTROL = /[\u0000-\u001f\u007f]/;
-
-  // The text a key press types, by character; '' for none. With Ctrl or
-  // Meta a key is a shortcut, unless the system made it AltGr.
+  // The text a key press types, by character; '' for none.
   function textOf(event) {
-    if (!byCharacter() || event.isComposing) return '';
-    const key = event.key;
-    if (!key || NAMED_KEY.test(key) || CONTROL.test(key)) return '';
-    const altGraph = typeof event.getModifierState === 'function' && event.getModifierState('AltGraph');
-    if ((event.ctrlKey || event.metaKey) && !altGraph) return '';
-    return key;
+    return byCharacter() ? keyText(event) : '';
   }
 
   // Keys the browser keeps: the paste keys, and those an input method is
   // composing with, whose text comes when the composition ends.
   function leftToBrowser(event) {
-    const pasteKey = ((event.ctrlKey || event.metaKey) && !event.altKey && event.code === 'KeyV') ||
-                     (event.shiftKey && event.code === 'Insert');
-    return pasteKey || event.isComposing || event.key === 'Process';
+    return isPasteKey(event) || event.isComposing || event.key === 'Process';
   }
 
   // With a mouse, typing by character, the text field takes the keys, so
@@ -133,6 +160,7 @@ function createKeyboard(parts) {
   return {
     byCharacter,
     textOf,
+    keyState,
     leftToBrowser,
     focus,
     // The host's message on the latest paste, shown with a capital.

@@ -357,14 +357,14 @@
     if (text || (event.key.length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey)) {
       typedSinceOutput(true);
     }
-    run.queueInput('key', event.code, 1);
+    run.queueInput('key', event.code, keyboard.keyState(event, true));
     if (text) run.queueInput('text', text, 0);
   }
   function keyUp(event) {
     if (!run || run.replay) return;
     followCapsLock(event);
     if (!run.heldKeys.delete(event.code)) return;
-    run.queueInput('key', event.code, 0);
+    run.queueInput('key', event.code, keyboard.keyState(event, false));
   }
   picture.addEventListener('keydown', keyDown);
   picture.addEventListener('keyup', keyUp);
@@ -408,7 +408,9 @@
     printout: element('printout'),
     input: {
       queue(kind, a, b) {
-        if (run) run.queueInput(kind, a, b);
+        if (!run) return;
+        if (kind === 'text') typedSinceOutput(true);
+        run.queueInput(kind, a, b);
       },
     },
   });

@@ -1,14 +1,14 @@
 // Where the picture stands on the page and how it is scaled, and which
 // screen pixel a page point falls on.
 //
-// The picture is scaled by a whole number of device pixels when the
-// largest whole multiple that fits is at least WHOLE_ENOUGH (85%, as in the window)
-// of the largest size that fits: each screen pixel is then a square of
-// device pixels. Otherwise it is scaled sharply to the largest size that
-// fits (in sixteenths): nearest-neighbour up to the next whole multiple,
-// then smoothed down to that size, so the pixels stay crisp and only their
-// edges blend. The choice "whole numbers only" keeps whole multiples
-// wherever one fits. Either way it is centred on black.
+// The scale is the window's (picture_scale.js), in device pixels: a whole
+// multiple, each screen pixel a square of device pixels, or the largest
+// size that fits scaled sharply: nearest-neighbour up to the window's
+// whole multiples on a canvas of its own, then smoothed down to that size,
+// so the pixels stay crisp and only their edges blend. The choice "whole
+// numbers only" keeps whole multiples wherever one fits. Either way it is
+// centred on black. The side panel goes under the picture where beside it
+// the picture would shrink below its own size (panelBeside).
 //
 // `picture` is the 640x480 canvas the host draws on; it stays where the
 // picture is shown (the visitor's events and the keyboard focus are its),
@@ -20,11 +20,10 @@ function createScreen(parts) {
   const { stage, picture, sharp, pointer } = parts;
   const WIDTH = 640;
   const HEIGHT = 480;
-  const WHOLE_ENOUGH = 0.85;
-  const STEPS = 16;
+  const PANEL_WIDTH = 320;  // the side panel's CSS width (index.html)
 
   // In CSS pixels of the stage; `scale` in device pixels per screen pixel.
-  const place = { left: 0, top: 0, cssScale: 1, scale: 1, whole: true };
+  const place = { left: 0, top: 0, cssScale: 1, cssScaleY: 1, scale: 1, whole: true };
   const shownPointer = { visible: false, x: 0, y: 0 };
   let wholeOnly = false;
 
@@ -33,7 +32,8 @@ function createScreen(parts) {
   let enlarged = null;
   let enlargedContext = null;
   let sharpContext = null;
-  let enlargement = 1;
+  let enlargeX = 1;
+  let enlargeY = 1;
 
   function makeSharpCopy() {
     if (enlarged) return;
@@ -42,19 +42,13 @@ function createScreen(parts) {
     sharpContext = sharp.getContext('2d', { alpha: false });
   }
 
-  function chooseScale(largest) {
-    const whole = Math.floor(largest);
-    if (whole >= 1 && (wholeOnly || whole >= WHOLE_ENOUGH * largest)) return { scale: whole, whole: true };
-    return { scale: Math.max(1, Math.floor(largest * STEPS)) / STEPS, whole: false };
-  }
-
   // The sharp copy of rows `top` to `top + rows` of the picture: enlarged
   // by nearest neighbour, then the whole copy smoothed down from it.
   function redraw(top, rows) {
     if (place.whole) return;
     enlargedContext.imageSmoothingEnabled = false;
     enlargedContext.drawImage(picture, 0, top, WIDTH, rows,
-                              0, top * enlargement, WIDTH * enlargement, rows * enlargement);
+                              0, top * enlargeY, WIDTH * enlargeX, rows * enlargeY);
     sharpContext.imageSmoothingEnabled = true;
     sharpContext.imageSmoothingQuality = 'low';
     sharpContext.drawImage(enlarged, 0, 0, sharp.width, sharp.height);
@@ -63,9 +57,9 @@ function createScreen(parts) {
   function placePointer(shown) {
     pointer.hidden = !(shown && shownPointer.visible);
     pointer.style.left = place.left + shownPointer.x * place.cssScale + 'px';
-    pointer.style.top = place.top + shownPointer.y * place.cssScale + 'px';
+    pointer.style.top = place.top + shownPointer.y * place.cssScaleY + 'px';
     pointer.style.width = pointer.width * place.cssScale + 'px';
-    pointer.style.height = pointer.height * place.cssScale + 'px';
+    pointer.style.height = pointer.height * place.cssScaleY + 'px';
   }
 
   return {
@@ -75,31 +69,36 @@ function createScreen(parts) {
     // Places the picture for the stage's present size.
     fit(pointerShown) {
       const ratio = window.devicePixelRatio || 1;
+      const view = document.documentElement;
+      const beside = panelBeside(view.clientWidth, view.clientHeight, ratio, PANEL_WIDTH);
+      const panel = beside ? 'beside' : 'under';
+      if (document.body.dataset.panel !== panel) document.body.dataset.panel = panel;
       const width = Math.round(stage.clientWidth * ratio);
       const height = Math.round(stage.clientHeight * ratio);
-      const { scale, whole } = chooseScale(Math.min(width / WIDTH, height / HEIGHT));
-      const shownWidth = Math.round(WIDTH * scale);
-      const shownHeight = Math.round(HEIGHT * scale);
-      place.scale = scale;
+      const shown = pictureScale(width, height, wholeOnly);
+      const whole = shown.whole;
+      place.scale = shown.width / WIDTH;
       place.whole = whole;
-      place.cssScale = scale / ratio;
-      place.left = Math.max(0, Math.floor((width - shownWidth) / 2)) / ratio;
-      place.top = Math.max(0, Math.floor((height - shownHeight) / 2)) / ratio;
+      place.cssScale = place.scale / ratio;
+      place.cssScaleY = shown.height / HEIGHT / ratio;
+      place.left = shown.left / ratio;
+      place.top = shown.top / ratio;
       for (const canvas of [picture, sharp]) {
         canvas.style.left = place.left + 'px';
         canvas.style.top = place.top + 'px';
-        canvas.style.width = shownWidth / ratio + 'px';
-        canvas.style.height = shownHeight / ratio + 'px';
+        canvas.style.width = shown.width / ratio + 'px';
+        canvas.style.height = shown.height / ratio + 'px';
       }
       document.body.dataset.scale = whole ? 'whole' : 'sharp';
       sharp.hidden = whole;
       if (!whole) {
         makeSharpCopy();
-        enlargement = Math.ceil(scale);
-        enlarged.width = WIDTH * enlargement;
-        enlarged.height = HEIGHT * enlargement;
-        sharp.width = shownWidth;
-        sharp.height = shownHeight;
+        enlargeX = shown.enlargeX;
+        enlargeY = shown.enlargeY;
+        enlarged.width = WIDTH * enlargeX;
+        enlarged.height = HEIGHT * enlargeY;
+        sharp.width = shown.width;
+        sharp.height = shown.height;
         redraw(0, HEIGHT);
       }
       placePointer(pointerShown);
@@ -123,7 +122,7 @@ function createScreen(parts) {
       const clamp = (value, limit) => Math.min(limit - 1, Math.max(0, value));
       const box = stage.getBoundingClientRect();
       const x = Math.floor((clientX - box.left - place.left) / place.cssScale);
-      const y = Math.floor((clientY - box.top - place.top) / place.cssScale);
+      const y = Math.floor((clientY - box.top - place.top) / place.cssScaleY);
       return [clamp(x, WIDTH), clamp(y, HEIGHT)];
     },
   };

@@ -12,6 +12,7 @@
 #include "tests/support/glyphs.h"
 #include "tests/support/graphics_mode.h"
 #include "tests/support/replay_run.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -108,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(Dates, Heading,
                          ::testing::Values(HeadingCase{0, 0, "Thursday January 1, 1998"},
                                            HeadingCase{11, 30, "Thursday December 31, 1998"},
                                            HeadingCase{8, 0, "Teusday September 1, 1998"},
-                                           HeadingCase{8, 29, "Wednesday September 30, 1998"}));
+                                           HeadingCase{8, 29, "Wednesday September 30, 1998"}),
+    [](const ::testing::TestParamInfo<Heading::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.heading);
+    });
 
 TEST_F(DayPageJourney, ALaterDateOnTheSameWeekdayGetsAFreshPage) {
   const ReplayResult r = run(open_day_page(0, 4) + "type five\nkey esc\nshot fifth.png\n" +

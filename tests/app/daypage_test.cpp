@@ -14,7 +14,7 @@
 #include "calendar/appstate.h"
 #include "calendar/model.h"
 #include "calendar/notesbook.h"
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/machine.h"
 #include "tests/support/graphics_mode.h"

@@ -6,7 +6,7 @@
 #include "calendar/appstate.h"
 #include "calendar/model.h"
 #include "app/monthview.h"
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "tests/app/scenario.h"
 
 namespace {

@@ -7,8 +7,9 @@
 #include "calendar/appstate.h"
 #include "calendar/model.h"
 #include "app/monthview.h"
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "tests/gfx/screen_test.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -129,7 +130,10 @@ TEST_P(PositionTest, DayNumberAndNoteButtonStandWhereTheMonthPutsThem) {
   EXPECT_EQ(pixel(c.button_x - 1, c.button_y), kGrey);
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeCases, PositionTest, ::testing::ValuesIn(kPositions));
+INSTANTIATE_TEST_SUITE_P(EdgeCases, PositionTest, ::testing::ValuesIn(kPositions),
+    [](const ::testing::TestParamInfo<PositionTest::ParamType>& info) {
+      return test_support::case_name(info.index, std::to_string(info.param.month) + "_" + std::to_string(info.param.day_index));
+    });
 
 TEST_F(MonthViewTest, MarchUsesTheSixthRowAndFebruaryLeavesItEmpty) {
   draw_calendar(&calendar, 2);

@@ -1,6 +1,6 @@
 // fillscreen and drawbutton.
 
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "tests/gfx/screen_test.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // drawbox: edges, doubled black edges and the fill lines, pixel by pixel on
 // a screen painted magenta first so that pixels the box leaves alone show.
 
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "tests/gfx/screen_test.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx/gfxfunc1.h"
-#include "gfx/graph7m.h"
+#include "gfx/toolkit/gfxfunc1.h"
+#include "gfx/toolkit/graph7m.h"
 #include "pc/machine.h"
 #include "pc/null_host.h"
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace hosts {
@@ -49,6 +51,63 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyPositionTest, TheIsoKeyBesideEnterIsTheBackslash) {
   EXPECT_EQ(scan_code_for_usb_usage(0x32), ScanCode::Backslash);
   EXPECT_EQ(scan_code_for_web_code(""), std::nullopt);
+}
+
+struct OwnTextCase {
+  int usb_usage;
+  const char* web_code;
+  bool num_lock;
+  bool brings_own_text;
+};
+
+class OwnTextTest : public ::testing::TestWithParam<OwnTextCase> {};
+
+TEST_P(OwnTextTest, TheKeypadsDigitsAndPointBringTheirTextWithNumLock) {
+  const OwnTextCase& c = GetParam();
+  EXPECT_EQ(brings_own_text_by_usb_usage(c.usb_usage, c.num_lock), c.brings_own_text);
+  EXPECT_EQ(brings_own_text_by_web_code(c.web_code, c.num_lock), c.brings_own_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OwnTextTest,
+    ::testing::Values(OwnTextCase{0x59, "Numpad1", true, true},
+                      OwnTextCase{0x59, "Numpad1", false, false},
+                      OwnTextCase{0x62, "Numpad0", true, true},
+                      OwnTextCase{0x63, "NumpadDecimal", true, true},
+                      OwnTextCase{0x5D, "Numpad5", true, true},
+                      // The keypad's operators and Enter are keys as ever.
+                      OwnTextCase{0x58, "NumpadEnter", true, false},
+                      OwnTextCase{0x56, "NumpadSubtract", true, false},
+                      OwnTextCase{0x4D, "End", true, false},
+                      OwnTextCase{0x1E, "Digit1", true, false}),
+    [](const ::testing::TestParamInfo<OwnTextCase>& info) {
+      return std::string(info.param.web_code) + (info.param.num_lock ? "WithNumLock" : "");
+    });
+
+// The paste keys' table that the page's rule is held to as well.
+TEST(PasteKeyTest, TheHostsRuleFollowsTheSharedTable) {
+  std::ifstream table(PASTE_KEYS_TABLE);
+  ASSERT_TRUE(table) << PASTE_KEYS_TABLE;
+  std::string line;
+  int chords = 0;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string key, modifiers, result;
+    ASSERT_TRUE(words >> key >> modifiers >> result) << line;
+    const auto held = [&modifiers](const std::string& name) {
+      return ("+" + modifiers + "+").find("+" + name + "+") != std::string::npos;
+    };
+    KeyChord chord;
+    chord.types_v = key == "v" || key == "V";
+    chord.insert = key == "Insert";
+    chord.shift = held("shift");
+    chord.ctrl = held("ctrl") || held("meta");
+    chord.alt = held("alt");
+    EXPECT_EQ(is_paste_key(chord), result == "paste") << line;
+    ++chords;
+  }
+  EXPECT_GT(chords, 10);
 }
 
 }  // namespace

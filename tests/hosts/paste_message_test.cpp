@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hosts/paste_message.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "nothing pasted: the calendar was not taking keys"},
         MessageCase{State::Unread, 40, 12, 28, 0,
                     "paste ended: 12 of 40 characters typed, 28 left out as the calendar "
-                    "stopped taking keys"}));
+                    "stopped taking keys"}),
+    [](const ::testing::TestParamInfo<PasteMessage::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.message);
+    });
 
 }  // namespace

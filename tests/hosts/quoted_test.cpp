@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hosts/quoted.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -31,7 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string sixty;
                     for (int i = 0; i < 60; ++i) sixty += "\\x1b";
                     return sixty;
-                  }() + "\u2026\""}));
+                  }() + "\u2026\""}),
+    [](const ::testing::TestParamInfo<QuotedTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.text);
+    });
 
 TEST(Escaped, KeepsTheWholeText) {
   const std::string long_name(200, 'n');

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails on an #include that runs against the layering: the program (app/
-# over text/ over calendar/) above gfx/ above pc/, and the hosts beside the
+# over text/ over calendar/) above gfx/ (the toolkit, gfx/toolkit/, over
+# the graphics library) above pc/, and the hosts beside the
 # program, each using only what hosts share and the machine below.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
@@ -10,9 +11,10 @@ cd "${1:-$(dirname "$0")/../..}"
 declare -A allowed=(
   [pc]=""
   [gfx]="pc"
+  [gfx/toolkit]="gfx pc"
   [calendar]=""
-  [text]="calendar gfx pc"
-  [app]="text calendar gfx pc"
+  [text]="calendar gfx/toolkit gfx pc"
+  [app]="text calendar gfx/toolkit gfx pc"
   [hosts]="pc"
   [hosts/script]="hosts pc"
   [hosts/sdl]="hosts pc"
@@ -20,10 +22,11 @@ declare -A allowed=(
 )
 
 # The layer of a file or an include path: hosts/NAME for a host's own
-# folder, else the first folder.
+# folder, gfx/toolkit for the toolkit, else the first folder.
 layer_of() {
   case "$1" in
     hosts/*/*) local rest=${1#hosts/}; echo "hosts/${rest%%/*}" ;;
+    gfx/toolkit/*) echo "gfx/toolkit" ;;
     *) echo "${1%%/*}" ;;
   esac
 }

@@ -10,6 +10,7 @@
 #include "pc/input.h"
 #include "pc/machine.h"
 #include "pc/null_host.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -57,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyWordCase{ScanCode::A, kCtrl, 0x1E01},
                       KeyWordCase{ScanCode::Z, kCtrl | kLShift, 0x2C1A},
                       KeyWordCase{ScanCode::A, kAlt, 0x1E00},
-                      KeyWordCase{ScanCode::A, kAlt | kCtrl, 0x1E00}));
+                      KeyWordCase{ScanCode::A, kAlt | kCtrl, 0x1E00}),
+    [](const ::testing::TestParamInfo<KeyWordTest::ParamType>& info) {
+      return test_support::case_name(info.index, std::to_string(static_cast<int>(info.param.code)) + "_" + std::to_string(info.param.flags));
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     DigitsAndPunctuation, KeyWordTest,
@@ -84,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyWordCase{ScanCode::Period, kCaps, 0x342E},
                       KeyWordCase{ScanCode::Slash, kLShift, 0x353F},
                       KeyWordCase{ScanCode::Space, kNone, 0x3920},
-                      KeyWordCase{ScanCode::Space, kLShift, 0x3920}));
+                      KeyWordCase{ScanCode::Space, kLShift, 0x3920}),
+    [](const ::testing::TestParamInfo<KeyWordTest::ParamType>& info) {
+      return test_support::case_name(info.index, std::to_string(static_cast<int>(info.param.code)) + "_" + std::to_string(info.param.flags));
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     ControlAndFunctionKeys, KeyWordTest,
@@ -112,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyWordCase{ScanCode::LeftShift, kNone, 0x0000},
                       KeyWordCase{ScanCode::Ctrl, kNone, 0x0000},
                       KeyWordCase{ScanCode::Alt, kNone, 0x0000},
-                      KeyWordCase{ScanCode::CapsLock, kNone, 0x0000}));
+                      KeyWordCase{ScanCode::CapsLock, kNone, 0x0000}),
+    [](const ::testing::TestParamInfo<KeyWordTest::ParamType>& info) {
+      return test_support::case_name(info.index, std::to_string(static_cast<int>(info.param.code)) + "_" + std::to_string(info.param.flags));
+    });
 
 class BiosKeyboardTest : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 
 #include "pc/machine.h"
 #include "pc/null_host.h"
+#include "tests/support/case_name.h"
 #include "tests/support/memory_kept_file.h"
 
 namespace {
@@ -104,6 +105,9 @@ TEST_P(RunWithAKeptFile, EndsWithStatus1OnlyWhenASaveFailedInARunThatEndedWell) 
 INSTANTIATE_TEST_SUITE_P(Cases, RunWithAKeptFile,
                          ::testing::Values(RunCase{"", 0, 0}, RunCase{"Read-only file system", 0, 1},
                                            RunCase{"Read-only file system", 2, 2},
-                                           RunCase{"", 1, 1}));
+                                           RunCase{"", 1, 1}),
+    [](const ::testing::TestParamInfo<RunWithAKeptFile::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.failure);
+    });
 
 }  // namespace

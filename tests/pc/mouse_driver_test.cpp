@@ -10,6 +10,7 @@
 #include "pc/input.h"
 #include "pc/machine.h"
 #include "pc/null_host.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -120,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HideCase{"SHHS", -1},      // one show undoes one hide
                       HideCase{"SHHSS", 0},      // every hide undone: visible
                       HideCase{"HHHSSSS", 0},    // reset's hide counts too
-                      HideCase{"HHHSSS", -1}));
+                      HideCase{"HHHSSS", -1}),
+    [](const ::testing::TestParamInfo<HideCounterTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.calls);
+    });
 
 TEST_F(MouseDriverTest, ReadGivesPositionAndButtonsFromOneReading) {
   call(0x00);

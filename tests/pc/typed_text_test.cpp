@@ -10,6 +10,7 @@
 #include "pc/bios_keyboard.h"
 #include "pc/folding.h"
 #include "pc/typed_text.h"
+#include "tests/support/case_name.h"
 
 namespace pc {
 
@@ -63,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"*", {shifted(ScanCode::Digit8)}, 0},
         TextCase{"-", {plain(ScanCode::Minus)}, 0},
         TextCase{"+", {shifted(ScanCode::Equals)}, 0},
-        TextCase{"Hi!", {shifted(ScanCode::H), plain(ScanCode::I), shifted(ScanCode::Digit1)}, 0}));
+        TextCase{"Hi!", {shifted(ScanCode::H), plain(ScanCode::I), shifted(ScanCode::Digit1)}, 0}),
+    [](const ::testing::TestParamInfo<TextStrokes::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.text);
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     LineBreaks, TextStrokes,
@@ -75,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                   plain(ScanCode::B)},
                  0},
         TextCase{"\r\r\n", {plain(ScanCode::Enter), plain(ScanCode::Enter)}, 0},
-        TextCase{"\n\r", {plain(ScanCode::Enter), plain(ScanCode::Enter)}, 0}));
+        TextCase{"\n\r", {plain(ScanCode::Enter), plain(ScanCode::Enter)}, 0}),
+    [](const ::testing::TestParamInfo<TextStrokes::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.text);
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     Folded, TextStrokes,
@@ -86,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Decomposed: the letter, then its combining accent.
         TextCase{"e\xCC\x81", {plain(ScanCode::E)}, 0},
         TextCase{"a\xC2\xA0" "b", {plain(ScanCode::A), plain(ScanCode::Space), plain(ScanCode::B)},
-                 0}));
+                 0}),
+    [](const ::testing::TestParamInfo<TextStrokes::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.text);
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     LeftOut, TextStrokes,
@@ -100,7 +110,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"\xC0\xAF", {}, 2},       // an overlong slash
                       TextCase{"\xED\xA0\x80", {}, 3},   // a surrogate
                       TextCase{"\xF4\x90\x80\x80", {}, 4},  // past U+10FFFF
-                      TextCase{"\x80" "b", {plain(ScanCode::B)}, 1}));
+                      TextCase{"\x80" "b", {plain(ScanCode::B)}, 1}),
+    [](const ::testing::TestParamInfo<TextStrokes::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.text);
+    });
+
+// Asking whether a character is typed answers as typing it does, for
+// every character up to the end of the marks and a few beyond.
+TEST(TypesCharacter, AnswersAsTypingTheCharacterDoes) {
+  std::vector<char32_t> characters = {0x20AC, 0x1F600, 0x65E5, 0x1E9E, pc::kNotUtf8};
+  for (char32_t c = 0; c < 0x370; ++c) characters.push_back(c);
+  int typed = 0;
+  for (const char32_t c : characters) {
+    if (c == '\r' || c == '\n') continue;
+    std::vector<pc::Stroke> strokes;
+    const bool made = pc::add_character_strokes(c, strokes);
+    EXPECT_EQ(pc::types_character(c), made) << static_cast<unsigned long>(c);
+    typed += made;
+  }
+  EXPECT_GT(typed, 200) << "ASCII and the Latin letters are typed";
+}
 
 // Every printable ASCII character but the grave accent and the tilde is
 // one keystroke of the main block, whose key word on the US layout is
@@ -158,7 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         FoldCase{U'×', std::nullopt}, FoldCase{U'÷', std::nullopt}, FoldCase{U'€', std::nullopt},
         FoldCase{U'«', std::nullopt}, FoldCase{U'\u2019', std::nullopt},
         FoldCase{U'\u00AD', std::nullopt}, FoldCase{U'Ω', std::nullopt},
-        FoldCase{U'日', std::nullopt}, FoldCase{U'\u0180', std::nullopt}));
+        FoldCase{U'日', std::nullopt}, FoldCase{U'\u0180', std::nullopt}),
+    [](const ::testing::TestParamInfo<Folding::ParamType>& info) {
+      return test_support::case_name(info.index, std::to_string(static_cast<unsigned long>(info.param.character)));
+    });
 
 // The table covers every letter from À in Latin-1 to the end of Latin
 // Extended-A; only the multiplication and division signs among them are

@@ -31,8 +31,16 @@ class RealTimeHost : public pc::NullHost {
       input();
     }
   }
-  bool present(const pc::VideoMemory&, pc::PointerPlace) override {
-    log.push_back("present");
+  // While `declining`, a host that shows at most one picture a display
+  // frame, as the page does: it says no and the rows stay changed.
+  bool present(const pc::VideoMemory& video, pc::PointerPlace) override {
+    if (declining) {
+      log.push_back("declined rows " + std::to_string(video.changed_top()) + "-" +
+                    std::to_string(video.changed_bottom()));
+      return false;
+    }
+    log.push_back("present rows " + std::to_string(video.changed_top()) + "-" +
+                  std::to_string(video.changed_bottom()));
     return true;
   }
   double now_ms() override { return now; }
@@ -56,6 +64,7 @@ class RealTimeHost : public pc::NullHost {
 
   double now = 0;
   int waits = 0;
+  bool declining = false;
   std::vector<std::string> log;
   std::vector<std::pair<double, std::function<void()>>> arrivals;
 };
@@ -104,7 +113,7 @@ TEST_F(Waits, ThePictureIsShownBeforeNewInputIsTaken) {
   host_.arrive(0, [] { pc::notify_pointer_moved(1, 1); });
   read_mouse();
   ASSERT_GE(host_.log.size(), 2u);
-  EXPECT_EQ(host_.log[0], "present") << "the cleared screen of entering graphics mode";
+  EXPECT_EQ(host_.log[0], "present rows 0-480") << "the cleared screen of entering graphics mode";
   EXPECT_EQ(host_.log[1], "take");
 }
 
@@ -117,7 +126,7 @@ TEST_F(Waits, AKeyboardCheckWithAKeystrokeWaitingShowsNothing) {
   EXPECT_TRUE(host_.log.empty()) << "the program is about to take the key and draw its answer";
   _bios_keybrd(_KEYBRD_READ);
   kbhit();
-  EXPECT_EQ(host_.log, (std::vector<std::string>{"present"}))
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"present rows 3-4"}))
       << "with none waiting the change is shown; at the same clock reading no input is taken";
 }
 
@@ -128,6 +137,25 @@ TEST_F(Waits, ADelaySleepsUntilItsEndAndTakesInputOnTheWay) {
   EXPECT_EQ(pc::clock_ms(), 50u);
   EXPECT_EQ(pc::machine().keyboard.count(), 1);
   EXPECT_EQ(host_.waits, 2) << "woken by the key, then on to the delay's end";
+}
+
+// The page's path: a host that declines a picture is asked again after
+// the next wait, with every change since the picture it last showed.
+TEST_F(Waits, APictureTheHostDeclinesIsOfferedAgainAfterTheWaitWithEveryChange) {
+  kbhit();  // shows the cleared screen of entering graphics mode
+  host_.log.clear();
+  host_.declining = true;
+  pc::machine().video.set_pixel(3, 10, 4);
+  host_.arrive(30, [this] {
+    host_.declining = false;
+    pc::machine().video.set_pixel(3, 20, 4);
+  });
+  delay(50);
+  // Declined at the delay's start and before its wait; after the wait
+  // (the frame came with the input), shown with both changes.
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"declined rows 10-11", "take", "declined rows 10-11",
+                                                 "take", "present rows 10-21", "take"}));
+  EXPECT_FALSE(pc::machine().video.changed()) << "the picture shown counts as shown";
 }
 
 struct BlinkCase {

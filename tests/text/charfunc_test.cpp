@@ -11,6 +11,7 @@
 #include "pc/null_host.h"
 #include "tests/support/glyphs.h"
 #include "tests/support/graphics_mode.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -124,7 +125,10 @@ TEST_P(CharacterTable, DrawsAndAppendsTheCharacterOfTheRow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RowsAndCodesNotInIt, CharacterTable, ::testing::ValuesIn(table_cases()));
+INSTANTIATE_TEST_SUITE_P(RowsAndCodesNotInIt, CharacterTable, ::testing::ValuesIn(table_cases()),
+    [](const ::testing::TestParamInfo<CharacterTable::ParamType>& info) {
+      return test_support::case_name(info.index, std::to_string(info.param.scan_code) + "_" + std::to_string(info.param.shift_status));
+    });
 
 TEST_F(CharacterEntry, ResetIndexOverwritesFromTheStartAndKeepsTheRest) {
   get_user_text(50, 95, 0, 30, 0);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "calendar/appstate.h"
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
 #include "pc/machine.h"

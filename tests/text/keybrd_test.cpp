@@ -8,6 +8,7 @@
 
 #include "pc/machine.h"
 #include "pc/null_host.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -67,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScanCodeOfKey,
                                            ScanCase{ScanCode::A, pc::kLeftShift, false, 30},
                                            ScanCase{ScanCode::A, pc::kRightShift, false, 30},
                                            ScanCase{ScanCode::A, 0, true, 30},
-                                           ScanCase{ScanCode::F1, 0, false, 59}));
+                                           ScanCase{ScanCode::F1, 0, false, 59}),
+    [](const ::testing::TestParamInfo<ScanCodeOfKey::ParamType>& info) {
+      return test_support::case_name(info.index, std::to_string(static_cast<int>(info.param.key)) + "_" + std::to_string(info.param.held) + (info.param.caps_lock ? "_caps" : ""));
+    });
 
 TEST_F(KeyboardAccess, KeyWordWithScanCodeZeroIsTakenAndReadsAsNone) {
   // Alt plus digits on the keypad: an ASCII code without a scan code.
@@ -136,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{{ScanCode::LeftShift, ScanCode::RightShift}, true, 67, 67},
                       ControlCase{{ScanCode::Ctrl}, false, 1 | 2 | 64, 0},
                       ControlCase{{}, false, 1, 0}, ControlCase{{}, false, 2, 0},
-                      ControlCase{{}, false, 64, 0}));
+                      ControlCase{{}, false, 64, 0}),
+    [](const ::testing::TestParamInfo<ControlKeys::ParamType>& info) {
+      return test_support::case_name(info.index, std::to_string(info.param.mask) + (info.param.caps_lock ? "_caps" : ""));
+    });
 
 }  // namespace

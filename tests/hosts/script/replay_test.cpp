@@ -24,6 +24,7 @@
 #include "tests/hosts/script/fresh_folder.h"
 #include "tests/support/devices.h"
 #include "tests/support/replay_run.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -152,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "runner: unknown option \"--versions\"\n" + kTryHelp},
         CommandLineCase{{"runner", "--version"}, 0, "veldrin-replay " VELDRIN_VERSION "\n", ""},
         CommandLineCase{{"runner", "a", "--version"}, 0, "veldrin-replay " VELDRIN_VERSION "\n",
-                        ""}));
+                        ""}),
+    [](const ::testing::TestParamInfo<CommandLineTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.arguments);
+    });
 
 TEST_F(ReplayMainTest, HelpGivesTheUsageOptionsCommandsAndKeyNamesOnStandardOutput) {
   EXPECT_EQ(run({"runner", "--help"}), 0);

@@ -11,6 +11,8 @@
 
 #include "hosts/script/script.h"
 #include "hosts/script_format.h"
+#include "pc/bios_keyboard.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -121,6 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                             "50 key 48 up\n100 shift 42 up\nend 100"},
         GoodCase{"type # ", "0 shift 42 down\n0 key 4 down\n0 key 4 up\n50 shift 42 up\n"
                             "50 key 57 down\n50 key 57 up\nend 100"},
+        // Typed as the window types text: folded to ASCII, a combining
+        // mark dropped with the letter kept, ß as two keystrokes.
+        GoodCase{"type \xc3\xa9", "0 key 18 down\n0 key 18 up\nend 50"},
+        GoodCase{"type \xc3\x89", "0 shift 42 down\n0 key 18 down\n0 key 18 up\n50 shift 42 up\nend 50"},
+        GoodCase{"type e\xcc\x81", "0 key 18 down\n0 key 18 up\nend 50"},
+        GoodCase{"type \xc3\x9f", "0 key 31 down\n0 key 31 up\n50 key 31 down\n50 key 31 up\nend 100"},
+        GoodCase{"type \xc2\xa0", "0 key 57 down\n0 key 57 up\nend 50"},
         GoodCase{"capslock on\nwait 2\ncapslock off", "0 caps on\n2 caps off\nend 2"},
         GoodCase{"wait 9\nshot first.png", "9 shot first.png\nend 9"},
         // A # after a blank starts a comment, and leaves the file name whole.
@@ -129,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"close", "0 close\nend 0"},
         GoodCase{"nodisplay\nwait 4", "end 4 nodisplay"},
         GoodCase{"# comments may come first\nnodisplay", "end 0 nodisplay"},
-        GoodCase{"wait 3\r\nmove 1 1\r\n", "3 move 1 1\nend 3"}));
+        GoodCase{"wait 3\r\nmove 1 1\r\n", "3 move 1 1\nend 3"}),
+    [](const ::testing::TestParamInfo<GoodScriptTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.script);
+    });
 
 struct KeyNameCase {
   const char* name;
@@ -175,18 +187,29 @@ INSTANTIATE_TEST_SUITE_P(
         KeyNameCase{"keypad*", pc::ScanCode::KeypadMultiply},
         KeyNameCase{"keypad-", pc::ScanCode::KeypadMinus},
         KeyNameCase{"keypad+", pc::ScanCode::KeypadPlus},
-        KeyNameCase{"keypad5", pc::ScanCode::Keypad5}));
+        KeyNameCase{"keypad5", pc::ScanCode::Keypad5}),
+    [](const ::testing::TestParamInfo<KeyNameTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.name);
+    });
 
+// Every printable character but the two that typed text leaves out, each
+// as the BIOS keyboard reads its keys back.
 TEST(TypeCommand, TypesEveryPrintableCharacterOnTheRightKey) {
   const std::string text =
-      " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+      " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_abcdefghijklmnopqrstuvwxyz{|}";
   std::istringstream in("type " + text);
   Script script;
   std::string error;
   ASSERT_TRUE(read_script(in, script, error)) << error;
-  int key_downs = 0;
-  for (const ScriptEvent& e : script.events) key_downs += e.kind == ScriptEvent::Kind::Key && e.down;
-  EXPECT_EQ(key_downs, static_cast<int>(text.size()));
+  pc::BiosKeyboard keyboard;
+  std::string typed;
+  for (const ScriptEvent& e : script.events) {
+    ASSERT_TRUE(e.kind == ScriptEvent::Kind::Key || e.kind == ScriptEvent::Kind::Shift);
+    keyboard.key_changed(e.code, e.down);
+    uint16_t key_word = 0;
+    if (keyboard.take(key_word)) typed += static_cast<char>(key_word & 0xFF);
+  }
+  EXPECT_EQ(typed, text);
   EXPECT_EQ(script.end_ms, 50 * text.size());
 }
 
@@ -194,6 +217,9 @@ struct BadCase {
   std::string script;
   std::string error;  // the message, which starts with the line's number
 };
+
+const std::string kLeftOutAsText =
+    " as text (typing leaves it out, as in the window; `key` presses a key by its name)";
 
 const std::string kNotPlain =
     " is not a plain file name in the current folder (no \"/\", and not starting with \".\" "
@@ -249,7 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"key a b", "line 1: usage: key NAME"},
         BadCase{"type", "line 1: usage: type TEXT"},
         BadCase{"type ", "line 1: usage: type TEXT"},
-        BadCase{"type caf\xc3\xa9", "line 1: cannot type the character with code 195 on a US keyboard"},
+        BadCase{"type caf\xc3", "line 1: cannot type the byte 195, which does not begin a UTF-8 character"},
+        BadCase{"type \x80", "line 1: cannot type the byte 128, which does not begin a UTF-8 character"},
+        BadCase{"type \xe2\x82\xac", "line 1: cannot type U+20AC, which has no form on a US keyboard"},
+        BadCase{"type \xf0\x9f\x98\x80", "line 1: cannot type U+1F600, which has no form on a US keyboard"},
+        BadCase{"type a`", "line 1: cannot type the character with code 96" + kLeftOutAsText},
+        BadCase{"type ~", "line 1: cannot type the character with code 126" + kLeftOutAsText},
+        BadCase{"type a\tb", "line 1: cannot type the character with code 9" + kLeftOutAsText},
         BadCase{"hold shift", "line 1: \"shift\" is not a Shift key (lshift, rshift)"},
         BadCase{"release", "line 1: usage: release NAME"},
         BadCase{"hold", "line 1: usage: hold lshift|rshift"},
@@ -285,7 +317,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"key " + std::string(100, 'k'),
                 "line 1: \"" + std::string(60, 'k') + "\u2026\" is not a key name"},
         BadCase{std::string(59, 'x') + "\xc3\xa9",
-                "line 1: unknown command \"" + std::string(59, 'x') + "\\xc3\u2026\""}));
+                "line 1: unknown command \"" + std::string(59, 'x') + "\\xc3\u2026\""}),
+    [](const ::testing::TestParamInfo<BadScriptTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.script);
+    });
 
 struct LimitCase {
   const char* name;
@@ -426,7 +461,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CutCase{"", 0}, CutCase{"\n\n", 0}, CutCase{"move 60 50\n", 0},
                       CutCase{"wait 1\r\n", 0}, CutCase{"move 60 5", 1},
                       CutCase{"wait 1\n\nmove 60 5", 3}, CutCase{"wait 1\n# a comm", 2},
-                      CutCase{"wait 1\n ", 2}, CutCase{"wait 1\r", 1}));
+                      CutCase{"wait 1\n ", 2}, CutCase{"wait 1\r", 1}),
+    [](const ::testing::TestParamInfo<CutFileTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.script);
+    });
 
 struct SummaryCase {
   const char* script;
@@ -453,6 +491,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SummaryCase{"type ab\nwait 9\nmove 1 1", 3},
                       SummaryCase{"type aB\nmove 1 1", 4},
                       SummaryCase{"click left\nclose\nmove 1 1", 3},
-                      SummaryCase{"nodisplay\nkey esc\nclose", 3}));
+                      SummaryCase{"nodisplay\nkey esc\nclose", 3}),
+    [](const ::testing::TestParamInfo<SummaryTest::ParamType>& info) {
+      return test_support::case_name(info.index, info.param.script);
+    });
 
 }  // namespace

@@ -105,8 +105,11 @@ class CalendarWindow : public ::testing::Test {
     click_at(note_x(start, day), note_y(start, day));
     ASSERT_TRUE(calendar().shows(300, 300, kWhite)) << "the day page did not open";
   }
+  // A character drawn in the cell: black in it past its first two
+  // columns, which the blinking cursor blackens when the cell is the next
+  // to type in (every character has ink further right).
   bool cell_inked(const Cell& c) {
-    return calendar().shows_somewhere(c.left, c.top, c.right, c.bottom, kBlack);
+    return calendar().shows_somewhere(c.left + 2, c.top, c.right, c.bottom, kBlack);
   }
   // All white, once the blinking cursor is off.
   bool cell_blank(const Cell& c) {

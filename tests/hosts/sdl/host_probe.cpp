@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     const bool whole = argc > 2 && std::string(argv[2]) == "--scale=whole";
     hosts::sdl::SdlHost host(hosts::sdl::SdlHost::Presentation::Renderer, {},
                              pc::KeyMode::Position,
-                             whole ? hosts::sdl::Scaling::Whole : hosts::sdl::Scaling::Sharp);
+                             whole ? hosts::Scaling::Whole : hosts::Scaling::Sharp);
     return pc::run_program(host, probe_program);
   }
   return hosts::sdl::window_main(argc, argv, probe_program);

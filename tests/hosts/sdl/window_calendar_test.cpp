@@ -15,6 +15,7 @@
 
 #include "tests/hosts/sdl/calendar_window.h"
 #include "tests/support/replay_run.h"
+#include "tests/support/case_name.h"
 
 namespace window_testing {
 namespace {
@@ -126,7 +127,10 @@ TEST_P(Journey, ListMonthDayTypingEscAndRightClick) {
   EXPECT_EQ(calendar().process().out(), reference.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, Journey, ::testing::Values(Screen{1600, 1200}, Screen{1024, 768}));
+INSTANTIATE_TEST_SUITE_P(Scales, Journey, ::testing::Values(Screen{1600, 1200}, Screen{1024, 768}),
+    [](const ::testing::TestParamInfo<Journey::ParamType>& info) {
+      return test_support::case_name(info.index, std::to_string(info.param.width) + "x" + std::to_string(info.param.height));
+    });
 
 TEST_F(CalendarWindow, RightClickAloneAtStartEndsWithStatusZero) {
   open();
@@ -283,7 +287,10 @@ TEST_P(ResizedWindow, StillMapsClicksToTheRightScreenPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ResizedWindow,
-                         ::testing::Values(Resize{1000, 700}, Resize{1500, 1100}, Resize{700, 1000}));
+                         ::testing::Values(Resize{1000, 700}, Resize{1500, 1100}, Resize{700, 1000}),
+    [](const ::testing::TestParamInfo<ResizedWindow::ParamType>& info) {
+      return test_support::case_name(info.index, std::to_string(info.param.width) + "x" + std::to_string(info.param.height));
+    });
 
 // By position, as on the old PC: each key as it comes, Caps Lock as the
 // program sees it.

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "tests/support/replay_run.h"
 #include "tests/hosts/sdl/fullscreen_manager.h"
 #include "tests/hosts/sdl/program_window.h"
+#include "tests/support/case_name.h"
 
 namespace window_testing {
 namespace {
@@ -172,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstWindowSize,
                                                               ScreenCase{800, 600, 640, 480}),
                                             ::testing::Values(Drawing::Framebuffer,
                                                               Drawing::UnsharedFramebuffer,
-                                                              Drawing::Renderer)));
+                                                              Drawing::Renderer)),
+    [](const ::testing::TestParamInfo<FirstWindowSize::ParamType>& info) {
+      return test_support::case_name(info.index, std::to_string(std::get<0>(info.param).screen_width) + "x" + std::to_string(std::get<0>(info.param).screen_height) + "_" + drawing_name(std::get<1>(info.param)));
+    });
 
 // What the window shows, drawn either way.
 class Picture : public ProbeWindow, public ::testing::WithParamInterface<Drawing> {
@@ -287,7 +292,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(ResizeCase{1280, 960}, ResizeCase{1500, 1100},
                                          ResizeCase{1000, 700}, ResizeCase{1599, 1199},
                                          ResizeCase{700, 1000}, ResizeCase{1366, 768}),
-                       ::testing::Values(Drawing::Framebuffer, Drawing::Renderer)));
+                       ::testing::Values(Drawing::Framebuffer, Drawing::Renderer)),
+    [](const ::testing::TestParamInfo<MouseMapping::ParamType>& info) {
+      return test_support::case_name(info.index, std::to_string(std::get<0>(info.param).width) + "x" + std::to_string(std::get<0>(info.param).height) + "_" + drawing_name(std::get<1>(info.param)));
+    });
 
 // 1000×700 is 1.46 drawable pixels a screen pixel, between whole scales.
 TEST_P(Picture, ScalesSharplyBetweenWholeNumbersWithThePointerOverIt) {
@@ -615,7 +623,10 @@ INSTANTIATE_TEST_SUITE_P(
     Scalings, FullscreenOnALaptopScreen,
     ::testing::Combine(::testing::Values(LaptopScreenCase{false, 171, 0, 1024, 768},
                                          LaptopScreenCase{true, 363, 144, 640, 480}),
-                       ::testing::Values(Drawing::Framebuffer, Drawing::Renderer)));
+                       ::testing::Values(Drawing::Framebuffer, Drawing::Renderer)),
+    [](const ::testing::TestParamInfo<FullscreenOnALaptopScreen::ParamType>& info) {
+      return test_support::case_name(info.index, std::string(std::get<0>(info.param).whole_only ? "WholeOnly_" : "Sharp_") + drawing_name(std::get<1>(info.param)));
+    });
 
 TEST_F(ProbeWindow, GetchWaitsForTheNextKey) {
   ASSERT_NO_FATAL_FAILURE(open_and_press("g", "key 2267\n"));
@@ -691,7 +702,10 @@ TEST_P(QuitSignal, EndsTheProgramAsClosingTheWindowDoes) {
   EXPECT_TRUE(ended_on_right_button(probe().process().out())) << probe().process().out();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+    [](const ::testing::TestParamInfo<QuitSignal::ParamType>& info) {
+      return test_support::case_name(info.index, strsignal(info.param));
+    });
 
 // Started with hang-up ignored (nohup), the window outlives its terminal;
 // the other quit signals still end it.

@@ -74,6 +74,40 @@ test('keys of French and German layouts, and a dead key, type what their labels 
   });
 });
 
+test('keypad digits with Num Lock type their digits alone, as in the window', async () => {
+  const expected = printedFor(['type 1.7']);
+  await withPage({}, async (calendar) => {
+    await openJanuaryFirst(calendar);
+    await calendar.page.evaluate(() => {
+      for (const [key, code] of [['1', 'Numpad1'], ['.', 'NumpadDecimal'], ['7', 'Numpad7']]) {
+        for (const type of ['keydown', 'keyup']) {
+          document.activeElement.dispatchEvent(new KeyboardEvent(type, {
+            key, code, modifierNumLock: true, bubbles: true, cancelable: true,
+          }));
+        }
+      }
+    });
+    await until(() => calendar.cellInked(places.cell(2, 0)), 'the digits are typed');
+    await calendar.page.keyboard.press('Escape');
+    await until(async () => (await calendar.printout()) === expected,
+      'the panel holds the digits, with no End, Delete or Home among them');
+  });
+});
+
+test('a paste counts as typed text: leaving the page asks first', async () => {
+  await withPage({}, async (calendar) => {
+    await openJanuaryFirst(calendar);
+    await paste(calendar, 'Ann');
+    await until(async () => (await status(calendar)) === 'Pasted 3 characters.', 'the paste has ended');
+    const asked = await calendar.page.evaluate(() => {
+      const event = new Event('beforeunload', { cancelable: true });
+      window.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    assert.equal(asked, true, 'the browser asks before the page is left');
+  });
+});
+
 test('an input method\'s composition and a phone keyboard\'s text type by character', async () => {
   const typed = 'uss Zoe!';
   const expected = printedFor([`type ${typed}`]);

@@ -272,8 +272,13 @@ test('the picture is re-fitted when the page is resized', async () => {
     const sizes = [
       { width: 1700, height: 1000, scale: 2 },
       { width: 2300, height: 1500, scale: 3 },
-      // Too small for 640x480: the picture shrinks to fit, in sixteenths.
-      { width: 700, height: 400, scale: 9 / 16 },
+      // Too narrow for the panel beside 640x480: it goes under the
+      // picture, which takes the whole width, sharply scaled.
+      { width: 900, height: 700, scale: 900 / 640, panel: 'under' },
+      // Too small for 640x480 anywhere: under the panel the picture is
+      // larger, shrunk to fit the page's height.
+      { width: 700, height: 400, scale: 533 / 640, panel: 'under' },
+      { width: 1300, height: 900, scale: 980 / 640, panel: 'beside' },
     ];
     for (const size of sizes) {
       await calendar.page.setViewportSize(size);
@@ -281,6 +286,9 @@ test('the picture is re-fitted when the page is resized', async () => {
         await calendar.measure();
         return calendar.scale === size.scale;
       }, `the picture is at scale ${size.scale} on a ${size.width}x${size.height} page`);
+      if (size.panel) {
+        assert.equal(await calendar.page.evaluate(() => document.body.dataset.panel), size.panel);
+      }
       // The pointer maps back through the new scale.
       await calendar.moveTo(places.dropButton);
       await calendar.click();

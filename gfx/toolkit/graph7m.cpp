@@ -1,4 +1,4 @@
-#include "gfx/graph7m.h"
+#include "gfx/toolkit/graph7m.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "gfx/gfxfunc1.h"
+#include "gfx/toolkit/gfxfunc1.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "gfx/graph7m.h"
+#include "gfx/toolkit/graph7m.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
 

@@ -1,10 +1,10 @@
-#include "hosts/sdl/layout.h"
+#include "hosts/picture_layout.h"
 
 #include <algorithm>
 
 #include "pc/video_memory.h"
 
-namespace hosts::sdl {
+namespace hosts {
 
 namespace {
 
@@ -126,6 +126,8 @@ PictureLayout::PictureLayout(Size window_points, Size drawable_pixels, Scaling s
     }
     sharp_columns_ = sharp_samples(kScreenWidth, drawn.width);
     sharp_rows_ = sharp_samples(kScreenHeight, drawn.height);
+    sharp_enlargement_ = Size{static_cast<int>(enlarged_multiple(kScreenWidth, drawn.width)),
+                              static_cast<int>(enlarged_multiple(kScreenHeight, drawn.height))};
   }
   picture_ = Rect{static_cast<int>(floor_divide(drawable_.width - drawn.width, 2)),
                   static_cast<int>(floor_divide(drawable_.height - drawn.height, 2)),
@@ -163,4 +165,4 @@ void PictureLayout::screen_pixel(int point_x, int point_y, int& screen_x,
   screen_y = std::clamp(screen_row(point_y), 0, kScreenHeight - 1);
 }
 
-}  // namespace hosts::sdl
+}  // namespace hosts

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-namespace hosts::sdl {
+namespace hosts {
 
 struct Size {
   int width = 0;
@@ -75,6 +75,10 @@ class PictureLayout {
   // screen pixel.
   const std::vector<SharpSample>& sharp_columns() const { return sharp_columns_; }
   const std::vector<SharpSample>& sharp_rows() const { return sharp_rows_; }
+  // The whole multiples across and down that a sharply scaled picture is
+  // enlarged to before it is smoothed down (see SharpSample), which the
+  // page's canvases follow; 0 at a whole scale.
+  Size sharp_enlargement() const { return sharp_enlargement_; }
 
   // True when the middle of the window point lies over the picture.
   bool over_picture(int point_x, int point_y) const;
@@ -93,6 +97,7 @@ class PictureLayout {
   Rect picture_{0, 0, 640, 480};
   std::vector<SharpSample> sharp_columns_;
   std::vector<SharpSample> sharp_rows_;
+  Size sharp_enlargement_;
 };
 
 // The largest whole multiple of 640×480 that fits into `area`, at least 1.
@@ -102,4 +107,4 @@ int largest_picture_multiple(Size area);
 // their signs.
 long long ceil_divide(long long numerator, long long denominator);
 
-}  // namespace hosts::sdl
+}  // namespace hosts

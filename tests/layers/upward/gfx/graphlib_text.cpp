@@ -1,0 +1,2 @@
+// The graphics library knowing the toolkit over it.
+#include "gfx/toolkit/gfxfunc1.h"
