@@ -8,6 +8,7 @@
 #include "app/keptpages.h"
 #include "calendar/appstate.h"
 #include "app/monthview.h"
+#include "app/screenitems.h"
 #include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
@@ -90,6 +91,7 @@ void day_page(int day_index) {
   page->line[0].ttext = seedtext0;
   page->line[1].ttext = seedtext1;
   page->line[2].ttext = seedtext2;
+  tell_day_page(day_index);
   text_editor_from(&calendar, kept_page(curmonth, day_index));
   keep_page(curmonth, day_index, page_text(page).c_str());
   showmouse();
@@ -100,4 +102,6 @@ void day_page(int day_index) {
   std::printf("\n%s", page->line[2].ttext);
   // A terminal shows the lines at once, not when the program ends.
   std::fflush(stdout);
+  tell_printed(page->line[0].ttext, page->line[1].ttext, page->line[2].ttext);
+  tell_page_ended();
 }

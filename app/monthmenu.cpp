@@ -4,6 +4,7 @@
 
 #include "calendar/appstate.h"
 #include "app/monthview.h"
+#include "app/screenitems.h"
 #include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
@@ -23,6 +24,11 @@ int curmonth_before_list = -1;
 
 const int kListOpen = 1;
 const int kMonthView = 2;
+
+// The month the list lies over, -1 for the desktop.
+int month_under_list() {
+  return activewindow_before_list == kMonthView ? curmonth_before_list : -1;
+}
 
 // The caption of item i lies at y = kFirstItemY + kItemSpacing × (i − 1).
 const int kFirstItemY = 45;
@@ -85,6 +91,7 @@ void open_month_list() {
   }
   draw_list();
   showmouse();
+  tell_month_list_opened(month_under_list());
 }
 
 void highlight_month_item() {
@@ -108,6 +115,7 @@ void highlight_month_item() {
       showmouse();
       pnewy = newy;
       curmonth = pos - 1;
+      tell_month_highlighted(pos, month_under_list());
     }
   }
   ppos = pos;
@@ -124,6 +132,7 @@ void dismiss_month_list() {
     // The list's captions set the small font; a day page opened from the
     // view under the list writes in the style in force, which was this one.
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    tell_list_closed();
   }
 }
 
@@ -136,5 +145,6 @@ void choose_month() {
     delay(100);
     draw_calendar(&calendar, curmonth);
     showmouse();
+    tell_month_view();
   }
 }

@@ -5,6 +5,7 @@
 #include "app/keptpages.h"
 #include "calendar/model.h"
 #include "app/monthmenu.h"
+#include "app/screenitems.h"
 #include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 
@@ -99,6 +100,7 @@ int veldrin_main() {
   paint_desktop();
   getmouse();
   showmouse();
+  tell_desktop();
 
   while (done == 0) {
     trackmouse();

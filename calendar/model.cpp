@@ -22,6 +22,21 @@ const char* datenums[31] = {
 
 namespace {
 const char kCredit[] = "Veldrin desk calendar for 1998";
+const int kYear = 1998;
+const char* const kWeekdays[7] = {
+    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday",
+};
+}  // namespace
+
+int calendar_year() { return kYear; }
+
+const char* weekday_name(int month, int day) {
+  return kWeekdays[(calendar.month[month].start + day) % 7];
+}
+
+std::string spoken_date(int month, int day) {
+  return std::string(weekday_name(month, day)) + " " + caltext[month + 1] + " " +
+         std::to_string(day + 1) + ", " + std::to_string(kYear);
 }
 
 void init_calstruct() {

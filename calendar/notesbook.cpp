@@ -4,18 +4,12 @@
 #include <vector>
 
 #include "calendar/appstate.h"
+#include "calendar/model.h"
 
 namespace {
 
 const char kHeadingStart[] = "== ";
 const char kHeadingEnd[] = " ==";
-const int kYear = 1998;
-
-// The weekdays as the book spells them, from Monday. (The program's own
-// table of captions keeps the old program's spelling.)
-const char* const kWeekdays[7] = {
-    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday",
-};
 
 bool starts_with(const std::string& text, const char* start) {
   return text.compare(0, std::char_traits<char>::length(start), start) == 0;
@@ -31,13 +25,10 @@ std::string line_error(int number, const std::string& what) {
 
 std::string iso_date(int month, int day) {
   char date[32];  // "1998-01-05", with room for any int the format could be given
-  std::snprintf(date, sizeof date, "%04d-%02d-%02d", kYear, month + 1, day + 1);
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", calendar_year(), month + 1, day + 1);
   return date;
 }
 
-const char* weekday_of(int month, int day) {
-  return kWeekdays[(calendar.month[month].start + day) % 7];
-}
 
 // A number of exactly `digits` decimal digits at `at`; -1 when there is none.
 int number_at(const std::string& text, std::size_t at, std::size_t digits) {
@@ -73,14 +64,14 @@ std::string read_heading(const std::string& line, int* month, int* day) {
   const std::string date = line.substr(start, date_length);
   const std::string weekday =
       line.substr(start + date_length + 1, line.size() - end - start - date_length - 1);
-  if (year != kYear) return "the calendar keeps 1998 only, not " + std::to_string(year);
+  if (year != calendar_year()) return "the calendar keeps 1998 only, not " + std::to_string(year);
   if (month_number < 1 || month_number > 12 || day_number < 1 ||
       day_number > calendar.month[month_number - 1].numdays) {
     return date + " is not a date";
   }
   *month = month_number - 1;
   *day = day_number - 1;
-  const char* right = weekday_of(*month, *day);
+  const char* right = weekday_name(*month, *day);
   if (weekday != right) return date + " is a " + right + ", not \"" + weekday + "\"";
   return "";
 }
@@ -199,5 +190,5 @@ std::string write_notes_book(const notesbook_typ* book) {
 }
 
 std::string notes_heading(int month, int day) {
-  return kHeadingStart + iso_date(month, day) + " " + weekday_of(month, day) + kHeadingEnd;
+  return kHeadingStart + iso_date(month, day) + " " + weekday_name(month, day) + kHeadingEnd;
 }

@@ -10,6 +10,7 @@
 #include "pc/host.h"
 #include "pc/input.h"
 #include "pc/mouse_driver.h"
+#include "pc/screen_items.h"
 #include "pc/typist.h"
 #include "pc/video_memory.h"
 
@@ -65,6 +66,10 @@ struct Machine {
   std::uint64_t inputs_taken = 0;  // notifications of input so far
   bool quit_asked = false;
   InputObserver* observer = nullptr;
+  // What the program states its screen means, kept only while a reader
+  // reads it (pc/screen_items.h).
+  ScreenReader* screen_reader = nullptr;
+  Screen screen;
   bool display_open = false;
   bool printout_failed = false;  // a write of standard output failed
   int pending_extended_scan_code = -1;  // getch's second byte

@@ -7,6 +7,7 @@
 #include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
+#include "pc/screen_items.h"
 #include "text/charfunc.h"
 #include "text/keybrd.h"
 
@@ -133,6 +134,12 @@ void type_character(pcaltyp cal) {
   place_cursor();
 }
 
+// The line being written, for a host that reads the screen: the text
+// buffer, with the cursor behind it.
+void tell_line(void) {
+  if (pc::screen_is_read()) pc::set_screen_line(curline, string, text_length());
+}
+
 // What a pass does with the key it took (`key`, with `ss` for the shift).
 // A pass without a key gives the current line the text buffer, so the line
 // counts as written on, empty as it may be.
@@ -150,6 +157,7 @@ void act_on_key(pcaltyp cal) {
     type_character(cal);
   }
   ss = 0;
+  tell_line();
 }
 
 void one_pass(pcaltyp cal) {
@@ -207,6 +215,7 @@ void text_editor_from(pcaltyp calendar, const char* text) {
     given_text[i] = calendar->month[curmonth].day[currday].page->line[i].ttext;
   }
   drawbox(30, 90, 609, 420, 15, 15, 0);
+  tell_line();
   if (*text != '\0') write_on(calendar, text);
   while (done == 0) one_pass(calendar);
 }

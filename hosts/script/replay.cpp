@@ -23,6 +23,7 @@
 #include "hosts/script/host.h"
 #include "hosts/script/script_source.h"
 #include "hosts/script/shot_check.h"
+#include "hosts/script/transcript.h"
 #include "hosts/script_format.h"
 
 namespace hosts::script {
@@ -44,6 +45,8 @@ constexpr const char* kDescription =
     "  --notes FILE              keep the day pages in the notes book FILE\n"
     "  --gif FILE                also write the replay to FILE as an animated GIF\n"
     "                            (over an earlier GIF only); idle stretches last 1 s\n"
+    "  --transcript FILE         also write what a screen reader would hear, one\n"
+    "                            line each after the clock's time\n"
     "  --overwrite-shots         replace a file at a shot's name instead of\n"
     "                            comparing the replay's picture with it\n"
     "  -h, --help                show this and end\n"
@@ -60,10 +63,10 @@ constexpr const char* kExitStatus =
     "another output, through a symbolic link, or into a FIFO or a device.\n"
     "\n"
     "Exit status: the program's own; 1 when it ended with 0 but the animation\n"
-    "could not be written; 3 when the script ends while the program still\n"
-    "runs; 4 when the program ended with 0 but a shot differed from the\n"
-    "picture at its name; 2 for a bad command line, or a script that cannot be\n"
-    "read or has a bad line.\n";
+    "or the transcript could not be written; 3 when the script ends while the\n"
+    "program still runs; 4 when the program ended with 0 but a shot differed\n"
+    "from the picture at its name; 2 for a bad command line, or a script that\n"
+    "cannot be read or has a bad line.\n";
 
 // Words as lines of help, indented, wrapped before the 79th column.
 std::string wrapped(const std::vector<std::string_view>& words) {
@@ -98,6 +101,7 @@ struct ReplayOptions {
   bool overwrite_shots = false;
   std::string notes;   // empty: no notes book
   std::string gif;     // empty: no animation
+  std::string transcript;  // empty: none
   std::string script;  // empty: none given
 };
 
@@ -133,7 +137,8 @@ std::string parse_options(int argc, char** argv, ReplayOptions& options) {
     const std::string argument = argv[i];
     std::string wrong;
     if (file_option("--notes", argc, argv, i, options.notes, wrong) ||
-        file_option("--gif", argc, argv, i, options.gif, wrong)) {
+        file_option("--gif", argc, argv, i, options.gif, wrong) ||
+        file_option("--transcript", argc, argv, i, options.transcript, wrong)) {
       if (!wrong.empty()) return wrong;
     } else if (argument == "--overwrite-shots") {
       options.overwrite_shots = true;
@@ -252,6 +257,32 @@ int replay_main(int argc, char** argv, int (*program)()) {
       return kStatusBadCommandLine;
     }
   }
+  Transcript transcript;
+  if (!options.transcript.empty()) {
+    std::string why;
+    if (!options.gif.empty() && same_place(options.transcript, options.gif)) {
+      why = std::string("it is ") + GifWriter::kWhat;
+    } else {
+      why = transcript.open(options.transcript);
+    }
+    if (!why.empty()) {
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", name.c_str(),
+                   quoted(options.transcript).c_str(), why.c_str());
+      return kStatusBadCommandLine;
+    }
+    pc::read_screen(&transcript);
+  }
+  // The transcript is written whole when the run ends, however it ends;
+  // false when it could not be written (and that is said).
+  const auto end_transcript = [&] {
+    if (options.transcript.empty()) return true;
+    pc::read_screen(nullptr);
+    const std::string failure = transcript.finish();
+    if (failure.empty()) return true;
+    std::fprintf(stderr, "%s: cannot write %s: %s; nothing was written there\n", name.c_str(),
+                 quoted(options.transcript).c_str(), failure.c_str());
+    return false;
+  };
   if (!options.notes.empty()) pc::attach_kept_file(&notes_book);
   // The animation ends with the picture as the run left it, however it
   // ends; false when it could not be written (and that is said).
@@ -269,10 +300,12 @@ int replay_main(int argc, char** argv, int (*program)()) {
       source.take_stream(), summary,
       [&] {
         end_animation();
+        end_transcript();
         stop(name, "the script ended while the program was still running", kStatusScriptEnded);
       },
       [&](const std::string& failure) {
         end_animation();
+        end_transcript();
         stop(name, shown_name + ": " + failure, kStatusBadScript);
       });
   host.treat_existing_shots(existing_shots, [&](const std::string& notice) {
@@ -285,10 +318,11 @@ int replay_main(int argc, char** argv, int (*program)()) {
   }
   const int status = pc::run_program(host, program);
   const bool animation_written = end_animation();
+  const bool transcript_written = end_transcript();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
   if (status != 0) return status;
-  if (!animation_written) return kStatusOutputFailed;
+  if (!animation_written || !transcript_written) return kStatusOutputFailed;
   return host.a_shot_differed() ? kStatusShotsDiffer : 0;
 }
 

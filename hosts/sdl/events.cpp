@@ -12,6 +12,7 @@
 #include "hosts/sdl/x11.h"
 #include "hosts/sdl/x11_clipboard.h"
 #include "pc/input.h"
+#include "pc/screen_items.h"
 
 namespace hosts::sdl {
 
@@ -33,12 +34,14 @@ WindowEvents::WindowEvents(SdlWindow& window, X11Input& x11_input, pc::KeyMode k
       x11_input_(x11_input),
       keys_(keys),
       on_screenshot_(std::move(on_screenshot)),
-      paste_title_(window.handle()) {
+      title_(window.handle()) {
+  pc::read_screen(&title_);
   SDL_SetEventFilter(keep_key_messages_only, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 WindowEvents::~WindowEvents() {
+  pc::read_screen(nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
   SDL_SetEventFilter(nullptr, nullptr);
 }
@@ -49,7 +52,7 @@ void WindowEvents::take_all(double now_ms) {
     while (SDL_PollEvent(&event) == 1) handle(event);
   }
   pass_motion();
-  paste_title_.follow(pc::paste_progress(), now_ms);
+  title_.follow(pc::paste_progress(), now_ms);
 }
 
 void WindowEvents::take_queued() {
@@ -76,7 +79,7 @@ void WindowEvents::handle(const SDL_Event& event) {
       }
       pointer_at(event.button.x, event.button.y);
       pass_motion();
-      if (event.type == SDL_MOUSEBUTTONDOWN) paste_title_.user_pressed(pc::paste_progress());
+      if (event.type == SDL_MOUSEBUTTONDOWN) title_.user_pressed(pc::paste_progress());
       const pc::MouseButton which = button == SDL_BUTTON_LEFT    ? pc::MouseButton::Left
                                     : button == SDL_BUTTON_RIGHT ? pc::MouseButton::Right
                                                                  : pc::MouseButton::Middle;
@@ -216,7 +219,7 @@ void WindowEvents::handle_key(const SDL_KeyboardEvent& event) {
     if (down && event.repeat == 0) tell_caps_lock(x_caps_lock ? !*x_caps_lock : sdl_caps_lock);
     return;
   }
-  if (down && event.repeat == 0) paste_title_.user_pressed(pc::paste_progress());
+  if (down && event.repeat == 0) title_.user_pressed(pc::paste_progress());
   tell_caps_lock(x_caps_lock.value_or(sdl_caps_lock));
   if (down && run_host_key(event)) {
     kept_keys_[key] = true;

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "hosts/sdl/paste_title.h"
+#include "hosts/sdl/window_title.h"
 #include "pc/typist.h"
 
 namespace hosts::sdl {
@@ -56,7 +56,7 @@ class WindowEvents {
   X11Input& x11_input_;
   pc::KeyMode keys_;
   std::function<void(const std::string&)> on_screenshot_;
-  PasteTitle paste_title_;
+  WindowTitle title_;
   // Keys whose press the host kept for itself; their repeats and release
   // are kept too.
   std::array<bool, SDL_NUM_SCANCODES> kept_keys_{};

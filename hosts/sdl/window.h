@@ -10,13 +10,14 @@
 #include "hosts/sdl/damage.h"
 #include "hosts/picture_layout.h"
 #include "hosts/sdl/presenter.h"
+#include "hosts/title.h"
 #include "pc/video_memory.h"
 
 namespace hosts::sdl {
 
 class SdlWindow {
  public:
-  static constexpr const char* kTitle = "Calendar";
+  static constexpr const char* kTitle = kProgramTitle;
 
   // Opens the window on the display that holds the system pointer, at the
   // largest whole multiple of the picture that fits there. SDL's video must

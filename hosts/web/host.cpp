@@ -284,6 +284,7 @@ void WebHost::close_display() {
 // then is told at the next taking, or before the host waits.
 void WebHost::take_input() {
   tell_paste_progress();
+  screen_reader_.tell();
   web_take_input();
   if (replay_ && !replay_->take_input()) end_replay();
 }
@@ -316,6 +317,7 @@ double WebHost::now_ms() { return web_now_ms(); }
 bool WebHost::wait(double deadline_ms) {
   if (replay_) return false;
   tell_paste_progress();
+  screen_reader_.tell();
   if (deadline_ms == kNoDeadline) {
     web_wait(-1);
   } else {

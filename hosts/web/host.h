@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/web/page_reader.h"
 #include "hosts/web/recording.h"
 #include "pc/host.h"
 #include "pc/kept_file.h"
@@ -77,6 +78,8 @@ class WebHost : public pc::Host {
   void attach_kept_file_when_asked(pc::KeptFile* notes);
   void attach_asked_kept_file();
   PageRecording& recording() { return recording_; }
+  // What the program says its screen means, for the page's elements.
+  PageReader& screen_reader() { return screen_reader_; }
 
  private:
   // Rows [top, bottom) of the picture onto the page's canvas: the columns
@@ -89,6 +92,7 @@ class WebHost : public pc::Host {
 
   ReplayedInput* replay_;
   PageRecording recording_;
+  PageReader screen_reader_;
   bool open_ = false;
   bool shown_once_ = false;
   // The picture goes to the canvas in bands of rows, each converted into

@@ -12,7 +12,8 @@
 // place changed or its shape was drawn, write(fd, bytes) for what
 // the program writes, saveShot(rgba, name) for a screenshot the host took,
 // pasteProgress(message, typing) when the latest paste's message changed
-// (typing while keystrokes are still to go). `run.byCharacter` asks for
+// (typing while keystrokes are still to go), screenItems(screen,
+// sentences) when the program's screen items changed (items.js). `run.byCharacter` asks for
 // keys typed by character rather than by position.
 // A recorded run (`run.recording`) hands view.recordLine(line) each line
 // of the recording and view.recordingEnded() when it is whole. A run that
@@ -61,6 +62,7 @@ function createHostSide(view, run) {
     replayBytes: run.replayBytes || null,
     saveShot: view.saveShot,
     pasteProgress: view.pasteProgress,
+    screenItems: view.screenItems,
     recordLine: view.recordLine,
     recordingEnded: view.recordingEnded,
     replaySpeed: view.replaySpeed,

@@ -20,8 +20,9 @@
 //
 // `parts`: the picture and the hidden text field `typing`, the key mode's
 // checkbox `byPosition`, the `status` line, the `copy` button and the
-// `printout` it copies, and `input.queue(kind, a, b)`, which queues for
-// the run in progress (nothing when none is).
+// `printout` it copies, `pageOpen()`, whether a day page takes the keys,
+// and `input.queue(kind, a, b)`, which queues for the run in progress
+// (nothing when none is).
 // The text a key press types (KeyboardEvent.key), '' for none: named keys
 // (Enter, ArrowLeft, F1, Dead, Process, Unidentified) are words of ASCII
 // letters and digits, and control characters type nothing; any other key
@@ -65,7 +66,7 @@ function keyState(event, down) {
 function createKeyboard(parts) {
   'use strict';
 
-  const { picture, typing, byPosition, status, copy, printout, input } = parts;
+  const { picture, typing, byPosition, status, copy, printout, pageOpen, input } = parts;
   const BY_POSITION_KEY = 'veldrin-keys-by-position';
 
   try {
@@ -110,12 +111,14 @@ function createKeyboard(parts) {
     return isPasteKey(event) || event.isComposing || event.key === 'Process';
   }
 
-  // With a mouse, typing by character, the text field takes the keys, so
-  // that an input method's composition reaches the page; on a touch
-  // screen that would bring the phone's keyboard up at every tap.
+  // With a mouse, typing by character into a day page, the text field
+  // takes the keys, so that an input method's composition reaches the
+  // page; otherwise the picture, so that no text field's caret blinks
+  // while nothing is typed, and a touch screen's keyboard comes up only
+  // when the visitor asks for it.
   const mouse = typeof matchMedia === 'function' ? matchMedia('(pointer: fine)') : { matches: false };
   function focus() {
-    (byCharacter() && mouse.matches ? typing : picture).focus({ preventScroll: true });
+    (byCharacter() && mouse.matches && pageOpen() ? typing : picture).focus({ preventScroll: true });
   }
 
   // A paste where the calendar takes keys: on the picture or the text

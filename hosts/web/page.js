@@ -76,7 +76,10 @@
   // ---- The picture's place (screen.js).
 
   const screen = createScreen({ stage, picture, sharp: element('sharp'), pointer });
-  const fit = () => screen.fit(Boolean(run));
+  const fit = () => {
+    screen.fit(Boolean(run));
+    items.fit();
+  };
   const hidePointer = () => screen.showPointer(false, false, 0, 0);
 
   // ---- One run of the program: the host's side of it (host.js) and what
@@ -99,6 +102,7 @@
       write,
       saveShot,
       pasteProgress: keyboard.pasteProgress,
+      screenItems: items.screenItems,
       // The keys' focus is taken in the frame after: focusing brings the
       // page's style up to date at once, which the frame does anyway, and
       // the program's first picture is not kept waiting for it.
@@ -185,6 +189,7 @@
     if (firstPictureSeen) return;
     firstPictureSeen = true;
     placeControls();
+    items.place();
     setTimeout(afterFirstPicture, 0);
   }
 
@@ -213,6 +218,7 @@
     if (leftForGood) return;
     typedSinceOutput(false);
     hidePointer();
+    items.ended();
     afterFirstPicture();
     const sentence = recordings.ended(finished);
     if (!nextRun) nextRun = notes.nextRun(finished);
@@ -350,7 +356,9 @@
   function keyDown(event) {
     if (!run || run.replay) return;
     followCapsLock(event);
-    if (event.code === 'CapsLock' || keyboard.leftToBrowser(event)) return;
+    // Tab moves the focus on unless a day page takes the keys.
+    if (event.code === 'CapsLock' || keyboard.leftToBrowser(event) ||
+        (event.key === 'Tab' && !items.pageOpen())) return;
     const text = keyboard.textOf(event);
     if (text || (!event.ctrlKey && !event.altKey && !event.metaKey)) event.preventDefault();
     run.heldKeys.add(event.code);
@@ -392,9 +400,21 @@
         run.queueInput(kind, a, b);
       },
       screenPixel: screen.screenPixel,
+      target: (x, y) => items.target(x, y),
       keyDown,
       keyUp,
     },
+  });
+
+  // The program's screen items as elements over the picture (items.js).
+  const items = createItems({
+    stage,
+    live: element('heard'),
+    place: screen.place,
+    queue(kind, a, b) {
+      if (run) run.queueInput(kind, a, b);
+    },
+    keysFocus: () => keyboard.focus(),
   });
 
   // Keys by character or position, pastes, the status line and Copy
@@ -406,6 +426,7 @@
     status: element('status'),
     copy: element('copy-printout'),
     printout: element('printout'),
+    pageOpen: items.pageOpen,
     input: {
       queue(kind, a, b) {
         if (!run) return;

@@ -7,8 +7,9 @@
 // SLOP_PX) presses the left button where it began and moves the pointer
 // with it, the button held until it lifts; a touch held still for
 // LONG_PRESS_MS presses the right button there, until it lifts. The browser's own
-// gestures (scrolling, zooming, selecting, the long-press menu) are kept
-// off the picture by the page's style and by taking the events.
+// gestures (scrolling, selecting, the long-press menu) are kept off the
+// picture by the page's style and by taking the events; a pinch still
+// zooms it.
 //
 // The key bar gives the keys a phone keyboard lacks (Esc, Enter,
 // Backspace, Tab, by position) and the right button where the pointer is;
@@ -19,7 +20,8 @@
 // methods) goes to the host as text, for the machine's typist.
 //
 // `input` is what the page lends: queue(kind, a, b) queues for the run in
-// progress (nothing when none is), screenPixel(clientX, clientY), and
+// progress (nothing when none is), screenPixel(clientX, clientY),
+// target(clientX, clientY), the click of the screen item a tap falls on, and
 // keyDown(event) / keyUp(event), the picture's own key handling. The page
 // asks fromTouch() of its mouse events.
 function createTouch(parts) {
@@ -87,11 +89,20 @@ function createTouch(parts) {
     }
     if (touch.pressed === 'left') moveTo(event);
   });
+  // A touch the browser took for itself (a pinch zooming the page) clicks
+  // nothing.
   const lift = (event) => {
     if (!touch || event.pointerId !== touch.id) return;
     event.preventDefault();
     clearTimeout(touch.timer);
+    if (event.type === 'pointercancel' && !touch.pressed) {
+      touch = null;
+      return;
+    }
     if (!touch.pressed) {
+      // A tap near enough to an item of the screen clicks the item.
+      const target = input.target(event.clientX, event.clientY);
+      if (target) input.queue('move', target[0], target[1]);
       click(LEFT);
     } else if (touch.pressed === 'left') {
       moveTo(event);

@@ -41,7 +41,9 @@ void web_main(int (*program)(), BrowserNotes::FileAdder add_notes_file) {
     host.attach_kept_file_when_asked(&notes);
   }
   if (web_page_records() != 0) host.recording().start();
+  pc::read_screen(&host.screen_reader());
   const int status = pc::run_program(host, program);
+  pc::read_screen(nullptr);
   host.recording().stop();
   std::exit(status);
 }

@@ -164,7 +164,8 @@ TEST_F(ReplayMainTest, HelpGivesTheUsageOptionsCommandsAndKeyNamesOnStandardOutp
   const std::string help = out_;
   EXPECT_EQ(help.rfind("Usage: runner [OPTION]... SCRIPT\n", 0), 0u) << help;
   for (const char* part :
-       {"\n  --notes FILE ", "\n  --gif FILE ", "\n  -h, --help ", "\n  --version ", "\n  wait MS ", "\n  move X Y ",
+       {"\n  --notes FILE ", "\n  --gif FILE ", "\n  --transcript FILE ", "\n  -h, --help ",
+        "\n  --version ", "\n  wait MS ", "\n  move X Y ",
         "\n  down left|right|middle ", "\n  up left|right|middle ", "\n  click left|right|middle ",
         "\n  key NAME ", "\n  type TEXT ", "\n  hold lshift|rshift ", "\n  press NAME ",
         "\n  release NAME ", "\n  capslock on|off ", "\n  shot FILE ", "\n  close ",
@@ -188,7 +189,7 @@ TEST_F(ReplayMainTest, HelpGivesTheUsageOptionsCommandsAndKeyNamesOnStandardOutp
     EXPECT_LE(line.size(), 79u) << line;
     if (line.rfind("  -", 0) == 0) option_lines.push_back(line);
   }
-  EXPECT_EQ(option_lines.size(), 5u);
+  EXPECT_EQ(option_lines.size(), 6u);
   EXPECT_EQ(run({"runner", "-h"}), 0);
   EXPECT_EQ(out_, help);
   EXPECT_EQ(program_runs, 0);

@@ -23,7 +23,10 @@ namespace {
 // What the day page prints below the first line when nothing was typed on
 // the others.
 constexpr const char* kSeededLines = "\nfuku\nshit man";
-constexpr const char* kTitle = "Calendar";
+// The title names what the screen shows: January's view, and its first
+// day's page.
+constexpr const char* kMonthTitle = "January 1998 - Calendar";
+constexpr const char* kPageTitle = "Thursday January 1, 1998 - Calendar";
 
 ProgramWindow::Options on_layout(const std::string& layout) {
   ProgramWindow::Options options;
@@ -78,9 +81,9 @@ class TypingWindow : public RecordedSession {
   bool paste_stopped(std::size_t& typed, std::size_t& total) {
     return eventually([&] {
       std::size_t left_out = 0;
-      return std::sscanf(title().c_str(),
-                         "Calendar - paste stopped: %zu of %zu characters typed, %zu left out",
-                         &typed, &total, &left_out) == 3 &&
+      const std::string stopped =
+          std::string(kPageTitle) + " - paste stopped: %zu of %zu characters typed, %zu left out";
+      return std::sscanf(title().c_str(), stopped.c_str(), &typed, &total, &left_out) == 3 &&
              typed + left_out == total;
     });
   }
@@ -153,14 +156,14 @@ TEST_F(TypingWindow, APasteLandsWholeAndTheTitleSaysSo) {
   put_on_clipboard("D\xC3\xA9jeuner \xC2\xAB ch\xC3\xA8z Zo\xC3\xAB \xC2\xBB 12:30\r\n"
                    "Stra\xC3\x9F" "e\t5\nfin");
   ASSERT_TRUE(calendar().keys({"ctrl+v"}));
-  EXPECT_TRUE(title_is(std::string(kTitle) +
+  EXPECT_TRUE(title_is(std::string(kPageTitle) +
                        " - pasted 38 characters; 3 the calendar cannot show were left out"))
       << title();
   end_page("Dejeuner  chez Zoe  12:30\nStrasse5\nfin");
   // The next press takes the paste's message away.
   ASSERT_TRUE(calendar().move_to(300, 300));
   ASSERT_TRUE(calendar().press(kLeft));
-  EXPECT_TRUE(title_is(kTitle)) << title();
+  EXPECT_TRUE(title_is(kMonthTitle)) << title();
   ASSERT_TRUE(calendar().release(kLeft));
   end_with_right_click();
 }
@@ -178,7 +181,7 @@ TEST_F(TypingWindow, ALongMultiLinePasteIsStoppedByAKey) {
   const std::size_t keystrokes = text.size();
   put_on_clipboard(text);
   ASSERT_TRUE(calendar().keys({"ctrl+v"}));
-  ASSERT_TRUE(title_starts("Calendar - pasting ")) << title();
+  ASSERT_TRUE(title_starts(std::string(kPageTitle) + " - pasting ")) << title();
   ASSERT_TRUE(calendar().keys({"x"}));
   std::size_t typed = 0, total = 0;
   ASSERT_TRUE(paste_stopped(typed, total)) << title();
@@ -199,7 +202,7 @@ TEST_F(TypingWindow, AClipboardOfFiveMegabytesIsPastedWhole) {
   while (text.size() < 5000000) text += "abcdefghij";
   put_on_clipboard(text);
   ASSERT_TRUE(calendar().keys({"ctrl+v"}));
-  ASSERT_TRUE(title_starts("Calendar - pasting ")) << title();
+  ASSERT_TRUE(title_starts(std::string(kPageTitle) + " - pasting ")) << title();
   EXPECT_NE(title().find(" of 5000000 characters"), std::string::npos) << title();
   ASSERT_TRUE(calendar().keys({"x"}));
   std::size_t typed = 0, total = 0;
@@ -268,7 +271,7 @@ TEST_F(TypingWindow, APasteAtTheMonthViewIsRefused) {
   choose_month(1);
   put_on_clipboard("never typed");
   ASSERT_TRUE(calendar().keys({"shift+Insert"}));
-  EXPECT_TRUE(title_is(std::string(kTitle) + " - nothing pasted: the calendar was not taking keys"))
+  EXPECT_TRUE(title_is(std::string(kMonthTitle) + " - nothing pasted: the calendar was not taking keys"))
       << title();
   open_day(kJanuaryStart, 0);
   end_page(std::string("gidday") + kSeededLines);
@@ -310,7 +313,7 @@ TEST_F(TypingWindow, ARecordedPasteReplaysExactly) {
   put_on_clipboard("Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen!\nZweite Zeile\n"
                    "\xC3\x84rger: 3 \xE2\x82\xAC");
   ASSERT_TRUE(calendar().keys({"ctrl+v"}));
-  EXPECT_TRUE(title_starts("Calendar - pasted ")) << title();
+  EXPECT_TRUE(title_starts(std::string(kPageTitle) + " - pasted ")) << title();
   screenshot_here();
   end_page("Grusse aus Munchen!\nZweite Zeile\nArger: 3 ");
   ASSERT_TRUE(calendar().move_to(300, 300));

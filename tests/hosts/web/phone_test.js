@@ -89,7 +89,7 @@ test('on a phone and a tablet taps open a day page, the key bar ends it, a long 
 
 // What each gesture hands the machine, read back from the page's own
 // recording of it (the waits left out): the pointer to where the finger
-// came down, then the buttons and moves of a click, a drag or a right
+// came down (for a tap on an item of the screen, to the item's own point), then the buttons and moves of a click, a drag or a right
 // click (the calendar ends on the right button held, before its release);
 // the key bar's keys and right button as themselves, where the pointer is,
 // however the page's own buttons were touched.
@@ -98,7 +98,9 @@ test('touch gestures and the key bar reach the machine as clicks, drags, keys an
   const to = places.monthItem(3);
   const keyBar = (calendar, selector) => calendar.page.locator(selector).tap();
   const gestures = [
-    { name: 'a tap', act: (c) => tap(c, from), commands: ['move 140 30', 'down left', 'up left'] },
+    // A tap on an item of the screen clicks at the item's own point.
+    { name: 'a tap', act: (c) => tap(c, from), starts: [],
+      ends: ['move 140 31', 'down left', 'up left'] },
     { name: 'a touch that moves', act: (c) => touch(c, from, to, 100),
       starts: ['move 140 30', 'down left'], ends: [`move ${to[0]} ${to[1]}`, 'up left'] },
     { name: 'a long press', act: (c) => touch(c, [300, 300], [300, 300], 700),
@@ -130,9 +132,10 @@ test('touch gestures and the key bar reach the machine as clicks, drags, keys an
       if (gesture.commands) {
         assert.deepEqual(commands, gesture.commands, gesture.name);
       } else {
-        assert.deepEqual(commands.slice(0, 2), gesture.starts, gesture.name);
-        assert.deepEqual(commands.slice(-2), gesture.ends, gesture.name);
-        assert.ok(commands.slice(2, -2).every((command) => command.startsWith('move ')),
+        const [first, last] = [gesture.starts.length, gesture.ends.length];
+        assert.deepEqual(commands.slice(0, first), gesture.starts, gesture.name);
+        assert.deepEqual(commands.slice(-last), gesture.ends, gesture.name);
+        assert.ok(commands.slice(first, -last).every((command) => command.startsWith('move ')),
           `${gesture.name}: only moves while the button is held: ${commands}`);
       }
     });

@@ -1,6 +1,8 @@
-// The window's title bar during and after a paste, since the program's
-// picture is not the host's to draw on: "Calendar - pasting 120 of 2000
-// characters", then how it ended, until the next key or button press.
+// The window's title bar, since the program's picture is not the host's to
+// draw on: what the screen shows ("March 1998 - Calendar", from the
+// program's screen items), and during and after a paste how it goes
+// ("Calendar - pasting 120 of 2000 characters", then how it ended, until
+// the next key or button press).
 #pragma once
 
 #include <SDL_video.h>
@@ -8,13 +10,14 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/screen_items.h"
 #include "pc/typist.h"
 
 namespace hosts::sdl {
 
-class PasteTitle {
+class WindowTitle : public pc::ScreenReader {
  public:
-  explicit PasteTitle(SDL_Window* window) : window_(window) {}
+  explicit WindowTitle(SDL_Window* window) : window_(window) {}
 
   // Shows how the latest paste goes, when that changed. While it types,
   // the count goes up at most every kTypingStepMs of `now_ms`, since each
@@ -25,13 +28,19 @@ class PasteTitle {
   // it, and its end is shown.)
   void user_pressed(const pc::PasteProgress& progress);
 
+  // The program's screen: its title names the window.
+  void screen_changed(const pc::Screen& screen) override;
+  void announced(const char*) override {}
+
   static constexpr double kTypingStepMs = 50;
 
  private:
   void show(const std::string& message, double now_ms);
+  void set_title();
 
   SDL_Window* window_;
-  std::string shown_;  // the message in the title, "" for none
+  std::string screen_;  // the program's screen title, "" before the first
+  std::string shown_;   // the paste's message in the title, "" for none
   double shown_ms_ = 0;
   // The paste whose message the user has pressed away.
   std::uint64_t dismissed_paste_ = 0;
