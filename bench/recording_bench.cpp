@@ -185,6 +185,52 @@ void BM_RecordingStormIntoASlowMedium(benchmark::State& state) {
   }
 }
 
+// The checks' share: a session of 100,000 readings of the clock a
+// millisecond apart, an input at each and the picture changed and shown
+// after it, so a check falls due at every chance the recorder allows
+// (four a second of the clock). Each reading's call of the recorder is
+// timed, the fingerprints among them; counters: checks, check_bytes and
+// check_share_percent (of the recording's bytes), *_us for the calls.
+void BM_RecordingChecks(benchmark::State& state) {
+  constexpr int kReadings = 100000;
+  for (auto _ : state) {
+    pc::reset_machine();
+    struct CountingSink : hosts::RecordingSink {
+      bool write_line(const std::string& line) override {
+        bytes += line.size();
+        if (line.rfind("check ", 0) == 0) {
+          ++checks;
+          check_bytes += line.size();
+        }
+        return true;
+      }
+      std::size_t bytes = 0, checks = 0, check_bytes = 0;
+    } sink;
+    std::vector<double> calls;
+    calls.reserve(kReadings);
+    hosts::Recorder recorder(sink);
+    pc::observe_input(&recorder);
+    pc::VideoMemory& video = pc::machine().video;
+    for (int i = 0; i < kReadings; ++i) {
+      notify_input(i);
+      video.set_pixel(i % 640, (i / 640) % 480, static_cast<std::uint8_t>(i % 16));
+      const Clock::time_point start = Clock::now();
+      recorder.taking_input(video, static_cast<std::uint64_t>(i) + 1);
+      calls.push_back(microseconds_since(start));
+    }
+    pc::observe_input(nullptr);
+    recorder.finish();
+    state.counters["checks"] = static_cast<double>(sink.checks);
+    state.counters["check_bytes"] = static_cast<double>(sink.check_bytes);
+    state.counters["check_share_percent"] =
+        100.0 * static_cast<double>(sink.check_bytes) / static_cast<double>(sink.bytes);
+    report(state, "reading", std::move(calls));
+  }
+}
+
+BENCHMARK(BM_RecordingChecks)
+    ->Apply(bench::three_runs_with_min_and_max)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordingStormIntoAFile)
     ->Apply(bench::three_runs_with_min_and_max)
     ->Unit(benchmark::kMillisecond);

@@ -161,6 +161,30 @@ function printIdle(label, figures) {
               `idle_over_floor ${(figures.calendar / figures.floor).toFixed(2)}`);
 }
 
+// A jump across a ten-minute session: a recording of the month view
+// opened, a day page written and printed, and the pointer moved every half
+// second for ten minutes; opened at its own pace and, once going, a click
+// near the end of the progress bar, timed until the clock is there.
+async function jumpAcrossTenMinutes(calendar) {
+  const lines = ['move 140 30', 'click left', 'move 60 51', 'click left', 'wait 200',
+    'move 344 142', 'click left', 'type A day page', 'key esc'];
+  for (let ms = 0; ms < 10 * 60 * 1000; ms += 500) lines.push('wait 500', `move ${100 + (ms / 500) % 400} 300`);
+  await calendar.page.locator('#replay-speed').selectOption('1');
+  await calendar.page.locator('#recording-file').setInputFiles(
+    { name: 'ten-minutes.txt', mimeType: 'text/plain', buffer: Buffer.from(lines.join('\n') + '\n') });
+  await calendar.untilState('running');
+  const bar = calendar.page.locator('#replay-progress');
+  const box = await bar.boundingBox();
+  const clock = async () => Number(await bar.getAttribute('data-clock-ms'));
+  const fraction = 0.995;
+  await until(async () => (await clock()) >= 100, 'the replay is under way');
+  const start = performance.now();
+  await calendar.page.mouse.click(box.x + box.width * fraction, box.y + box.height / 2);
+  // The bar's box has a border of its own: the jump lands within 1 %.
+  await until(async () => (await clock()) >= (fraction - 0.01) * 10 * 60 * 1000, 'the jump gets there');
+  return performance.now() - start;
+}
+
 async function main() {
   const folder = process.env.VELDRIN_WEB_PAGE;
   console.log('Web page (build-web/), headless Chromium');
@@ -199,6 +223,9 @@ async function main() {
     floors.push(await openFloor(calendar.context, path.join(__dirname, 'floor_page'), '?blink'));
     printIdle('main thread idle on a day page, cursor blinking (floor: the floor page toggling a cell every 320 ms)',
               await idleBeside(calendar.context, calendar.page, floors[0].page));
+    await closeFloor(floors.pop());
+    await calendar.load();
+    console.log(`  replay_jump_across_ten_minutes_ms ${(await jumpAcrossTenMinutes(calendar)).toFixed(0)}`);
   } finally {
     for (const floor of floors) await closeFloor(floor);
     fs.rmSync(twoFiles, { recursive: true, force: true });

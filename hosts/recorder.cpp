@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "hosts/picture_fingerprint.h"
 #include "hosts/script_format.h"
 #include "pc/machine.h"
 #include "pc/video_memory.h"
@@ -26,8 +27,8 @@ std::string utc_now() {
 
 }  // namespace
 
-Recorder::Recorder(RecordingSink& sink) : sink_(sink) {
-  write_line(std::string(kRecordingHeaderStart) + " --record on " + utc_now() +
+Recorder::Recorder(RecordingSink& sink, const std::string& how) : sink_(sink) {
+  write_line(std::string(kRecordingHeaderStart) + how + " on " + utc_now() +
              "; play it back with: veldrin-replay FILE");
 }
 
@@ -35,29 +36,65 @@ void Recorder::pointer_moved(int x, int y) {
   x = std::clamp(x, 0, pc::VideoMemory::kWidth - 1);
   y = std::clamp(y, 0, pc::VideoMemory::kHeight - 1);
   command("move " + std::to_string(x) + " " + std::to_string(y));
+  input_came();
 }
 
 void Recorder::button_changed(pc::MouseButton button, bool down) {
   command(std::string(down ? "down " : "up ") + button_name(button));
+  input_came();
 }
 
 void Recorder::key_changed(pc::ScanCode code, bool down) {
   const std::optional<std::string> name = key_name_for_scan_code(code);
   if (!name) return;
   command((down ? "press " : "release ") + *name);
+  input_came();
 }
 
-void Recorder::caps_lock(bool on) { command(on ? "capslock on" : "capslock off"); }
+void Recorder::caps_lock(bool on) {
+  command(on ? "capslock on" : "capslock off");
+  input_came();
+}
 
 void Recorder::screenshot(const std::string& name) { command("shot " + name); }
 
-void Recorder::quit() { command("close"); }
+void Recorder::quit() {
+  command("close");
+  input_came();
+}
 
 void Recorder::no_display() {
+  display_ = false;
   if (!any_command_) command("nodisplay");
 }
 
-void Recorder::finish() { command(""); }
+void Recorder::taking_input(const pc::VideoMemory& picture, std::uint64_t pictures_shown) {
+  pictures_seen_ = pictures_shown;
+  if (!input_unchecked_ || pictures_shown == pictures_at_input_) return;
+  if (any_check_ && pc::clock_ms() - checked_ms_ < kCheckGapMs) return;
+  input_unchecked_ = false;
+  const std::uint64_t fingerprint = picture_fingerprint(picture);
+  if (any_check_ && fingerprint == checked_fingerprint_) return;
+  command("");
+  write_check(fingerprint);
+}
+
+// A millisecond past the last reading, which no program call reaches, so
+// the replay compares it with the picture the program ended on.
+void Recorder::finish() {
+  command("");
+  if (stopped_ || !display_) return;
+  if (!write_line("wait 1")) return;
+  ++written_ms_;
+  write_check(picture_fingerprint(pc::video_memory()));
+}
+
+void Recorder::write_check(std::uint64_t fingerprint) {
+  if (!write_line("check " + fingerprint_text(fingerprint))) return;
+  any_check_ = true;
+  checked_ms_ = written_ms_;
+  checked_fingerprint_ = fingerprint;
+}
 
 // Writes the wait from the last line's clock reading to the machine's
 // clock now, then the command (none for an empty text).

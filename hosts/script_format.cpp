@@ -104,50 +104,54 @@ bool starts_with(std::string_view text, std::string_view start) {
 
 }  // namespace
 
-std::optional<std::string> closest_key_name(std::string_view word) {
-  // Longer words are no slip of a key name, and not worth comparing.
+std::optional<std::string> closest_word(std::string_view word,
+                                        const std::vector<std::string_view>& names,
+                                        std::size_t most_slips) {
+  // Longer words are no slip of a name, and not worth comparing.
   constexpr std::size_t kLongestGuessed = 24;
-  constexpr std::size_t kMostSlips = 2;
   if (word.size() > kLongestGuessed) return std::nullopt;
   std::string folded;
   for (const char c : word) {
     if (c != '_') folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   if (folded.empty()) return std::nullopt;
-  if (scan_code_for_key_name(folded)) return folded;
-  // A word names a key by more letters ("escape") or fewer ("del"); the
+  for (const std::string_view name : names) {
+    if (name == folded) return folded;
+  }
+  // A word gives a name with more letters ("escape") or fewer ("del"); the
   // longest name the word starts with, else the first that starts with it.
-  const KeyName* best = nullptr;
-  for (const KeyName& key : kKeyNames) {
-    const std::string_view name = key.name;
-    if (name.size() >= 2 && starts_with(folded, name) &&
-        (best == nullptr || name.size() > std::string_view(best->name).size())) {
-      best = &key;
+  std::optional<std::string_view> best;
+  for (const std::string_view name : names) {
+    if (name.size() >= 2 && starts_with(folded, name) && (!best || name.size() > best->size())) {
+      best = name;
     }
   }
-  if (best == nullptr && folded.size() >= 3) {
-    for (const KeyName& key : kKeyNames) {
-      if (starts_with(key.name, folded)) {
-        best = &key;
+  if (!best && folded.size() >= 3) {
+    for (const std::string_view name : names) {
+      if (starts_with(name, folded)) {
+        best = name;
         break;
       }
     }
   }
-  if (best != nullptr) return std::string(best->name);
+  if (best) return std::string(*best);
   if (folded.size() < 3) return std::nullopt;
   // Of names as near, one that begins as the word does: a first letter is
   // seldom the slip.
-  std::size_t best_score = 2 * (kMostSlips + 1);
-  for (const KeyName& key : kKeyNames) {
-    const std::size_t score =
-        2 * edit_distance(folded, key.name) + (folded.front() != key.name[0]);
+  std::size_t best_score = 2 * (most_slips + 1);
+  for (const std::string_view name : names) {
+    const std::size_t score = 2 * edit_distance(folded, name) + (folded.front() != name[0]);
     if (score < best_score) {
       best_score = score;
-      best = &key;
+      best = name;
     }
   }
-  if (best == nullptr) return std::nullopt;
-  return std::string(best->name);
+  if (!best) return std::nullopt;
+  return std::string(*best);
+}
+
+std::optional<std::string> closest_key_name(std::string_view word) {
+  return closest_word(word, key_names(), 2);
 }
 
 std::optional<pc::MouseButton> button_for_name(std::string_view name) {

@@ -50,6 +50,12 @@ std::vector<std::string_view> key_names();
 // that starts with it ("escape": "esc", "del": "delete"), or one a slip or
 // two away ("shift": "lshift"); none when no name is that close.
 std::optional<std::string> closest_key_name(std::string_view word);
+// The same for any list of names (the script's commands): the one of
+// `names` that `word` most likely meant, by the same rules, with at most
+// `most_slips` characters wrong (key names allow two).
+std::optional<std::string> closest_word(std::string_view word,
+                                        const std::vector<std::string_view>& names,
+                                        std::size_t most_slips);
 
 // "left", "right", "middle".
 std::optional<pc::MouseButton> button_for_name(std::string_view name);

@@ -4,11 +4,13 @@
 // here, so an observer (the session recorder) sees all of it, in any host.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "pc/bios_keyboard.h"
 #include "pc/mouse_driver.h"
 #include "pc/typist.h"
+#include "pc/video_memory.h"
 
 namespace pc {
 
@@ -61,6 +63,14 @@ class InputObserver {
   virtual void quit() = 0;
   // The display could not be opened, so no input will come from it.
   virtual void no_display() = 0;
+  // The machine is about to ask the host for input at a new reading of
+  // the clock, which is where a replay delivers what came at that
+  // reading; `picture` is as the program has drawn it, and the host has
+  // shown `pictures_shown` pictures so far.
+  virtual void taking_input(const VideoMemory& picture, std::uint64_t pictures_shown) {
+    (void)picture;
+    (void)pictures_shown;
+  }
 };
 
 // One observer at a time; null stops observing. It must outlive the

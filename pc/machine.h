@@ -64,6 +64,7 @@ struct Machine {
     std::uint64_t input_due_ms = 0;  // the host's Host::input_due_ms after its last take
   } calls;
   std::uint64_t inputs_taken = 0;  // notifications of input so far
+  std::uint64_t pictures_shown = 0;  // pictures the host showed so far
   bool quit_asked = false;
   InputObserver* observer = nullptr;
   // What the program states its screen means, kept only while a reader

@@ -18,6 +18,7 @@ void present(Machine& m) {
   const std::uint64_t pointer_changes = m.mouse.pointer_changes();
   if (!attached_host().present(m.video, pointer)) return;
   m.video.mark_shown();
+  ++m.pictures_shown;
   m.calls.shown_pointer = pointer;
   m.calls.pointer_changes_seen = pointer_changes;
 }
@@ -43,6 +44,7 @@ inline bool take_input() {
   Machine& m = machine();
   if (!m.calls.taking_input) return false;
   const std::uint64_t before = m.inputs_taken;
+  if (m.observer != nullptr) m.observer->taking_input(m.video, m.pictures_shown);
   Host& host = attached_host();
   host.take_input();
   m.calls.input_due_ms = host.input_due_ms();

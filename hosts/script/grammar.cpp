@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "hosts/picture_fingerprint.h"
 #include "hosts/quoted.h"
 #include "hosts/script_format.h"
 #include "pc/typed_text.h"
@@ -211,6 +212,16 @@ std::string parse_shot(const CommandForm&, const Arguments& arguments, ScriptCom
   return "";
 }
 
+// Sixteen hexadecimal digits, as the recorder writes them.
+std::string parse_check(const CommandForm& form, const Arguments& arguments,
+                        ScriptCommand& command) {
+  const std::optional<std::uint64_t> fingerprint = fingerprint_from_text(arguments.words[0]);
+  if (!fingerprint) return quoted(arguments.words[0]) + " is not a fingerprint; " + usage(form);
+  command.kind = Kind::Check;
+  command.fingerprint = *fingerprint;
+  return "";
+}
+
 std::string parse_close(const CommandForm&, const Arguments&, ScriptCommand& command) {
   command.kind = Kind::Close;
   return "";
@@ -255,6 +266,10 @@ constexpr CommandForm kCommands[] = {
      "the screen as an indexed PNG, FILE a new file\n"
      "in the current folder",
      parse_shot},
+    {"check", "HASH", 1,
+     "the picture's fingerprint here must be HASH\n"
+     "(16 hexadecimal digits)",
+     parse_check},
     {"close", "", 0, "the user closes the window", parse_close},
     {"nodisplay", "", 0, "first command only: no display can be opened", parse_no_display},
 };
@@ -264,6 +279,17 @@ const CommandForm* command_form(std::string_view name) {
     if (name == form.name) return &form;
   }
   return nullptr;
+}
+
+std::string unknown_command(std::string_view name) {
+  std::vector<std::string_view> names;
+  for (const CommandForm& form : kCommands) names.push_back(form.name);
+  std::string message = "unknown command " + quoted(name);
+  // The commands are short words, most of them a slip or two apart: one
+  // slip only.
+  const std::optional<std::string> closest = closest_word(name, names, 1);
+  if (closest) message += "; did you mean " + quoted(*closest) + "?";
+  return message;
 }
 
 // The words of `text` between blanks (spaces and tabs), as views into it.
@@ -289,7 +315,7 @@ std::string parse_line(std::string_view line, std::optional<ScriptCommand>& comm
   const std::size_t name_end = std::min(text.find_first_of(" \t", start), text.size());
   const std::string_view name = text.substr(start, name_end - start);
   const CommandForm* form = command_form(name);
-  if (form == nullptr) return "unknown command " + quoted(name);
+  if (form == nullptr) return unknown_command(name);
 
   Arguments arguments;
   if (form->word_count == kRestOfLine) {

@@ -3,6 +3,7 @@
 // they are read and a line of help.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ namespace hosts::script {
 // One line's command as written.
 struct ScriptCommand {
   enum class Kind {
-    Wait, Move, Button, Click, Key, KeyChange, Type, Shift, CapsLock, Shot, Close, NoDisplay
+    Wait, Move, Button, Click, Key, KeyChange, Type, Shift, CapsLock, Shot, Check, Close,
+    NoDisplay
   };
   Kind kind = Kind::Wait;
   unsigned long ms = 0;                    // Wait
@@ -25,6 +27,7 @@ struct ScriptCommand {
   std::optional<pc::ScanCode> shift;           // Key: the Shift held around it
   bool down = false;                       // Button, KeyChange, Shift, CapsLock
   std::string_view text;                   // Type: what to type; Shot: the file
+  std::uint64_t fingerprint = 0;           // Check: the picture's (hosts/picture_fingerprint.h)
 };
 
 // Turns one line, without its line end, into its command: none for a blank

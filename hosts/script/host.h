@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <istream>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "hosts/script/schedule.h"
 #include "hosts/script/script.h"
 #include "hosts/script/shot_check.h"
 
@@ -17,10 +19,8 @@ namespace hosts::script {
 
 // The clock is the machine's (Machine::clock_ms): it starts at 0 and
 // advances 1 ms on every mouse read and by the requested amount on every
-// delay; a keyboard check leaves it. Script events take effect, in the
-// script's order, at the first call of the host at which the clock has
-// reached their time; Caps Lock states before any other command already
-// hold when the display opens. The host reads the script only as far as
+// delay; a keyboard check leaves it. Script events fall due by the replay's
+// schedule (hosts/script/schedule.h), which reads the script only as far as
 // the clock needs. When the clock passes the script's end while the program
 // still runs, `on_script_end` is called once (the runner ends the process
 // with status 3). A screenshot that cannot be written, or a line that has gone bad since
@@ -28,10 +28,6 @@ namespace hosts::script {
 // names the script line.
 class ScriptHost : public pc::Host {
  public:
-  // After `close` the program has this much of the clock to end, even when
-  // `close` is the script's last command.
-  static constexpr unsigned long kQuitGraceMs = 1000;
-
   // `script` is read from where it stands; `summary` is what check_script
   // found in it.
   ScriptHost(std::unique_ptr<std::istream> script, const ScriptSummary& summary,
@@ -42,7 +38,7 @@ class ScriptHost : public pc::Host {
   void close_display() override {}
   // Inline, and nothing more than a comparison until something falls due.
   void take_input() override {
-    if (pc::clock_ms() >= next_due_ms_) catch_up();
+    if (pc::clock_ms() >= schedule_.next_due_ms()) catch_up();
   }
   // Hands the picture to whoever watches it (an animation being written).
   bool present(const pc::VideoMemory& video, pc::PointerPlace pointer) override {
@@ -60,47 +56,63 @@ class ScriptHost : public pc::Host {
   // True once a shot found a picture that differs from the replay's.
   bool a_shot_differed() const { return a_shot_differed_; }
 
+  // What the host does with the script's checks: compares each with the
+  // picture, the first that does not hold going to `on_check_differs`
+  // with the last that held (none: a line of 0) and no later one
+  // compared; or, pinning, keeps the picture's fingerprint at each.
+  enum class Checks { Compare, Pin };
+  struct CheckPlace {
+    std::uint64_t line = 0;
+    std::uint64_t time_ms = 0;
+  };
+  void compare_checks(
+      std::function<void(const CheckPlace& differs, const CheckPlace& last_held)> on_check_differs) {
+    on_check_differs_ = std::move(on_check_differs);
+  }
+  void pin_checks() { checks_ = Checks::Pin; }
+  bool a_check_differed() const { return a_check_differed_; }
+  // Pinning: the fingerprint at each check, by its line.
+  const std::map<std::uint64_t, std::uint64_t>& pinned_checks() const { return pinned_; }
+  // The program has ended: the checks still to come are carried out on
+  // its last picture.
+  void program_ended() { schedule_.program_ended(); }
+
   // From now on each picture the machine shows is handed to `on_present`.
   void watch_pictures(std::function<void(const pc::VideoMemory&, pc::PointerPlace)> on_present) {
     on_present_ = std::move(on_present);
   }
-  std::uint64_t input_due_ms() const override { return next_due_ms_; }
+  std::uint64_t input_due_ms() const override { return schedule_.next_due_ms(); }
   // The host's time is the program's clock, and nothing comes by waiting.
   double now_ms() override { return static_cast<double>(pc::clock_ms()); }
   bool wait(double) override { return false; }
-  // Constant time: the summary counted the events up to the last keystroke
-  // (or `close`).
-  bool keystroke_may_come() const override {
-    return events_taken_ < summary_.events_to_last_keystroke;
-  }
+  bool keystroke_may_come() const override { return schedule_.keystroke_may_come(); }
   // The script types on the machine's keyboard, with or without a display.
   bool has_console() const override { return false; }
 
  private:
   // Delivers every event due by the machine's clock.
   void catch_up();
-  // Where the clock next makes work: the next event, or passing the end.
-  void plan_next_due();
-  void take_next_event();
-  void read_next_event();
-  void deliver(const ScriptEvent& event);
+  // A shot or a check, which falls to the host.
+  void carry_out(const ScriptEvent& event);
+  void check(const ScriptEvent& event);
   void report(const std::string& failure);
+  // A line gone bad since the check, once.
+  void report_bad_line();
 
   std::unique_ptr<std::istream> script_;
-  ScriptReader reader_;
-  ScriptSummary summary_;
+  ReplaySchedule schedule_;
   std::function<void()> on_script_end_;
   std::function<void(const std::string&)> on_failure_;
   std::function<void(const pc::VideoMemory&, pc::PointerPlace)> on_present_;
   ExistingShots existing_shots_ = ExistingShots::Check;
   std::function<void(const std::string&)> on_notice_;
   bool a_shot_differed_ = false;
-  ScriptEvent next_event_;
-  bool has_next_event_ = false;
-  std::uint64_t events_taken_ = 0;  // events delivered so far
-  std::uint64_t deadline_ms_ = 0;  // the clock may not pass this
-  bool ended_ = false;
-  std::uint64_t next_due_ms_ = 0;  // before this reading nothing falls due
+  bool reported_bad_line_ = false;
+  Checks checks_ = Checks::Compare;
+  std::function<void(const CheckPlace&, const CheckPlace&)> on_check_differs_;
+  bool a_check_differed_ = false;
+  CheckPlace last_held_;
+  std::map<std::uint64_t, std::uint64_t> pinned_;
 };
 
 }  // namespace hosts::script

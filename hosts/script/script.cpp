@@ -33,6 +33,7 @@ bool deliver_input(const ScriptEvent& event) {
       pc::notify_caps_lock(event.down);
       return true;
     case ScriptEvent::Kind::Shot:
+    case ScriptEvent::Kind::Check:
     case ScriptEvent::Kind::Close:
       return false;
   }
@@ -159,6 +160,9 @@ bool ScriptReader::run(const ScriptCommand& command) {
     case Kind::Shot:
       add(ScriptEvent::Kind::Shot).path = std::string(command.text);
       return true;
+    case Kind::Check:
+      add(ScriptEvent::Kind::Check).fingerprint = command.fingerprint;
+      return true;
     case Kind::Close:
       add(ScriptEvent::Kind::Close);
       return true;
@@ -220,6 +224,7 @@ bool check_script(std::istream& in, ScriptSummary& summary, std::string& error,
   while (reader.next(event)) {
     ++events;
     if (brings_keystroke(event)) summary.events_to_last_keystroke = events;
+    summary.has_checks = summary.has_checks || event.kind == ScriptEvent::Kind::Check;
     if (event.kind == ScriptEvent::Kind::Shot && check_shot) {
       const std::string refusal = check_shot(event.path);
       if (!refusal.empty()) {

@@ -22,7 +22,7 @@
 namespace hosts::script {
 
 struct ScriptEvent {
-  enum class Kind { Move, Button, Key, Shift, CapsLock, Shot, Close };
+  enum class Kind { Move, Button, Key, Shift, CapsLock, Shot, Check, Close };
   Kind kind = Kind::Move;
   std::uint64_t time_ms = 0;               // when the clock reaches this, it happens
   int x = 0, y = 0;                        // Move
@@ -30,6 +30,7 @@ struct ScriptEvent {
   pc::ScanCode code = pc::ScanCode::Esc;           // Key, Shift (which Shift)
   bool down = false;                       // Button, Key, Shift, CapsLock
   std::string path;                        // Shot
+  std::uint64_t fingerprint = 0;           // Check
   // The script line it came from. Lines are counted in 64 bits, and a
   // line takes at least a byte, so the count cannot wrap.
   std::uint64_t line = 0;
@@ -40,8 +41,8 @@ struct ScriptEvent {
 bool brings_keystroke(const ScriptEvent& event);
 
 // Hands a move, a button, a key or a Caps Lock state to the machine
-// (pc/input.h) and returns true; false for a shot or a close, which are
-// the host's to carry out.
+// (pc/input.h) and returns true; false for a shot, a check or a close,
+// which are the host's to carry out.
 bool deliver_input(const ScriptEvent& event);
 
 // Reads a script from a stream and gives its events one at a time, in order
@@ -116,6 +117,7 @@ struct ScriptSummary {
   // How many events there are up to the last that brings a keystroke
   // (counting from 1); 0 when none does.
   std::uint64_t events_to_last_keystroke = 0;
+  bool has_checks = false;
 };
 
 // Asked of every `shot` file name while the script is checked: an empty

@@ -257,6 +257,11 @@ void convert_span(const uint8_t* row, int first, int end, uint32_t* out) {
 WebHost::WebHost(ReplayedInput* replay) : replay_(replay) {
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   the_host = this;
+  if (replay_) {
+    replay_->show_pictures_by([this] {
+      if (open_) put_picture(pc::video_memory(), 0, kHeight, true);
+    });
+  }
 }
 
 WebHost::~WebHost() { the_host = nullptr; }
@@ -283,6 +288,8 @@ void WebHost::close_display() {
 // The typist goes on after the host's input is taken, so what it did by
 // then is told at the next taking, or before the host waits.
 void WebHost::take_input() {
+  // Rushing, the replay has nothing for this reading.
+  if (replay_ && pc::clock_ms() < replay_->input_due_ms()) return;
   tell_paste_progress();
   screen_reader_.tell();
   web_take_input();
@@ -294,7 +301,7 @@ void WebHost::take_input() {
 // (host.js); the first one is shown at once, whole. Only what changed is
 // converted and handed over.
 bool WebHost::present(const pc::VideoMemory& video, pc::PointerPlace pointer) {
-  if (!open_) return true;
+  if (!open_ || (replay_ && replay_->rushing())) return true;
   if (shown_once_ && web_take_frame() == 0) {
     web_request_frame();
     return false;
@@ -382,10 +389,10 @@ void WebHost::end_replay() {
   if (open_) put_picture(pc::video_memory(), 0, kHeight, true);
   if (!replay_->error().empty()) {
     web_page_replay_failed(replay_->error().c_str());
-    std::exit(kStatusBadRecording);
+  } else {
+    web_page_replay_ended();
   }
-  web_page_replay_ended();
-  std::exit(kStatusRecordingEnded);
+  std::exit(replay_->end_status());
 }
 
 }  // namespace hosts::web

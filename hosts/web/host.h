@@ -12,7 +12,7 @@
 // then on the machine waits for nothing, so the program ends before the
 // page goes away.
 //
-// A run may replay a recording instead (replay.h): its input then comes
+// A run may replay a recording instead (paced_replay.h): its input then comes
 // from the recording alone, and the host, like the replay runner, cannot
 // wait. A run may be recorded (recording.h), and the page's screenshot
 // button takes the picture as the machine holds it when the input is
@@ -20,8 +20,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "hosts/web/page_reader.h"
 #include "hosts/web/recording.h"
@@ -31,7 +33,7 @@
 
 namespace hosts::web {
 
-// The input of a run that replays a recording (replay.h), in place of the
+// The input of a run that replays a recording (paced_replay.h), in place of the
 // visitor's.
 class ReplayedInput {
  public:
@@ -44,17 +46,28 @@ class ReplayedInput {
   // empty or says what went wrong.
   virtual bool take_input() = 0;
   virtual const std::string& error() const = 0;
+  // The status the run ends with once the replay is over, the runner's.
+  virtual int end_status() const = 0;
   virtual bool keystroke_may_come() const = 0;
+  // Before this reading of the clock the replay need not be asked (0: ask
+  // at every reading).
+  virtual std::uint64_t input_due_ms() const = 0;
+  // Going as fast as it goes, the replay has the picture put on the page
+  // at each of its turns of the page's and where the rush ends, so the
+  // host need not show each one.
+  virtual bool rushing() const = 0;
+  // How the replay, held paused inside take_input, has the host put the
+  // picture as it stands on the page.
+  void show_pictures_by(std::function<void()> show_picture) {
+    show_picture_ = std::move(show_picture);
+  }
+
+ protected:
+  std::function<void()> show_picture_;
 };
 
 class WebHost : public pc::Host {
  public:
-  // The statuses a replay ends with, the replay runner's: for a recording
-  // that cannot be replayed, and for one that ended while the program
-  // still ran.
-  static constexpr int kStatusBadRecording = 2;
-  static constexpr int kStatusRecordingEnded = 3;
-
   // `replay`, when not null, gives the run's input and must outlive it.
   explicit WebHost(ReplayedInput* replay = nullptr);
   ~WebHost() override;
@@ -68,6 +81,7 @@ class WebHost : public pc::Host {
   double now_ms() override;
   bool wait(double deadline_ms) override;
   bool keystroke_may_come() const override;
+  std::uint64_t input_due_ms() const override { return replay_ ? replay_->input_due_ms() : 0; }
   bool has_console() const override { return replay_ == nullptr; }
 
   // What the page's controls ask, handed over with its input.

@@ -18,8 +18,10 @@
 // A recorded run (`run.recording`) hands view.recordLine(line) each line
 // of the recording and view.recordingEnded() when it is whole. A run that
 // replays `run.replayBytes` (a recording's file, for the replay module)
-// asks view.replaySpeed() and tells view.replayProgress(clockMs,
-// lengthMs), view.replayRefused(message) for a recording it cannot
+// asks view.replaySpeed(), view.replayHeld() (paused) and
+// view.replayRushUntil() (a clock reading to reach as fast as it goes, for
+// a step or a jump) and tells view.replayProgress(clockMs, lengthMs,
+// nextEventMs), view.replayRefused(message) for a recording it cannot
 // replay, view.replayEnded() when the recording ended first.
 function createHostSide(view, run) {
   'use strict';
@@ -66,6 +68,9 @@ function createHostSide(view, run) {
     recordLine: view.recordLine,
     recordingEnded: view.recordingEnded,
     replaySpeed: view.replaySpeed,
+    // A run being left is never held: it is to end at once.
+    replayHeld: () => !side.leaving && view.replayHeld(),
+    replayRushUntil: view.replayRushUntil,
     replayProgress: view.replayProgress,
     replayRefused: view.replayRefused,
     replayEnded: view.replayEnded,

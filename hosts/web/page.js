@@ -59,6 +59,7 @@
     restart: (options) => restart(options),
     currentRun: () => run,
     say: (sentence) => say(sentence, !run),
+    tell: (sentence) => { element('status').textContent = sentence; },
   });
   const notes = createNotes({
     element,
@@ -229,6 +230,8 @@
       return;
     }
     setState('ended');
+    // A replay's last picture stays as it is, the notice below it.
+    message.classList.toggle('below', Boolean(finished.replay));
     say(sentence || (status === 0 ? 'The calendar has ended.'
                                   : 'The calendar has ended with status ' + status + '.'), true);
   }
@@ -259,6 +262,7 @@
   // or a recording's replay.
   function start(options) {
     message.hidden = true;
+    message.classList.remove('below');
     setState('loading');
     const starting = newRun(options);
     run = starting;
@@ -531,6 +535,14 @@
   if (typeof WebAssembly !== 'object') {
     failed('This browser cannot run the calendar: it has no WebAssembly.');
   } else {
-    start({});
+    const linked = recordings.linked();
+    if (linked) {
+      linked.then(start, (error) => {
+        failed('The recording in the link cannot be replayed: ' + error.message + '.');
+        startAgain.hidden = false;
+      });
+    } else {
+      start({});
+    }
   }
 })();

@@ -27,7 +27,7 @@ class PageSink : public RecordingSink {
 
 void PageRecording::start() {
   sink_ = std::make_unique<PageSink>();
-  recorder_ = std::make_unique<Recorder>(*sink_);
+  recorder_ = std::make_unique<Recorder>(*sink_, " in a browser page");
   pc::observe_input(recorder_.get());
 }
 

@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "hosts/script/schedule.h"
 #include "hosts/web/host.h"
-#include "hosts/web/replay.h"
+#include "hosts/web/paced_replay.h"
 #include "hosts/web/web_main.h"
 #include "pc/machine.h"
 
@@ -26,7 +27,7 @@ void web_replay_main(int (*program)()) {
   const std::unique_ptr<PageReplay> replay = PageReplay::read(recording, error);
   if (!replay) {
     web_page_replay_refused(error.c_str());
-    std::exit(WebHost::kStatusBadRecording);
+    std::exit(script::kStatusBadScript);
   }
   WebHost host(replay.get());
   std::exit(pc::run_program(host, program));

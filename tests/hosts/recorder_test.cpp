@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "hosts/keys.h"
+#include "hosts/picture_fingerprint.h"
 #include "hosts/recording_file.h"
 #include "hosts/script/script.h"
 #include "pc/input.h"
@@ -34,6 +35,10 @@ using pc::MouseButton;
 using pc::ScanCode;
 
 void clock_at(std::uint64_t ms) { pc::machine().clock_ms = ms; }
+
+std::string end_check() {
+  return hosts::fingerprint_text(hosts::picture_fingerprint(pc::video_memory()));
+}
 
 // The lines a recorder wrote, kept in memory; it stops taking them after
 // `room` lines, as a full disk would.
@@ -104,7 +109,59 @@ TEST_F(RecorderTest, WritesEachInputTheMachineTakesAtItsClockReadingWithTheWaits
             "wait 1\nmove 140 30\ndown left\nwait 30\nup left\ndown middle\nwait 169\n"
             "press lshift\npress h\nwait 5\npress h\nrelease h\ncapslock on\n"
             "shot veldrin-20261222-153000.png\ncapslock off\n"
-            "wait 86400000\nwait 86400000\nwait 5\nmove 639 0\nclose\nwait 35\n");
+            "wait 86400000\nwait 86400000\nwait 5\nmove 639 0\nclose\nwait 35\n"
+            "wait 1\ncheck " + end_check() + "\n");
+}
+
+// The picture the machine holds now, as the recorder's check line says it.
+std::string check_of_picture() {
+  return "check " + hosts::fingerprint_text(hosts::picture_fingerprint(pc::video_memory()));
+}
+
+TEST_F(RecorderTest, ChecksThePictureWhereInputIsTakenAfterInputAndAShownChangeAtMostFourASecond) {
+  LinesSink sink;
+  hosts::Recorder recorder(sink);
+  pc::observe_input(&recorder);
+  pc::VideoMemory& video = pc::machine().video;
+  std::uint64_t shown = 0;
+  // A reading of the clock at which the machine takes input, the picture
+  // shown `shows` more times before it.
+  const auto reading = [&](std::uint64_t ms, int shows) {
+    clock_at(ms);
+    shown += static_cast<std::uint64_t>(shows);
+    recorder.taking_input(video, shown);
+  };
+  std::vector<std::string> expected;
+  // Shown pictures without input: no check.
+  video.set_pixel(1, 1, 4);
+  reading(10, 1);
+  // Input, then a new picture shown: a check at that reading.
+  pc::notify_pointer_moved(5, 5);
+  reading(20, 0);  // not shown yet
+  video.set_pixel(2, 2, 4);
+  reading(30, 1);
+  expected.push_back(check_of_picture());
+  // Within a quarter second of the last check: none, however it changes.
+  pc::notify_pointer_moved(6, 6);
+  video.set_pixel(3, 3, 4);
+  reading(279, 1);
+  // A quarter second on it is due; the same picture as checked is not
+  // checked again.
+  reading(280, 1);
+  expected.push_back(check_of_picture());
+  pc::notify_pointer_moved(7, 7);
+  reading(600, 1);
+  pc::observe_input(nullptr);
+  std::vector<std::string> checks;
+  for (const std::string& line : sink.text_lines) {
+    if (line.rfind("check ", 0) == 0) checks.push_back(line.substr(0, line.size() - 1));
+  }
+  EXPECT_EQ(checks, expected) << sink.text;
+  // Each where the clock stood: 30 ms, then 280 ms.
+  EXPECT_NE(sink.commands().find("wait 20\n" + expected[0] + "\nmove 6 6\nwait 250\n" +
+                                 expected[1] + "\nmove 7 7\n"),
+            std::string::npos)
+      << sink.text;
 }
 
 TEST_F(RecorderTest, NoDisplayIsWrittenOnlyAsTheFirstCommand) {

@@ -7,7 +7,7 @@
 
 #include "gfx/graphlib.h"
 #include "pc/dos.h"
-#include "hosts/script/replay.h"
+#include "hosts/script/command_line.h"
 
 namespace {
 

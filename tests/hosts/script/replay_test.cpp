@@ -18,7 +18,7 @@
 #include "pc/dos.h"
 #include "pc/kept_file.h"
 #include "pc/machine.h"
-#include "hosts/script/replay.h"
+#include "hosts/script/command_line.h"
 #include "hosts/screenshot.h"
 #include "hosts/script_format.h"
 #include "tests/hosts/script/fresh_folder.h"
@@ -151,6 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "runner: unknown option \"--help=1\"\n" + kTryHelp},
         CommandLineCase{{"runner", "--versions"}, 2, "",
                         "runner: unknown option \"--versions\"\n" + kTryHelp},
+        CommandLineCase{{"runner", "--redact", "--write-checks", "p.txt", "a"}, 2, "",
+                        "runner: --redact and --write-checks cannot be given together\n" +
+                            kTryHelp},
+        CommandLineCase{{"runner", "--write-checks", "a"}, 2, "",
+                        "runner: no SCRIPT to replay\n" + kTryHelp},
+        CommandLineCase{{"runner", "--write-checks="}, 2, "",
+                        "runner: --write-checks needs a FILE\n" + kTryHelp},
         CommandLineCase{{"runner", "--version"}, 0, "veldrin-replay " VELDRIN_VERSION "\n", ""},
         CommandLineCase{{"runner", "a", "--version"}, 0, "veldrin-replay " VELDRIN_VERSION "\n",
                         ""}),
@@ -164,8 +171,9 @@ TEST_F(ReplayMainTest, HelpGivesTheUsageOptionsCommandsAndKeyNamesOnStandardOutp
   const std::string help = out_;
   EXPECT_EQ(help.rfind("Usage: runner [OPTION]... SCRIPT\n", 0), 0u) << help;
   for (const char* part :
-       {"\n  --notes FILE ", "\n  --gif FILE ", "\n  --transcript FILE ", "\n  -h, --help ",
-        "\n  --version ", "\n  wait MS ", "\n  move X Y ",
+       {"\n  --notes FILE ", "\n  --gif FILE ", "\n  --transcript FILE ", "\n  --write-checks FILE ",
+        "\n  --redact ", "\n  check HASH ", "\n  -h, --help ", "\n  --version ", "\n  wait MS ",
+        "\n  move X Y ",
         "\n  down left|right|middle ", "\n  up left|right|middle ", "\n  click left|right|middle ",
         "\n  key NAME ", "\n  type TEXT ", "\n  hold lshift|rshift ", "\n  press NAME ",
         "\n  release NAME ", "\n  capslock on|off ", "\n  shot FILE ", "\n  close ",
@@ -189,7 +197,7 @@ TEST_F(ReplayMainTest, HelpGivesTheUsageOptionsCommandsAndKeyNamesOnStandardOutp
     EXPECT_LE(line.size(), 79u) << line;
     if (line.rfind("  -", 0) == 0) option_lines.push_back(line);
   }
-  EXPECT_EQ(option_lines.size(), 6u);
+  EXPECT_EQ(option_lines.size(), 8u);
   EXPECT_EQ(run({"runner", "-h"}), 0);
   EXPECT_EQ(out_, help);
   EXPECT_EQ(program_runs, 0);

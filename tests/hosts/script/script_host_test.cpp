@@ -184,7 +184,7 @@ TEST_F(ScriptHostTest, CloseShowsTheRightButtonAndGivesTheProgramTimeToEnd) {
   delay(10);
   EXPECT_EQ(read_mouse().buttons, 2);
   EXPECT_EQ(_bios_keybrd(_KEYBRD_READ), 0x011Bu);
-  delay(hosts::script::ScriptHost::kQuitGraceMs - 1);
+  delay(hosts::script::ReplaySchedule::kQuitGraceMs - 1);
   EXPECT_EQ(script_ends_, 0);
   read_mouse();
   EXPECT_EQ(script_ends_, 1);

@@ -58,6 +58,8 @@ std::string describe(const ScriptEvent& e) {
       return text + "caps " + (e.down ? "on" : "off");
     case ScriptEvent::Kind::Shot:
       return text + "shot " + e.path;
+    case ScriptEvent::Kind::Check:
+      return text + "check " + std::to_string(e.fingerprint);
     case ScriptEvent::Kind::Close:
       return text + "close";
   }
@@ -95,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"down left\nwait 7\nup left\ndown right\nup middle",
                  "0 down left\n7 up left\n7 down right\n7 up middle\nend 7"},
         GoodCase{"click right", "0 down right\n30 up right\nend 60"},
+        // A check takes no time; its digits in either case.
+        GoodCase{"wait 5\ncheck 00000000000000ff\ncheck FFFFFFFFFFFFFFFF\n",
+                 "5 check 255\n5 check 18446744073709551615\nend 5"},
         GoodCase{"wait 5\nclick middle\nmove 1 2",
                  "5 down middle\n35 up middle\n65 move 1 2\nend 65"},
         GoodCase{"key a", "0 key 30 down\n0 key 30 up\nend 50"},
@@ -241,7 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, BadScriptTest,
     ::testing::Values(
         BadCase{"jump 3", "line 1: unknown command \"jump\""},
-        BadCase{"wait 1\n\n# note\nWAIT 2", "line 4: unknown command \"WAIT\""},
+        BadCase{"wait 1\n\n# note\nWAIT 2",
+                "line 4: unknown command \"WAIT\"; did you mean \"wait\"?"},
+        BadCase{"clik left", "line 1: unknown command \"clik\"; did you mean \"click\"?"},
+        BadCase{"typ hello", "line 1: unknown command \"typ\"; did you mean \"type\"?"},
+        BadCase{"check 12345", "line 1: \"12345\" is not a fingerprint; usage: check HASH"},
+        BadCase{"check 0123456789abcdeg",
+                "line 1: \"0123456789abcdeg\" is not a fingerprint; usage: check HASH"},
+        BadCase{"check", "line 1: usage: check HASH"},
         BadCase{"wait", "line 1: usage: wait MS"},
         BadCase{"wait 1 2", "line 1: usage: wait MS"},
         BadCase{"wait -5", "line 1: \"-5\" is not a number of milliseconds"},

@@ -175,6 +175,8 @@ class RecordedSession : public CalendarWindow {
     ASSERT_EQ(script.rfind("# ", 0), 0u) << "no comment line first:\n" << script;
     const std::vector<std::string> shots = lines_starting(script, "shot ");
     ASSERT_EQ(shots.size(), screenshots) << script;
+    // It checks itself, at the end at least.
+    EXPECT_FALSE(lines_starting(script, "check ").empty()) << script;
 
     std::string replay_folder;
     const testing_support::ReplayResult replay =

@@ -361,6 +361,51 @@ TEST_F(RecordedSession, KeysThatWaitTogetherKeepTheCapsLockTheyWereTypedWith) {
   expect_replay_is_the_session(0);
 }
 
+// A recording changed after it was made (another key typed on the day
+// page) no longer replays as the session went: the replay says the first
+// check after the change that does not hold, by its line, writes its
+// picture beside the recording and ends with 4; no later check is named.
+TEST_F(RecordedSession, AChangedRecordingFailsAtItsFirstCheckAfterTheChange) {
+  open_recorded();
+  ASSERT_NO_FATAL_FAILURE(write_on_january_first({"a", "b", "c"}));
+  quit_by(QuitPath::CloseWindow);
+  ASSERT_EQ(calendar().process().wait_for_exit(), 0);
+  std::istringstream in(recording());
+  std::string changed;
+  std::size_t line_number = 0;
+  std::size_t changed_line = 0;
+  std::size_t first_check_after = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++line_number;
+    if (changed_line == 0 && line == "press b") {
+      line = "press q";
+      changed_line = line_number;
+    } else if (changed_line == 0 && line == "release b") {
+      line = "release q";
+    } else if (changed_line != 0 && first_check_after == 0 && line.rfind("check ", 0) == 0) {
+      first_check_after = line_number;
+    }
+    changed += line + "\n";
+  }
+  ASSERT_NE(changed_line, 0u) << recording();
+  ASSERT_NE(first_check_after, 0u) << recording();
+
+  std::string folder;
+  const testing_support::ReplayResult replay =
+      testing_support::run_script(VELDRIN_REPLAY, changed, &folder);
+  EXPECT_EQ(replay.status, 4) << replay.err;
+  EXPECT_NE(replay.err.find(": line " + std::to_string(first_check_after) + ": at "),
+            std::string::npos)
+      << replay.err;
+  const std::string differs = "the picture is not the recorded one";
+  EXPECT_EQ(replay.err.find(differs), replay.err.rfind(differs)) << replay.err;
+  EXPECT_EQ(replay.out, "aqc\nfuku\nshit man");
+  const testing_support::Screenshot picture =
+      testing_support::read_screenshot(folder + "/script-check-replay.png");
+  EXPECT_TRUE(picture.ok) << replay.err;
+  testing_support::remove_folder(folder);
+}
+
 class RecordedQuit : public RecordedSession, public ::testing::WithParamInterface<QuitPath> {};
 
 // Closing the window or a signal while a page is being written: the

@@ -127,8 +127,10 @@ test('touch gestures and the key bar reach the machine as clicks, drags, keys an
       await gesture.act(calendar);
       await calendar.page.waitForTimeout(300);
       const [saved] = await Promise.all([calendar.page.waitForEvent('download'), keyBar(calendar, '#record')]);
+      // The input it recorded, without the waits and the picture's checks.
       const commands = fs.readFileSync(await saved.path(), 'utf8').split('\n')
-        .filter((line) => line && !line.startsWith('#') && !line.startsWith('wait '));
+        .filter((line) => line && !line.startsWith('#') && !line.startsWith('wait ') &&
+                          !line.startsWith('check '));
       if (gesture.commands) {
         assert.deepEqual(commands, gesture.commands, gesture.name);
       } else {

@@ -69,7 +69,7 @@ test('a journey recorded on the page replays with veldrin-replay to the same pri
 
       assert.match(recording.name, /^veldrin-\d{8}-\d{6}(-\d+)?\.txt$/, ending.name);
       const text = recording.bytes.toString('utf8');
-      assert.match(text, /^# recorded by veldrin --record on \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC; play it back with: veldrin-replay FILE\n/);
+      assert.match(text, /^# recorded by veldrin in a browser page on \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC; play it back with: veldrin-replay FILE\n/);
       assert.equal(await bodyData(calendar, 'recording'), 'off', ending.name);
       const replayed = replay(text);
       assert.equal(replayed.status, ending.status, `${ending.name}: ${replayed.err}`);
@@ -153,4 +153,124 @@ test('a recording opened in the page replays there as the replay runner replays 
       assert.deepEqual(calendar.errors, [], c.name);
     });
   }
+});
+
+// Copy link after a recording ends: the link opens the page, which replays
+// the recording to the same printout; a link of a later version, or one
+// cut short, is refused with what it needs.
+test('a link copied after a recording replays it where it is opened, and a bad link says why', async () => {
+  await withPage(async (calendar) => {
+    assert.ok(!(await calendar.page.locator('#copy-link').isVisible()), 'no link before a recording');
+    await calendar.page.locator('#record').click();
+    await until(async () => (await bodyData(calendar, 'recording')) === 'on' &&
+                            (await calendar.state()) === 'running', 'a recorded run starts');
+    const before = await calendar.printout();
+    await chooseJanuary(calendar);
+    await calendar.clickAt(places.note(places.januaryStart, 0));
+    await until(async () => (await calendar.canvasIndex(300, 300)) === WHITE, 'the day page opens');
+    for (const [i, key] of ['KeyL', 'KeyI', 'KeyN', 'KeyK'].entries()) {
+      await calendar.page.keyboard.press(key);
+      await until(() => calendar.cellInked(places.cell(i, 0)), `${key} is drawn`);
+    }
+    await calendar.page.keyboard.press('Escape');
+    await until(async () => (await calendar.printout()).length > before.length, 'the day page is printed');
+    await calendar.clickAt([300, 300], 'right');
+    await calendar.untilState('ended');
+    const printed = (await calendar.printout()).slice(before.length);
+    assert.match(printed, /^link\n/);
+
+    await calendar.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await calendar.page.locator('#copy-link').click();
+    await until(async () => Boolean(await calendar.page.locator('#copy-link').getAttribute('data-link')), 'the link is made');
+    const link = await calendar.page.locator('#copy-link').getAttribute('data-link');
+    const base = calendar.url.split('#')[0];
+    assert.ok(link.startsWith(base + '#recording=1.'), link);
+    assert.ok(link.length < 32 * 1024, `${link.length} characters`);
+    assert.equal(await calendar.page.evaluate(() => navigator.clipboard.readText()), link);
+
+    // The fragment is the recording itself, deflated, as any tool can read it.
+    const packed = Buffer.from(link.slice(link.indexOf('.', base.length) + 1), 'base64url');
+    const carried = require('node:zlib').inflateRawSync(packed).toString('utf8');
+    assert.match(carried, /^# recorded by veldrin in a browser page on /);
+    assert.equal(replay(carried).out, printed);
+    await calendar.page.goto('about:blank');
+    await calendar.page.goto(link);
+    await calendar.untilState('ended');
+    assert.equal(await calendar.page.locator('#replay-name').textContent(), 'the recording in the link');
+    assert.ok((await calendar.printout()).endsWith(printed), await calendar.printout());
+
+    const refusals = [
+      { fragment: '#recording=9.AAAA', says: /version 9 .*up to version 1/ },
+      { fragment: link.slice(base.length, base.length + Math.floor((link.length - base.length) / 2)), says: /cut short or changed/ },
+    ];
+    for (const refusal of refusals) {
+      await calendar.page.goto('about:blank');
+      await calendar.page.goto(base + refusal.fragment);
+      await calendar.untilState('failed');
+      assert.match(await calendar.page.locator('#message-text').textContent(), refusal.says);
+      assert.ok(await calendar.page.locator('#start-again').isVisible(), 'the calendar can be started instead');
+    }
+    assert.deepEqual(calendar.errors, []);
+  });
+});
+
+// The player: Pause holds the replay where it is, Step goes on to the next
+// input and holds just past it, a click on the bar jumps ahead as fast as
+// it goes or back by replaying from the start, the pause kept; the last
+// picture is left as it is, the notice below it.
+test('a replay in the page pauses, steps to the next input and jumps both ways', async () => {
+  // The month list opens with the click at 1020 ms, then a long wait.
+  const recording = 'wait 20\nmove 140 30\nwait 1000\nclick left\nwait 60000\n';
+  await withPage(async (calendar) => {
+    const clock = async () => Number(await calendar.page.locator('#replay-progress').getAttribute('data-clock-ms'));
+    const listOpen = async () => (await calendar.canvasIndex(125, 100)) === 15;
+    await calendar.page.locator('#replay-speed').selectOption('1');
+    await calendar.page.locator('#recording-file').setInputFiles(
+      { name: 'player.txt', mimeType: 'text/plain', buffer: Buffer.from(recording) });
+    await calendar.untilState('running');
+    await calendar.page.locator('#replay-pause').click();
+    assert.equal(await calendar.page.locator('#replay-pause').textContent(), 'Play');
+    // The pause holds from the replay's next turn of the page's.
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    const held = await clock();
+    assert.ok(held < 1020, `held at ${held} ms, before the click`);
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    assert.equal(await clock(), held, 'the clock stands while paused');
+    assert.ok(!(await listOpen()), 'the click has not come');
+
+    await calendar.page.locator('#replay-step').click();
+    await until(listOpen, 'the step reaches the click and the month list opens');
+    await until(async () => (await clock()) >= 1120, 'the step goes a moment past the click');
+    const stepped = await clock();
+    assert.ok(stepped < 1400, `the step held at ${stepped} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await clock(), stepped, 'held again after the step');
+
+    const jumpTo = async (fraction) => {
+      const box = await calendar.page.locator('#replay-progress').boundingBox();
+      await calendar.page.mouse.click(box.x + box.width * fraction, box.y + box.height / 2);
+    };
+    await jumpTo(0.9);
+    await until(async () => (await clock()) >= 0.9 * 61050 - 1000, 'the jump ahead gets there at once');
+    assert.ok(await listOpen());
+    await jumpTo(0.005);
+    await until(async () => (await calendar.state()) === 'running' && (await clock()) > 0 && (await clock()) < 1020,
+      'the jump back replays from the start to before the click');
+    const back = await clock();
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await clock(), back, 'still paused after the jump back');
+    assert.ok(!(await listOpen()), 'back before the click, the list is closed');
+
+    await calendar.page.locator('#replay-speed').selectOption('0');
+    await calendar.page.locator('#replay-pause').click();
+    await calendar.untilState('ended');
+    // The notice sits below: the picture's middle is the picture's own.
+    const onTop = await calendar.page.evaluate(() => {
+      const box = document.getElementById('picture').getBoundingClientRect();
+      return document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2).id;
+    });
+    assert.equal(onTop, 'picture');
+    assert.ok(await listOpen(), 'the last picture is as the replay left it');
+    assert.deepEqual(calendar.errors, []);
+  });
 });

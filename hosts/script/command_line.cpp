@@ -1,10 +1,17 @@
-#include "hosts/script/replay.h"
+#include "hosts/script/command_line.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +28,8 @@
 #include "hosts/script/grammar.h"
 #include "hosts/script/script.h"
 #include "hosts/script/host.h"
+#include "hosts/script/rewrite.h"
+#include "hosts/script/schedule.h"
 #include "hosts/script/script_source.h"
 #include "hosts/script/shot_check.h"
 #include "hosts/script/transcript.h"
@@ -32,9 +41,6 @@ namespace {
 
 constexpr int kStatusOutputFailed = 1;
 constexpr int kStatusBadCommandLine = 2;
-constexpr int kStatusBadScript = 2;
-constexpr int kStatusScriptEnded = 3;
-constexpr int kStatusShotsDiffer = 4;
 
 constexpr const char* kDescription =
     "Runs the program headless on a virtual clock, with the input that SCRIPT\n"
@@ -49,6 +55,14 @@ constexpr const char* kDescription =
     "                            line each after the clock's time\n"
     "  --overwrite-shots         replace a file at a shot's name instead of\n"
     "                            comparing the replay's picture with it\n"
+    "  --write-checks FILE       write to FILE (a new file) the script with its\n"
+    "                            checks computed: each check line's, and one\n"
+    "                            after each wait and at the end where the\n"
+    "                            picture changed\n"
+    "  --redact                  write on standard output the script with every\n"
+    "                            letter and digit typed made x, its checks\n"
+    "                            computed and its shots written anew as\n"
+    "                            NAME-redacted.png\n"
     "  -h, --help                show this and end\n"
     "  --version                 show the version and end\n"
     "\n"
@@ -62,11 +76,16 @@ constexpr const char* kExitStatus =
     "replay's picture). No output goes over the script, the notes book or\n"
     "another output, through a symbolic link, or into a FIFO or a device.\n"
     "\n"
+    "A check line holds the picture's fingerprint at its moment; the first that\n"
+    "does not hold is reported with its line and time, the replay's picture\n"
+    "written beside the script as NAME-check-replay.png, and no later one is\n"
+    "compared.\n"
+    "\n"
     "Exit status: the program's own; 1 when it ended with 0 but the animation\n"
     "or the transcript could not be written; 3 when the script ends while the\n"
-    "program still runs; 4 when the program ended with 0 but a shot differed\n"
-    "from the picture at its name; 2 for a bad command line, or a script that\n"
-    "cannot be read or has a bad line.\n";
+    "program still runs; 4 when a check did not hold, or the program ended\n"
+    "with 0 but a shot differed from the picture at its name; 2 for a bad\n"
+    "command line, or a script that cannot be read or has a bad line.\n";
 
 // Words as lines of help, indented, wrapped before the 79th column.
 std::string wrapped(const std::vector<std::string_view>& words) {
@@ -99,6 +118,8 @@ struct ReplayOptions {
   bool help = false;
   bool version = false;
   bool overwrite_shots = false;
+  bool redact = false;
+  std::string write_checks;  // empty: replay only
   std::string notes;   // empty: no notes book
   std::string gif;     // empty: no animation
   std::string transcript;  // empty: none
@@ -138,10 +159,13 @@ std::string parse_options(int argc, char** argv, ReplayOptions& options) {
     std::string wrong;
     if (file_option("--notes", argc, argv, i, options.notes, wrong) ||
         file_option("--gif", argc, argv, i, options.gif, wrong) ||
-        file_option("--transcript", argc, argv, i, options.transcript, wrong)) {
+        file_option("--transcript", argc, argv, i, options.transcript, wrong) ||
+        file_option("--write-checks", argc, argv, i, options.write_checks, wrong)) {
       if (!wrong.empty()) return wrong;
     } else if (argument == "--overwrite-shots") {
       options.overwrite_shots = true;
+    } else if (argument == "--redact") {
+      options.redact = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--version") {
@@ -154,6 +178,9 @@ std::string parse_options(int argc, char** argv, ReplayOptions& options) {
       options.script = argument;
     }
   }
+  if (options.redact && !options.write_checks.empty()) {
+    return "--redact and --write-checks cannot be given together";
+  }
   if (options.script.empty() && !options.help && !options.version) return "no SCRIPT to replay";
   return "";
 }
@@ -162,6 +189,85 @@ std::string program_name(int argc, char** argv) {
   if (argc < 1 || argv[0] == nullptr) return "replay";
   const char* slash = std::strrchr(argv[0], '/');
   return escaped(slash ? slash + 1 : argv[0]);
+}
+
+// A reading of the clock as seconds: "12.345 s".
+std::string seconds(std::uint64_t ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%llu.%03llu s", static_cast<unsigned long long>(ms / 1000),
+                static_cast<unsigned long long>(ms % 1000));
+  return text;
+}
+
+// Where the replay's picture goes when a check does not hold: beside the
+// script, named after it ("bug.txt": "bug-check-replay.png"); in the
+// current folder for standard input.
+std::string check_picture_name(const std::string& script) {
+  if (script == "-") return "check-replay.png";
+  const std::size_t slash = script.rfind('/');
+  const std::size_t dot = script.rfind('.');
+  const bool has_extension = dot != std::string::npos && dot > 0 &&
+                             (slash == std::string::npos || dot > slash + 1);
+  return (has_extension ? script.substr(0, dot) : script) + "-check-replay.png";
+}
+
+// The first check that did not hold, in words, its picture written.
+std::string check_differs_message(const ScriptHost::CheckPlace& differs,
+                                  const ScriptHost::CheckPlace& last_held,
+                                  const std::string& script) {
+  std::string message = "line " + std::to_string(differs.line) + ": at " +
+                        seconds(differs.time_ms) +
+                        " the picture is not the recorded one (a check keeps only a "
+                        "fingerprint, which cannot count the pixels that differ)";
+  message += last_held.line == 0 ? "; no check held before it"
+                                 : "; the last check that held: line " +
+                                       std::to_string(last_held.line) + ", at " +
+                                       seconds(last_held.time_ms);
+  const std::string picture = check_picture_name(script);
+  const std::string why = write_screenshot(pc::video_memory(), picture, Replacing::ScreenPicture);
+  message += why.empty() ? "; the replay's picture is in " + quoted(picture) : "; " + why;
+  return message + "; later checks are not compared";
+}
+
+// What --write-checks's file is called in refusals.
+constexpr const char* kPinnedScript = "the script with its checks";
+
+// Writes `text` whole to `fd`; empty, or the system's reason.
+std::string write_all(int fd, const std::string& text) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::strerror(errno);
+    written += static_cast<std::size_t>(n);
+  }
+  return "";
+}
+
+// The new file at `path`, written the one way outputs are: never over
+// anything that is there, put in place only when whole.
+std::string write_new_file(const std::string& path, const std::string& text) {
+  OutputFile out(kPinnedScript);
+  std::string why = out.create(path, Replacing::OwnOutput);
+  if (why.empty()) why = write_all(out.fd(), text);
+  if (why.empty()) why = out.put_in_place();
+  return why;
+}
+
+// Moves standard output to a descriptor of its own, which it returns (-1
+// on failure), and points the program's printout at nothing.
+int set_printout_aside() {
+  std::fflush(stdout);
+  const int kept = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (kept < 0) return -1;
+  const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nothing < 0 || ::dup2(nothing, STDOUT_FILENO) < 0) {
+    if (nothing >= 0) ::close(nothing);
+    ::close(kept);
+    return -1;
+  }
+  ::close(nothing);
+  return kept;
 }
 
 // Ends the process from inside the program, with what it printed so far
@@ -227,7 +333,9 @@ int replay_main(int argc, char** argv, int (*program)()) {
     }
     return shot_refusal(shot, existing_shots);
   };
-  const bool good = check_script(source.stream(), summary, error, check_shot);
+  const bool rewriting = options.redact || !options.write_checks.empty();
+  const bool good =
+      check_script(source.stream(), summary, error, options.redact ? ShotCheck() : check_shot);
   // A read that failed ended the check early, whatever it found.
   if (!source.failure().empty()) {
     std::fprintf(stderr, "%s: cannot read %s: %s\n", name.c_str(), shown_name.c_str(),
@@ -247,6 +355,50 @@ int replay_main(int argc, char** argv, int (*program)()) {
                  name.c_str(), shown_name.c_str(),
                  static_cast<unsigned long long>(summary.cut_line));
   }
+
+  // A rewriting replays the rewritten script, checked as the script was.
+  std::unique_ptr<std::istream> replayed;
+  RewrittenScript rewritten;
+  if (rewriting) {
+    if (!options.write_checks.empty()) {
+      const std::string why =
+          output_refusal(options.write_checks, kPinnedScript, Replacing::OwnOutput);
+      if (!why.empty()) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", name.c_str(),
+                     quoted(options.write_checks).c_str(), why.c_str());
+        return kStatusBadCommandLine;
+      }
+    }
+    rewritten = rewrite_script(source.stream(),
+                               options.redact ? Rewriting::Redact : Rewriting::AddChecks);
+    replayed = std::make_unique<std::istringstream>(rewritten.replayed_text());
+    if (!check_script(*replayed, summary, error, check_shot)) {
+      std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_name.c_str(), error.c_str());
+      return kStatusBadScript;
+    }
+  } else {
+    replayed = source.take_stream();
+  }
+  // For --redact, standard output is the redacted script's alone: the
+  // program's printout goes nowhere.
+  const int result_fd = options.redact ? set_printout_aside() : -1;
+  if (options.redact && result_fd < 0) {
+    std::fprintf(stderr, "%s: cannot set the printout aside: %s\n", name.c_str(),
+                 std::strerror(errno));
+    return kStatusBadCommandLine;
+  }
+  // The rewritten script, once the replay has gone as far as it goes.
+  const auto finish_rewriting = [&](const ScriptHost& host) -> bool {
+    if (!rewriting) return true;
+    const std::string text = rewritten.text(host.pinned_checks());
+    const std::string why = options.redact ? write_all(result_fd, text)
+                                           : write_new_file(options.write_checks, text);
+    if (why.empty()) return true;
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", name.c_str(),
+                 options.redact ? "standard output" : quoted(options.write_checks).c_str(),
+                 why.c_str());
+    return false;
+  };
 
   GifWriter animation;
   if (!options.gif.empty()) {
@@ -296,12 +448,17 @@ int replay_main(int argc, char** argv, int (*program)()) {
     return false;
   };
 
+  bool check_differed = false;
+  ScriptHost* running = nullptr;
   ScriptHost host(
-      source.take_stream(), summary,
+      std::move(replayed), summary,
       [&] {
         end_animation();
         end_transcript();
-        stop(name, "the script ended while the program was still running", kStatusScriptEnded);
+        const bool written = finish_rewriting(*running);
+        stop(name, "the script ended while the program was still running",
+             !written ? kStatusBadScript
+                      : check_differed ? kStatusPictureDiffers : kStatusScriptEnded);
       },
       [&](const std::string& failure) {
         end_animation();
@@ -311,19 +468,31 @@ int replay_main(int argc, char** argv, int (*program)()) {
   host.treat_existing_shots(existing_shots, [&](const std::string& notice) {
     std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_name.c_str(), notice.c_str());
   });
+  running = &host;
+  if (rewriting) host.pin_checks();
+  host.compare_checks([&](const ScriptHost::CheckPlace& differs,
+                          const ScriptHost::CheckPlace& last_held) {
+    check_differed = true;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shown_name.c_str(),
+                 check_differs_message(differs, last_held, options.script).c_str());
+  });
   if (animation.writing()) {
     host.watch_pictures([&](const pc::VideoMemory& video, pc::PointerPlace pointer) {
       animation.frame(video, pointer, pc::clock_ms());
     });
   }
   const int status = pc::run_program(host, program);
+  host.program_ended();
   const bool animation_written = end_animation();
   const bool transcript_written = end_transcript();
   pc::attach_kept_file(nullptr);
   std::fflush(stdout);
+  if (!finish_rewriting(host)) return kStatusBadScript;
+  if (check_differed) return kStatusPictureDiffers;
   if (status != 0) return status;
   if (!animation_written || !transcript_written) return kStatusOutputFailed;
-  return host.a_shot_differed() ? kStatusShotsDiffer : 0;
+  return host.a_shot_differed() ? kStatusPictureDiffers : 0;
 }
 
 }  // namespace hosts::script

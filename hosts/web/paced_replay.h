@@ -10,11 +10,13 @@
 // input took no clock, so it takes none here either.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "hosts/script/schedule.h"
 #include "hosts/script/script.h"
 #include "hosts/web/host.h"
 
@@ -22,43 +24,46 @@ namespace hosts::web {
 
 class PageReplay : public ReplayedInput {
  public:
-  // After `close` the program has this much of the clock to end, as the
-  // replay runner gives it.
-  static constexpr std::uint64_t kQuitGraceMs = 1000;
-
   // Reads `recording` through once, as the replay runner checks a script.
   // A bad one gives null, with the runner's message in `error`.
   static std::unique_ptr<PageReplay> read(const std::string& recording, std::string& error);
 
   bool no_display() const override { return summary_.no_display; }
-  // Caps Lock given before any other command is the keyboard's state as
-  // the display opens, as in the runner.
-  void display_opens() override;
+  // Events fall due by the runner's schedule (hosts/script/schedule.h).
+  void display_opens() override { schedule_->open_display(); }
   // Keeps to the pace, then delivers the events that have fallen due.
   // False once the recording has ended while the program still runs, or
   // at a line that went bad since it was read through, which `error` then
   // names.
   bool take_input() override;
-  const std::string& error() const override { return error_; }
-  bool keystroke_may_come() const override {
-    return events_taken_ < summary_.events_to_last_keystroke;
+  const std::string& error() const override { return schedule_->error(); }
+  int end_status() const override {
+    return error().empty() ? script::kStatusScriptEnded : script::kStatusBadScript;
+  }
+  bool keystroke_may_come() const override { return schedule_->keystroke_may_come(); }
+  bool rushing() const override { return speed_ == 0 || rush_active_; }
+  // Held to a pace, the replay looks at the page's time at every reading;
+  // rushing, it is asked only where something falls due or the rush ends,
+  // so an idle stretch passes as fast as the machine reads the mouse.
+  std::uint64_t input_due_ms() const override {
+    if (!rushing()) return 0;
+    return rush_active_ ? std::min(schedule_->next_due_ms(), rush_until_ms_)
+                        : schedule_->next_due_ms();
   }
 
  private:
   explicit PageReplay(const std::string& recording);
   void keep_pace();
-  void take_next_event();
-  void read_next_event();
-  void deliver(const script::ScriptEvent& event);
+  // Yields to the page and takes its controls: the speed, a rush asked
+  // for, and the pause, held here while it lasts and nothing is to be
+  // reached.
+  void yield_to_page(double wait_ms, bool whole_picture);
+
 
   std::istringstream stream_;
-  script::ScriptReader reader_;
   script::ScriptSummary summary_;
-  script::ScriptEvent next_event_;
-  bool has_next_event_ = false;
-  std::uint64_t events_taken_ = 0;
-  std::uint64_t deadline_ms_ = 0;  // the clock may not pass this
-  std::string error_;
+  // Made once the recording has been read through.
+  std::unique_ptr<script::ReplaySchedule> schedule_;
   // The pace: the clock reading and the page's time it was held to last,
   // and the speed then (0 as fast as it goes).
   std::uint64_t anchor_clock_ms_ = 0;
@@ -67,6 +72,11 @@ class PageReplay : public ReplayedInput {
   double speed_ = 1;
   double last_yield_ms_ = 0;
   unsigned readings_since_look_ = 0;
+  // Until the clock reaches this the replay goes as fast as it goes (a
+  // step to the next input, a jump ahead), then as before.
+  std::uint64_t rush_until_ms_ = 0;
+  bool rush_active_ = false;
+  bool rush_arrived_ = false;  // the clock has just reached it
 };
 
 }  // namespace hosts::web
