@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "calendar/appstate.h"
 #include "calendar/notesbook.h"
@@ -28,7 +29,7 @@ std::string shown(char ch) {
 }
 
 // Why one line of a page cannot be written by the editor; "" when it can.
-std::string line_fault(const std::string& line) {
+std::string line_fault(std::string_view line) {
   for (char ch : line) {
     int shift = 0;
     if (char_key(ch, &shift) == 0) return shown(ch) + " is not a character a day page can hold";
@@ -46,7 +47,7 @@ std::string page_fault(int month, int day) {
   for (std::size_t at = 0; at <= page.size(); ++index) {
     std::size_t end = page.find('\n', at);
     if (end == std::string::npos) end = page.size();
-    std::string fault = line_fault(page.substr(at, end - at));
+    std::string fault = line_fault(std::string_view(page).substr(at, end - at));
     rows += rows_of_line(static_cast<int>(end - at));  // a book is far smaller than INT_MAX
     if (fault.empty() && rows > kPageRows) {
       fault = "the page goes on below its writing area, which shows " +

@@ -27,8 +27,11 @@ ProgramWindow::Options screen_for(int scale) {
   return options;
 }
 
-std::vector<std::string> command_of(Program program, int scale) {
+// On the day page the calendar's cursor blinks between the keys, and the
+// floor's bar blinks as well.
+std::vector<std::string> command_of(Program program, Events events, int scale) {
   if (program == Program::Calendar) return {VELDRIN};
+  if (events == Events::Keys) return {FLOOR_WINDOW, std::to_string(scale), "blink"};
   return {FLOOR_WINDOW, std::to_string(scale)};
 }
 
@@ -37,7 +40,7 @@ std::vector<std::string> command_of(Program program, int scale) {
 AnsweringWindow::AnsweringWindow(Program program, Events events, int scale)
     : program_(program),
       events_(events),
-      window_(std::make_unique<ProgramWindow>(command_of(program, scale), screen_for(scale))) {
+      window_(std::make_unique<ProgramWindow>(command_of(program, events, scale), screen_for(scale))) {
   if (!window_->ok()) return;
   x_ = std::make_unique<XDriver>(window_->x().display());
   if (!x_->ok() || window_->picture().scale != scale) return;

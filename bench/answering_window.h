@@ -10,7 +10,8 @@
 // on a day page (the glyph's ink at (3, 3) of its cell, clear of the cursor
 // bar at the cell's left). The floor's pointer moves go between its
 // window's left and right halves, its keys alternate M and N, and its
-// square at the top left answers both in yellow or white.
+// square at the top left answers both in yellow or white; for keys it
+// blinks a bar between them, as the day page's cursor blinks.
 #pragma once
 
 #include <sys/types.h>

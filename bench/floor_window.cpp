@@ -12,13 +12,21 @@
 // does (SDL's own event wait answers keys later, sometimes by hundreds of
 // milliseconds, which would make a poor floor). It ends when the window is
 // closed or the right button is pressed.
+//
+// `floor-window SCALE blink` blinks as well, as the day page's cursor
+// does: every 320 ms since the last key or half-blink it turns a bar of 2×9
+// screen pixels beside the square white or light blue, sleeping on the X
+// connection until then.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -26,15 +34,22 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 // The square covers screen pixels (0, 0) to (63, 63) at any scale.
 constexpr int kSquareScreenPixels = 64;
+// The blinking bar, as wide and high as the editor's cursor.
+constexpr int kBarX = 80, kBarY = 20, kBarWidth = 2, kBarHeight = 9;
+constexpr auto kHalfBlink = std::chrono::milliseconds(320);
+
+using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int scale = argc > 1 ? std::atoi(argv[1]) : 2;
   if (scale < 1) return 2;
+  const bool blinks = argc > 2 && std::strcmp(argv[2], "blink") == 0;
   const int width = kScreenWidth * scale;
   const int height = kScreenHeight * scale;
   const SDL_Rect square{0, 0, kSquareScreenPixels * scale, kSquareScreenPixels * scale};
+  const SDL_Rect bar{kBarX * scale, kBarY * scale, kBarWidth * scale, kBarHeight * scale};
   // The framebuffer goes straight to the X server, as in the calendar's
   // host, not through a renderer that draws the whole window each time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -57,7 +72,15 @@ int main(int argc, char** argv) {
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return 1;
   Display* display = info.info.x11.display;
 
+  Clock::time_point next_blink = Clock::now() + kHalfBlink;
+  bool bar_shown = false;
   for (bool running = true; running;) {
+    if (blinks && Clock::now() >= next_blink) {
+      bar_shown = !bar_shown;
+      SDL_FillRect(surface, &bar, bar_shown ? white : background);
+      SDL_UpdateWindowSurfaceRects(window, &bar, 1);
+      next_blink = Clock::now() + kHalfBlink;
+    }
     SDL_Event event;
     while (running && SDL_PollEvent(&event) == 1) {
       if (event.type == SDL_QUIT) running = false;
@@ -72,10 +95,16 @@ int main(int argc, char** argv) {
                                                        : event.key.keysym.scancode == SDL_SCANCODE_M;
       SDL_FillRect(surface, &square, first ? yellow : white);
       SDL_UpdateWindowSurfaceRects(window, &square, 1);
+      if (event.type == SDL_KEYDOWN) next_blink = Clock::now() + kHalfBlink;
     }
     if (running && XPending(display) == 0) {
       pollfd connection{ConnectionNumber(display), POLLIN, 0};
-      poll(&connection, 1, -1);
+      int timeout_ms = -1;
+      if (blinks) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_blink - Clock::now());
+        timeout_ms = static_cast<int>(std::max<long long>(0, left.count()));
+      }
+      poll(&connection, 1, timeout_ms);
     }
   }
   SDL_DestroyWindow(window);

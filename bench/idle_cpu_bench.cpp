@@ -7,14 +7,20 @@
 // a 1366×768 one, where the picture is scaled sharply by 1.6), lets it settle,
 // then reads /proc/PID/task/*/schedstat of the program and of the X server
 // over five seconds of idling (scheduled.h): the time its threads ran and
-// how many times they were put on a processor, that is woke up. Counters:
-// cpu_fraction (of one core) and wakeups_per_s for the program,
-// xserver_fraction for the work its presenting causes in the X server.
+// how many times they were put on a processor, that is woke up. Beside it,
+// over the same five seconds, the floor program (floor_window.cpp) idles in
+// a window of its own Xvfb, blinking a bar as the cursor does where the
+// calendar is on a day page. Counters: cpu_fraction (of one core) and
+// wakeups_per_s for the program, xserver_fraction for the work its
+// presenting causes in the X server, floor_cpu_fraction and
+// floor_wakeups_per_s for the floor, and cpu_over_floor.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <csignal>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/calendar_steps.h"
 #include "bench/scheduled.h"
@@ -54,25 +60,45 @@ void measure_idle(benchmark::State& state, bool on_day_page, bool laptop_fullscr
       return;
     }
     calendar.move_to(600, 460);
+    // The floor at twice the picture's size, or once on the laptop's
+    // screen, which twice would not fit.
+    std::vector<std::string> floor_command = {FLOOR_WINDOW, laptop_fullscreen ? "1" : "2"};
+    if (on_day_page) floor_command.push_back("blink");
+    ProgramWindow floor(floor_command, options);
+    if (!floor.ok() || !floor.shows(100, 100, 9)) {
+      state.SkipWithError("the floor's window did not appear");
+      return;
+    }
+    floor.move_to(600, 460);
     std::this_thread::sleep_for(kSettle);
 
     const pid_t program = calendar.process().pid();
     const pid_t server = calendar.x().pid();
+    const pid_t floor_program = floor.process().pid();
     const Scheduled program_before = scheduled(program);
     const Scheduled server_before = scheduled(server);
+    const Scheduled floor_before = scheduled(floor_program);
     const Clock::time_point start = Clock::now();
     std::this_thread::sleep_for(kIdle);
     const Scheduled program_after = scheduled(program);
     const Scheduled server_after = scheduled(server);
+    const Scheduled floor_after = scheduled(floor_program);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
 
     state.SetIterationTime(wall);
-    state.counters["cpu_fraction"] = (program_after.cpu_seconds - program_before.cpu_seconds) / wall;
+    const double cpu = (program_after.cpu_seconds - program_before.cpu_seconds) / wall;
+    const double floor_cpu = (floor_after.cpu_seconds - floor_before.cpu_seconds) / wall;
+    state.counters["cpu_fraction"] = cpu;
     state.counters["wakeups_per_s"] = (program_after.runs - program_before.runs) / wall;
     state.counters["xserver_fraction"] =
         (server_after.cpu_seconds - server_before.cpu_seconds) / wall;
-    calendar.process().send_signal(SIGTERM);
-    calendar.process().wait_for_exit();
+    state.counters["floor_cpu_fraction"] = floor_cpu;
+    state.counters["floor_wakeups_per_s"] = (floor_after.runs - floor_before.runs) / wall;
+    if (floor_cpu > 0) state.counters["cpu_over_floor"] = cpu / floor_cpu;
+    for (ProgramWindow* window : {&calendar, &floor}) {
+      window->process().send_signal(SIGTERM);
+      window->process().wait_for_exit();
+    }
   }
 }
 

@@ -2,16 +2,20 @@
 // test): what a visitor downloads (index.wasm and index.js, as they are and
 // gzip-compressed), the time from navigation to the first picture on the
 // canvas beside the floor page's (floor_page/, a bare canvas page served
-// the same way, in a second tab of the same browser, the two loaded in
-// turn: reloaded, and opened anew from a blank tab), and the renderer's
-// CPU use while the page idles at the month view and on a day page with
-// its blinking cursor (Chrome DevTools Protocol Performance.getMetrics
-// TaskDuration over 5 s, as a fraction of one core).
+// the same way, in a second tab of the same browser, and the same page as
+// two files, an HTML file and its script, in a third, all loaded in turn:
+// reloaded, and opened anew from a blank tab), and the page's main thread's
+// CPU use while it idles at the month view beside the floor page's, and on
+// a day page with its blinking cursor beside the floor page's toggling a
+// cell every 320 ms as the cursor blinks (Chrome DevTools Protocol
+// Performance.getMetrics TaskDuration over 5 s, as a fraction of one core,
+// the calendar and its floor measured in turn three times).
 //
 //   VELDRIN_WEB_PAGE=build-web node bench/web_bench.js
 'use strict';
 
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { serve } = require('../hosts/web/serve.js');
@@ -22,6 +26,7 @@ const LOADS = 15;
 const UNWATCHED_MS = 500;
 const IDLE_SECONDS = 5;
 const SETTLE_MS = 1000;
+const IDLE_ROUNDS = 3;
 
 function downloadSizes(folder) {
   const rows = [];
@@ -35,6 +40,20 @@ function downloadSizes(folder) {
   }
   rows.push(['together', raw, gzipped]);
   return rows;
+}
+
+// The floor page as two files, its inline script moved out into floor.js
+// beside it, in a new folder under the temporary one: an extra row, for
+// the cost of fetching a script.
+function twoFileFloor() {
+  const page = fs.readFileSync(path.join(__dirname, 'floor_page', 'index.html'), 'utf8');
+  const inline = /<script>\n([\s\S]*?)<\/script>/;
+  const script = page.match(inline);
+  if (!script) throw new Error('floor_page/index.html has no inline script');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'veldrin-floor-'));
+  fs.writeFileSync(path.join(folder, 'floor.js'), script[1]);
+  fs.writeFileSync(path.join(folder, 'index.html'), page.replace(inline, '<script src="floor.js"></script>'));
+  return folder;
 }
 
 // The milliseconds from navigation to a page's performance mark `mark`,
@@ -65,20 +84,17 @@ function spread(times) {
   return { median: sorted[Math.floor(sorted.length / 2)], worst: sorted[sorted.length - 1] };
 }
 
-// The first picture of the calendar's page and of the floor page, each
-// loaded LOADS times with the cache off, reloaded and then visited, one
-// after the other in turn so that a change in the machine's load falls on
-// both alike.
-async function firstPictures(calendar) {
-  const floorServer = await serve(path.join(__dirname, 'floor_page'));
-  const floorPage = await calendar.context.newPage();
-  const calendarUrl = calendar.page.url();
-  const tabs = [[calendar.page, 'veldrin-first-picture', calendarUrl], [floorPage, 'floor-first-picture', floorServer.url]];
-  const reloaded = [[], []];
-  const visited = [[], []];
+// The first picture of the calendar's page, of the floor page and of the
+// floor page as two files, each loaded LOADS times with the cache off,
+// reloaded and then visited, one after the other in turn so that a change
+// in the machine's load falls on all alike.
+async function firstPictures(calendar, floors) {
+  const tabs = [[calendar.page, 'veldrin-first-picture', calendar.page.url()]];
+  for (const floor of floors) tabs.push([floor.page, 'floor-first-picture', floor.url]);
+  const reloaded = tabs.map(() => []);
+  const visited = tabs.map(() => []);
   const sessions = [];
   try {
-    await floorPage.goto(floorServer.url);
     for (const [page] of tabs) {
       const cdp = await calendar.context.newCDPSession(page);
       await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
@@ -92,16 +108,14 @@ async function firstPictures(calendar) {
     }
   } finally {
     for (const cdp of sessions) await cdp.detach();
-    await floorPage.close();
-    floorServer.server.closeAllConnections();
-    await new Promise((resolve) => floorServer.server.close(resolve));
   }
-  const figures = (times) => ({ calendar: spread(times[0]), floor: spread(times[1]) });
-  return { reloaded: figures(reloaded), visited: figures(visited) };
+  return { reloaded: reloaded.map(spread), visited: visited.map(spread) };
 }
 
-async function idleFraction(calendar) {
-  const cdp = await calendar.context.newCDPSession(calendar.page);
+// The fraction of one core the page's main thread spent in tasks over
+// IDLE_SECONDS, after SETTLE_MS left alone.
+async function idleFraction(context, page) {
+  const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
   const taskSeconds = async () => {
     const { metrics } = await cdp.send('Performance.getMetrics');
@@ -113,6 +127,38 @@ async function idleFraction(calendar) {
   const after = await taskSeconds();
   await cdp.detach();
   return (after - before) / IDLE_SECONDS;
+}
+
+// The calendar's idle and the floor's, IDLE_ROUNDS times in turn: the
+// medians of each, in % of a core.
+async function idleBeside(context, calendarPage, floorPage) {
+  const calendar = [];
+  const floor = [];
+  for (let round = 0; round < IDLE_ROUNDS; ++round) {
+    calendar.push(100 * await idleFraction(context, calendarPage));
+    floor.push(100 * await idleFraction(context, floorPage));
+  }
+  return { calendar: spread(calendar).median, floor: spread(floor).median };
+}
+
+// A floor page served from `folder`, open in a tab of its own.
+async function openFloor(context, folder, query = '') {
+  const served = await serve(folder);
+  const floor = { served, url: served.url + query, page: await context.newPage() };
+  await floor.page.goto(floor.url);
+  return floor;
+}
+
+async function closeFloor(floor) {
+  await floor.page.close();
+  floor.served.server.closeAllConnections();
+  await new Promise((resolve) => floor.served.server.close(resolve));
+}
+
+function printIdle(label, figures) {
+  console.log(`  ${label}: calendar ${figures.calendar.toFixed(3)}%, floor ${figures.floor.toFixed(3)}% of a core ` +
+              `(medians of ${IDLE_ROUNDS}); over the floor ${(figures.calendar - figures.floor).toFixed(3)}%, ` +
+              `idle_over_floor ${(figures.calendar / figures.floor).toFixed(2)}`);
 }
 
 // A jump across a ten-minute session: a recording of the month view
@@ -147,26 +193,42 @@ async function main() {
     console.log(`  ${name.padEnd(22)} ${String(raw).padStart(9)} ${String(packed).padStart(12)}`);
   }
   const calendar = await CalendarPage.open({ width: 1000, height: 600 });
+  const twoFiles = twoFileFloor();
+  const floors = [];
   try {
-    const first = await firstPictures(calendar);
+    floors.push(await openFloor(calendar.context, path.join(__dirname, 'floor_page')));
+    floors.push(await openFloor(calendar.context, twoFiles));
+    const first = await firstPictures(calendar, floors);
     for (const [how, label, figure] of [['reloaded', 'reloaded', first.reloaded], ['visited', 'opened in a blank tab', first.visited]]) {
       console.log(`  navigation to first picture, ${label} (${LOADS} loads each, cache off):`);
-      for (const [name, times] of [['calendar', figure.calendar], ['floor page', figure.floor]]) {
-        console.log(`    ${name.padEnd(10)} median ${times.median.toFixed(1)} ms, slowest ${times.worst.toFixed(1)} ms`);
+      for (const [tab, name] of ['calendar', 'floor page', 'floor page as two files'].entries()) {
+        console.log(`    ${name.padEnd(23)} median ${figure[tab].median.toFixed(1)} ms, slowest ${figure[tab].worst.toFixed(1)} ms`);
       }
-      console.log(`    first_picture_over_floor_${how} ${(figure.calendar.median / figure.floor.median).toFixed(2)} (medians)`);
+      console.log(`    first_picture_over_floor_${how} ${(figure[0].median / figure[1].median).toFixed(2)} (medians; ` +
+                  `over the two files' ${(figure[0].median / figure[2].median).toFixed(2)})`);
     }
+    for (const floor of floors.splice(0)) await closeFloor(floor);
+
     await calendar.load();
     await chooseJanuary(calendar);
     await calendar.moveTo([600, 460]);
-    console.log(`  renderer idle at the month view: ${(100 * await idleFraction(calendar)).toFixed(2)}% of a core`);
+    floors.push(await openFloor(calendar.context, path.join(__dirname, 'floor_page')));
+    printIdle('main thread idle at the month view (floor: the floor page)',
+              await idleBeside(calendar.context, calendar.page, floors[0].page));
+    await closeFloor(floors.pop());
+
     await calendar.clickAt(places.note(places.januaryStart, 0));
     await until(async () => (await calendar.canvasIndex(300, 300)) === 15, 'the day page opens');
     await calendar.page.keyboard.press('KeyA');
-    console.log(`  renderer idle on a day page (cursor blinking): ${(100 * await idleFraction(calendar)).toFixed(2)}% of a core`);
+    floors.push(await openFloor(calendar.context, path.join(__dirname, 'floor_page'), '?blink'));
+    printIdle('main thread idle on a day page, cursor blinking (floor: the floor page toggling a cell every 320 ms)',
+              await idleBeside(calendar.context, calendar.page, floors[0].page));
+    await closeFloor(floors.pop());
     await calendar.load();
     console.log(`  replay_jump_across_ten_minutes_ms ${(await jumpAcrossTenMinutes(calendar)).toFixed(0)}`);
   } finally {
+    for (const floor of floors) await closeFloor(floor);
+    fs.rmSync(twoFiles, { recursive: true, force: true });
     await calendar.close();
   }
 }

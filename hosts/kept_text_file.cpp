@@ -39,19 +39,29 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
-// Reads the whole of a regular file that is not too large for a book.
+// Reads the whole of a regular file that is not too large for a book,
+// from its start, into `text` sized once for what the file holds when it
+// begins.
 std::string read_all(int fd, std::string& text) {
-  text.clear();
-  char chunk[65536];
-  while (true) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
+  struct stat file {};
+  if (fstat(fd, &file) != 0) return std::strerror(errno);
+  std::string fault = notes_book_size_fault(static_cast<std::uint64_t>(file.st_size));
+  if (!fault.empty()) return fault;
+  text.resize(static_cast<std::size_t>(file.st_size));
+  std::size_t got = 0;
+  for (;;) {
+    // The file may have grown since: room for more.
+    if (got == text.size()) text.resize(got + 65536);
+    const ssize_t n = pread(fd, &text[got], text.size() - got, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::strerror(errno);
-    if (n == 0) return "";
-    const std::string fault = notes_book_size_fault(text.size() + static_cast<std::size_t>(n));
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+    fault = notes_book_size_fault(got);
     if (!fault.empty()) return fault;
-    text.append(chunk, static_cast<std::size_t>(n));
   }
+  text.resize(got);
+  return "";
 }
 
 }  // namespace
@@ -96,11 +106,6 @@ std::string KeptTextFile::open(const std::string& path) {
       close(fd);
       continue;
     }
-    why = read_all(fd, text_);
-    if (!why.empty()) {
-      close(fd);
-      return why;
-    }
     path_ = resolved;
     fd_ = fd;
     keep_from_outputs(opened, kWhat);
@@ -114,9 +119,25 @@ std::string KeptTextFile::open(const std::string& path) {
 
 std::string KeptTextFile::name() const { return name_; }
 
-bool KeptTextFile::read(std::string& text, std::string&) {
-  text = text_;
-  return true;
+// A save leaves fd_ open for writing only, so the text is read through a
+// file of its own, which must be the locked one.
+bool KeptTextFile::read(std::string& text, std::string& why) {
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat reading {};
+  struct stat locked {};
+  if (fstat(fd, &reading) != 0 || fstat(fd_, &locked) != 0) {
+    why = std::strerror(errno);
+  } else if (!same_file(reading, locked)) {
+    why = "it was replaced by another program";
+  } else {
+    why = read_all(fd, text);
+  }
+  close(fd);
+  return why.empty();
 }
 
 bool KeptTextFile::replace(const std::string& text, std::string& why) {
@@ -133,7 +154,6 @@ bool KeptTextFile::replace(const std::string& text, std::string& why) {
   close(fd_);
   fd_ = book.release();
   keep_from_outputs(saved, kWhat);
-  text_ = text;
   return true;
 }
 

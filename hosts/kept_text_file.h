@@ -1,6 +1,7 @@
 // A text file on disk as the machine's kept file (pc/kept_file.h), for the
-// hosts that run on a file system. The file is opened, locked and read
-// before the program runs; each save replaces it whole and safely.
+// hosts that run on a file system. The file is opened and locked before
+// the program runs and read when the program asks; each save replaces it
+// whole and safely.
 #pragma once
 
 #include <string>
@@ -17,9 +18,9 @@ class KeptTextFile final : public pc::KeptFile {
   ~KeptTextFile() override;  // closes the file, which lets the lock go
 
   // Opens the file at `path`, creating it empty and readable by its owner
-  // alone when there is none, locks it and reads it. Returns an empty
+  // alone when there is none, and locks it. Returns an empty
   // string when it is ready, else a plain reason: the file cannot be
-  // created or read, is not a regular file, is too large
+  // created or opened, is not a regular file, is too large
   // (hosts/notes_book.h), is another user's or read-only (a save would
   // replace it), or another process holds its lock ("another calendar is
   // using it"). Call it once. Under the lock it removes the new books a
@@ -35,7 +36,9 @@ class KeptTextFile final : public pc::KeptFile {
   // The path as given, quoted for a terminal.
   std::string name() const override;
 
-  // What the file holds: what was read when it was opened, or saved since.
+  // What the file holds, read from the locked file at each call (false,
+  // with `why`, when the name no longer holds it): nothing keeps a copy of
+  // the text here, which the program holds once already.
   bool read(std::string& text, std::string& why) override;
 
   // Writes `text` the one way outputs are written (hosts/output_file.h): a
@@ -48,7 +51,6 @@ class KeptTextFile final : public pc::KeptFile {
   std::string path_;  // the file saves replace, symbolic links resolved
   std::string name_;
   int fd_ = -1;  // the file the name holds, locked while it is open
-  std::string text_;
 };
 
 }  // namespace hosts

@@ -33,6 +33,31 @@ constexpr CharRow kCharTable[] = {
     {52, '.', '>'},  {53, '/', '?'},  {57, ' ', ' '},
 };
 
+// The table turned round: for each character, its scan code and whether
+// Shift makes it (0 where no key types it). The book is read a character at
+// a time through this, so it is looked up rather than searched.
+struct KeyOfChar {
+  int scan_code;
+  int shifted;
+};
+
+struct CharKeys {
+  KeyOfChar of[256];
+};
+
+constexpr CharKeys keys_of_chars() {
+  CharKeys keys{};
+  for (const CharRow& row : kCharTable) {
+    KeyOfChar& unshifted = keys.of[static_cast<unsigned char>(row.unshifted)];
+    if (unshifted.scan_code == 0) unshifted = {row.scan_code, 0};
+    KeyOfChar& shifted = keys.of[static_cast<unsigned char>(row.shifted)];
+    if (shifted.scan_code == 0) shifted = {row.scan_code, 1};
+  }
+  return keys;
+}
+
+constexpr CharKeys kCharKeys = keys_of_chars();
+
 const CharRow* find_row(int key) {
   for (const CharRow& row : kCharTable) {
     if (row.scan_code == key) return &row;
@@ -64,14 +89,9 @@ void reset_index(void) { mark = 0; }
 int is_text_key(int key) { return find_row(key) != nullptr; }
 
 int char_key(char ch, int* shift_status) {
-  for (const CharRow& row : kCharTable) {
-    if (row.unshifted == ch || row.shifted == ch) {
-      *shift_status = row.unshifted == ch ? 0 : 1;
-      return row.scan_code;
-    }
-  }
-  *shift_status = 0;
-  return 0;
+  const KeyOfChar& key = kCharKeys.of[static_cast<unsigned char>(ch)];
+  *shift_status = key.shifted;
+  return key.scan_code;
 }
 
 int text_full(void) { return mark >= kStringSize - 1; }

@@ -296,8 +296,10 @@ void WebHost::take_input() {
   if (replay_ && !replay_->take_input()) end_replay();
 }
 
-// A changed picture waits for the next animation frame; the first one is
-// shown at once, whole. Only what changed is converted and handed over.
+// A changed picture is put at once when the page says a frame's time has
+// passed since the last, else it waits for the next animation frame
+// (host.js); the first one is shown at once, whole. Only what changed is
+// converted and handed over.
 bool WebHost::present(const pc::VideoMemory& video, pc::PointerPlace pointer) {
   if (!open_ || (replay_ && replay_->rushing())) return true;
   if (shown_once_ && web_take_frame() == 0) {

@@ -34,8 +34,15 @@ function createHostSide(view, run) {
 
   const queue = [];  // input not yet taken: [kind, a, b]
   let wake = null;  // ends the host's wait in progress
+  // At most about one picture is put per animation frame: a change is put
+  // at once when the last put was a frame's time ago (of a 60 Hz screen) or
+  // a frame asked for has come since; else the host holds it back and asks
+  // for the next frame, which ends the host's wait. A lone change, such as
+  // a blink of the cursor, so costs one task and asks for no frame.
+  const FRAME_MS = 1000 / 60;
   let frameAsked = false;
-  let frameReady = false;
+  let frameCame = false;
+  let lastPutMs = -Infinity;
   let firstPicture = false;
   const pointer = { visible: false, x: 0, y: 0 };
   // The arrow's shape, until it is drawn: only when the arrow shows, since
@@ -128,19 +135,23 @@ function createHostSide(view, run) {
         }
       }
     },
+    // The host holds a changed picture back until the next frame.
     requestFrame() {
       if (frameAsked) return;
       frameAsked = true;
       requestAnimationFrame(() => {
         frameAsked = false;
-        frameReady = true;
+        frameCame = true;
         if (wake) wake();
       });
     },
+    // Whether a picture may be put now; the host puts it when so.
     takeFrame() {
-      const ready = frameReady;
-      frameReady = false;
-      return ready;
+      const now = performance.now();
+      if (!frameCame && now - lastPutMs < FRAME_MS) return false;
+      frameCame = false;
+      lastPutMs = now;
+      return true;
     },
     // Resolves when input is queued, when an asked-for frame comes, or
     // after `timeoutMs` (never, when negative); at once while leaving.

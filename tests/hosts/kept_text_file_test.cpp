@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -131,6 +132,23 @@ TEST_F(KeptTextFileTest, ASaveKilledAtAnyMomentLeavesAWholeBookAndNoCopy) {
     ASSERT_EQ(reopened.open(book_), "");
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"notes.txt"});
   }
+}
+
+TEST_F(KeptTextFileTest, ReadsWhatTheLockedFileHoldsAndNotAFilePutUnderItsName) {
+  write_book("the locked book\n");
+  hosts::KeptTextFile file;
+  ASSERT_EQ(file.open(book_), "");
+  std::string text;
+  std::string why;
+  ASSERT_TRUE(file.read(text, why)) << why;
+  EXPECT_EQ(text, "the locked book\n");
+
+  const std::string other = folder_ + "/other.txt";
+  std::ofstream(other, std::ios::binary) << "another program's file\n";
+  ASSERT_EQ(std::rename(other.c_str(), book_.c_str()), 0);
+  text = "untouched";
+  EXPECT_FALSE(file.read(text, why));
+  EXPECT_EQ(why, "it was replaced by another program");
 }
 
 TEST_F(KeptTextFileTest, ASaveKeepsTheFilesPermissions) {
