@@ -7,8 +7,8 @@
 // made), besides its position, which the typist then counts only for keys
 // that type no text (Esc, Enter, Backspace, Tab, the arrows and function
 // keys). What comes without a key (a phone's keyboard, an input method's
-// composition) arrives as the hidden text field's input (touch.js), so with
-// a mouse the field, not the picture, holds the focus for the keys. By
+// composition) arrives as the hidden text field's input (touch.js); the
+// picture holds the keys' focus unless the field is wanted (focus()). By
 // position, the choice kept for the next visit, every key goes as the key
 // in its place on a US keyboard, as the old PC had it; the choice takes
 // effect from the calendar's next start.
@@ -111,14 +111,20 @@ function createKeyboard(parts) {
     return isPasteKey(event) || event.isComposing || event.key === 'Process';
   }
 
-  // With a mouse, typing by character into a day page, the text field
-  // takes the keys, so that an input method's composition reaches the
-  // page; otherwise the picture, so that no text field's caret blinks
-  // while nothing is typed, and a touch screen's keyboard comes up only
-  // when the visitor asks for it.
+  // The picture takes the keys, so that no text field's caret blinks
+  // beside the cursor: a key's event names the character the layout, AltGr
+  // or a dead key made, wherever the focus is. An input method composes
+  // only into a text field, so the field takes the keys' focus when asked
+  // for by the Keyboard button (a phone's keyboard, or an input method on
+  // a computer), and with a mouse, once the visitor has composed in it,
+  // on every day page of the visit typed by character.
   const mouse = typeof matchMedia === 'function' ? matchMedia('(pointer: fine)') : { matches: false };
+  let composes = false;
+  typing.addEventListener('compositionstart', () => {
+    composes = true;
+  });
   function focus() {
-    (byCharacter() && mouse.matches && pageOpen() ? typing : picture).focus({ preventScroll: true });
+    (byCharacter() && composes && mouse.matches && pageOpen() ? typing : picture).focus({ preventScroll: true });
   }
 
   // A paste where the calendar takes keys: on the picture or the text

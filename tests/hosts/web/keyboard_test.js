@@ -65,8 +65,8 @@ test('keys of French and German layouts, and a dead key, type what their labels 
   const expected = printedFor([`type ${typed}`]);
   await withPage({}, async (calendar) => {
     await openJanuaryFirst(calendar);
-    assert.equal(await calendar.page.evaluate(() => document.activeElement.id), 'typing',
-      'by character, with a mouse, the text field takes the keys');
+    assert.equal(await calendar.page.evaluate(() => document.activeElement.id), 'picture',
+      'by character the picture takes the keys, so that no text field\'s caret blinks');
     await pressKeys(calendar, presses);
     await until(() => calendar.cellInked(places.cell(typed.length - 1, 0)), 'the text is typed');
     await calendar.page.keyboard.press('Escape');
@@ -108,11 +108,21 @@ test('a paste counts as typed text: leaving the page asks first', async () => {
   });
 });
 
-test('an input method\'s composition and a phone keyboard\'s text type by character', async () => {
+const focusedId = (calendar) => calendar.page.evaluate(() => document.activeElement.id);
+
+test('an input method composes once Keyboard is pressed, into every day page after; a phone keyboard\'s text types by character', async () => {
   const typed = 'uss Zoe!';
   const expected = printedFor([`type ${typed}`]);
+  // The same date opened again after Esc, its cursor behind the text, and
+  // the composed letter typed there.
+  const expectedLater = printedFor([
+    `type ${typed}`, 'key esc', 'wait 200', 'move 344 142', 'click left', 'wait 100', 'type e',
+  ]);
   await withPage({}, async (calendar) => {
     await openJanuaryFirst(calendar);
+    assert.equal(await focusedId(calendar), 'picture', 'before any composition the picture takes the keys');
+    await calendar.page.locator('#keyboard').click();
+    assert.equal(await focusedId(calendar), 'typing', 'Keyboard hands the keys to the text field');
     const cdp = await calendar.context.newCDPSession(calendar.page);
     try {
       // A composition, committed.
@@ -131,6 +141,40 @@ test('an input method\'s composition and a phone keyboard\'s text type by charac
     assert.equal(await calendar.page.locator('#typing').inputValue(), '', 'the field keeps nothing');
     await calendar.page.keyboard.press('Escape');
     await until(async () => (await calendar.printout()) === expected, 'the panel holds the typed text');
+    assert.equal(await focusedId(calendar), 'picture', 'with the day page ended the field lets the keys go');
+
+    // The next day page: the visitor has composed, so the field takes the
+    // keys at once, and a composition there types without Keyboard.
+    await calendar.clickAt(places.note(places.januaryStart, 0));
+    await until(async () => (await calendar.canvasIndex(300, 300)) === WHITE, 'the day page opens again');
+    await until(async () => (await focusedId(calendar)) === 'typing', 'the field takes the keys on the next page');
+    const again = await calendar.context.newCDPSession(calendar.page);
+    try {
+      await again.send('Input.imeSetComposition', { text: '\u00e9', selectionStart: 1, selectionEnd: 1 });
+      await again.send('Input.insertText', { text: '\u00e9' });
+    } finally {
+      await again.detach();
+    }
+    await calendar.page.keyboard.press('Escape');
+    await until(async () => (await calendar.printout()) === expectedLater, 'the panel holds the composed letter');
+  });
+});
+
+test('keys by position keep the picture focused even after a composition', async () => {
+  await withPage({}, async (calendar) => {
+    await calendar.page.evaluate(() => localStorage.setItem('veldrin-keys-by-position', '1'));
+    await calendar.load();
+    await openJanuaryFirst(calendar);
+    await calendar.page.locator('#keyboard').click();
+    const cdp = await calendar.context.newCDPSession(calendar.page);
+    try {
+      await cdp.send('Input.imeSetComposition', { text: 'a', selectionStart: 1, selectionEnd: 1 });
+      await cdp.send('Input.insertText', { text: 'a' });
+    } finally {
+      await cdp.detach();
+    }
+    await calendar.clickAt(places.note(places.januaryStart, 0));
+    assert.equal(await focusedId(calendar), 'picture', 'by position no field takes the keys');
   });
 });
 
