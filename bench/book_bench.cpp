@@ -141,7 +141,8 @@ void BM_StartWithAFullBook(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 
-// The years the book takes.
-BENCHMARK(BM_StartWithAFullBook)->ArgName("years")->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+// The years the book takes: one, and ten, of which a run shows the first
+// and keeps the other nine as text.
+BENCHMARK(BM_StartWithAFullBook)->ArgName("years")->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
