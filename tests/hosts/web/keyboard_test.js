@@ -108,6 +108,18 @@ test('a paste counts as typed text: leaving the page asks first', async () => {
   });
 });
 
+// An input method's composition of one character, committed into
+// whatever has the focus.
+async function composeOne(calendar, character) {
+  const cdp = await calendar.context.newCDPSession(calendar.page);
+  try {
+    await cdp.send('Input.imeSetComposition', { text: character, selectionStart: 1, selectionEnd: 1 });
+    await cdp.send('Input.insertText', { text: character });
+  } finally {
+    await cdp.detach();
+  }
+}
+
 const focusedId = (calendar) => calendar.page.evaluate(() => document.activeElement.id);
 
 test('an input method composes once Keyboard is pressed, into every day page after; a phone keyboard\'s text types by character', async () => {
@@ -148,13 +160,7 @@ test('an input method composes once Keyboard is pressed, into every day page aft
     await calendar.clickAt(places.note(places.januaryStart, 0));
     await until(async () => (await calendar.canvasIndex(300, 300)) === WHITE, 'the day page opens again');
     await until(async () => (await focusedId(calendar)) === 'typing', 'the field takes the keys on the next page');
-    const again = await calendar.context.newCDPSession(calendar.page);
-    try {
-      await again.send('Input.imeSetComposition', { text: '\u00e9', selectionStart: 1, selectionEnd: 1 });
-      await again.send('Input.insertText', { text: '\u00e9' });
-    } finally {
-      await again.detach();
-    }
+    await composeOne(calendar, '\u00e9');
     await calendar.page.keyboard.press('Escape');
     await until(async () => (await calendar.printout()) === expectedLater, 'the panel holds the composed letter');
   });
@@ -166,13 +172,7 @@ test('keys by position keep the picture focused even after a composition', async
     await calendar.load();
     await openJanuaryFirst(calendar);
     await calendar.page.locator('#keyboard').click();
-    const cdp = await calendar.context.newCDPSession(calendar.page);
-    try {
-      await cdp.send('Input.imeSetComposition', { text: 'a', selectionStart: 1, selectionEnd: 1 });
-      await cdp.send('Input.insertText', { text: 'a' });
-    } finally {
-      await cdp.detach();
-    }
+    await composeOne(calendar, 'a');
     await calendar.clickAt(places.note(places.januaryStart, 0));
     assert.equal(await focusedId(calendar), 'picture', 'by position no field takes the keys');
   });
