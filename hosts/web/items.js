@@ -111,10 +111,20 @@ function createItems(parts) {
     const height = (item[4] - item[2] + 1) * scale;
     const least = item[0] === 'option' ? height : MIN;
     const style = el.style;
-    style.left = place.left + item[1] * scale - Math.max(0, MIN - width) / 2 + 'px';
-    style.top = place.top + item[2] * scale - Math.max(0, least - height) / 2 + 'px';
-    style.width = Math.max(MIN, width) + 'px';
-    style.height = Math.max(least, height) + 'px';
+    setStyle(style, 'left', place.left + item[1] * scale - Math.max(0, MIN - width) / 2 + 'px');
+    setStyle(style, 'top', place.top + item[2] * scale - Math.max(0, least - height) / 2 + 'px');
+    setStyle(style, 'width', Math.max(MIN, width) + 'px');
+    setStyle(style, 'height', Math.max(least, height) + 'px');
+  }
+
+  // The screen comes again whenever anything on it changed (the cursor's
+  // blink among them): only what differs is written, since every write
+  // to the document costs the page a style pass and a layout.
+  function setAttribute(el, name, value) {
+    if (el.getAttribute(name) !== value) el.setAttribute(name, value);
+  }
+  function setStyle(style, name, value) {
+    if (style[name] !== value) style[name] = value;
   }
 
   function render() {
@@ -122,7 +132,7 @@ function createItems(parts) {
     const scale = place.cssScale;
     const focused = document.activeElement;
     const hadFocus = layer.contains(focused) ? focused.dataset.k : '';
-    document.title = screen[0];
+    if (document.title !== screen[0]) document.title = screen[0];
     const tops = [];
     const inGroup = [];
     let group = null;  // the list the options go in
@@ -137,21 +147,22 @@ function createItems(parts) {
       if (role === 'list') {
         group = list = el;
         big = coarse.matches && (item[4] - item[2] + 1) / 13 * scale < MIN;
-        el.className = big ? 'big' : '';
+        if (el.className !== (big ? 'big' : '')) el.className = big ? 'big' : '';
         if (big) inGroup.push(closer(item));
         tops.push(el);
         continue;
       }
       if (role === 'text') {
-        el.value = item[12];
-        el.setAttribute('aria-label', item[5]);
+        if (el.value !== item[12]) el.value = item[12];
+        setAttribute(el, 'aria-label', item[5]);
       } else {
-        el.textContent = item[5] + (item[6] ? ', ' + item[6] : '');
+        const text = item[5] + (item[6] ? ', ' + item[6] : '');
+        if (el.textContent !== text) el.textContent = text;
       }
-      if (role === 'option') el.setAttribute('aria-current', item[7] ? 'true' : 'false');
+      if (role === 'option') setAttribute(el, 'aria-current', item[7] ? 'true' : 'false');
       if (role === 'grid') el.tabIndex = keyOf(item) === gridAt ? 0 : -1;
       if (big && role === 'option') {
-        el.removeAttribute('style');
+        if (el.hasAttribute('style')) el.removeAttribute('style');
       } else {
         setPlace(el, item, scale);
       }

@@ -76,6 +76,21 @@ test('every screen has its elements and no serious or critical violation', async
     assert.equal(await calendar.page.title(), 'Thursday March 12, 1998 - Calendar');
     assert.match(await heard(calendar), /Esc ends the page/);
     assert.deepEqual(await graveViolations(calendar), [], 'the day page');
+    // The cursor's blinks bring the screen again, but nothing stated on
+    // it changed: the document is left as it is (each write would cost
+    // the page a style pass and a layout at every blink).
+    const written = await calendar.page.evaluate(() => new Promise((resolve) => {
+      const writes = [];
+      const watch = new MutationObserver((records) => {
+        for (const r of records) writes.push(`${r.type} ${r.target.id || r.target.nodeName} ${r.attributeName || ''}`);
+      });
+      watch.observe(document, { subtree: true, attributes: true, childList: true, characterData: true });
+      setTimeout(() => {
+        watch.disconnect();
+        resolve(writes);
+      }, 2000);
+    }));
+    assert.deepEqual(written, [], 'over three blinks of the cursor');
     assert.deepEqual(calendar.errors, []);
   });
 });
