@@ -77,9 +77,11 @@ void PageReader::announced(const char* sentence) {
 }
 
 void PageReader::tell() {
+  if (screen_ == told_) screen_.clear();
   if (screen_.empty() && sentences_.empty()) return;
   const std::string sentences = "[" + sentences_ + "]";
   web_page_screen(screen_.empty() ? nullptr : screen_.c_str(), sentences.c_str());
+  if (!screen_.empty()) told_.swap(screen_);
   screen_.clear();
   sentences_.clear();
 }

@@ -2,7 +2,8 @@
 // puts an element over the picture for each (items.js): the screen as
 // JSON, and the sentences announced since the last telling, given to the
 // page when the host takes input or waits, so that a burst of changes in
-// one pass goes as one.
+// one pass goes as one; a screen stated again as it was last told (the
+// cursor's blink restates it) is not handed over again.
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ class PageReader : public pc::ScreenReader {
 
  private:
   std::string screen_;  // JSON, "" when told
+  std::string told_;    // the screen's JSON as last handed to the page
   std::string sentences_;  // JSON array entries, "" when told
 };
 
