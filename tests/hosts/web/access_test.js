@@ -3,7 +3,8 @@
 // critical violation); a journey by keyboard alone (Tab, Enter, the
 // arrows, typing, Esc), with no trap for the focus; a journey by touch
 // alone on a phone, every tap 10 CSS pixels off the item's middle; and the
-// first hint, the live region and the page's title.
+// first hint, the live region, the page's title, and a day page whose
+// blinking cursor leaves the document as it is.
 'use strict';
 
 const assert = require('node:assert/strict');
