@@ -5,7 +5,8 @@
 #include <string>
 
 #include "app/keptpages.h"
-#include "calendar/appstate.h"
+#include "calendar/current_day.h"
+#include "app/appstate.h"
 #include "calendar/model.h"
 #include "pc/screen_items.h"
 

@@ -43,28 +43,16 @@ const veldrinFiles = (() => {
   };
 })();
 
-// `page` is what the page lends: element(id) finds one of its elements,
-// tell(sentence) says something on the status line,
-// restart(options) ends the run in progress (as leaving the page would)
-// and then starts one with `options` ({ record: true } or { replay: { name,
-// bytes } }); currentRun() is the run in progress or null.
-function createRecordings(page) {
+// Where a replay's recording comes from, as the options of its run: a
+// file the visitor chose or dropped (its bytes as they are), or the link
+// the page was opened with; and the link that holds a recording.
+const veldrinRecordingSources = (() => {
   'use strict';
-
   const LINK_MARK = '#recording=';
   const LINK_VERSION = 1;
-  const LONGEST_LINK = 32 * 1024;
 
   const squeezed = (blob, stream) => new Response(blob.stream().pipeThrough(stream)).arrayBuffer();
-
-  function linkTo(lines) {
-    return squeezed(new Blob(lines), new CompressionStream('deflate-raw')).then((packed) => {
-      let binary = '';
-      for (const byte of new Uint8Array(packed)) binary += String.fromCharCode(byte);
-      const data = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-      return location.href.split('#')[0] + LINK_MARK + LINK_VERSION + '.' + data;
-    });
-  }
+  const cutShort = () => new Error('the link was cut short or changed');
 
   // The recording's bytes from what follows the mark.
   function recordingOfLink(fragment) {
@@ -82,12 +70,47 @@ function createRecordings(page) {
       const packed = Uint8Array.from(binary, (c) => c.charCodeAt(0));
       return squeezed(new Blob([packed]), new DecompressionStream('deflate-raw'))
         .then((buffer) => new Uint8Array(buffer), () => {
-          throw new Error('the link was cut short or changed');
+          throw cutShort();
         });
     } catch (error) {
-      return Promise.reject(new Error('the link was cut short or changed'));
+      return Promise.reject(cutShort());
     }
   }
+
+  return {
+    // Resolves to the link to the page at `address` (any fragment it has
+    // replaced) that holds the recording of `lines`.
+    link(address, lines) {
+      return squeezed(new Blob(lines), new CompressionStream('deflate-raw')).then((packed) => {
+        let binary = '';
+        for (const byte of new Uint8Array(packed)) binary += String.fromCharCode(byte);
+        const data = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+        return address.split('#')[0] + LINK_MARK + LINK_VERSION + '.' + data;
+      });
+    },
+    // The replay of the recording a page's fragment `hash` holds; null
+    // when it holds none. Rejects with what is wrong with the link.
+    fromLink(hash) {
+      if (!hash.startsWith(LINK_MARK)) return null;
+      return recordingOfLink(hash.slice(LINK_MARK.length))
+        .then((bytes) => ({ replay: { name: 'the recording in the link', bytes } }));
+    },
+    // The replay of the recording file `file`.
+    fromFile(file) {
+      return file.arrayBuffer().then((buffer) => ({ replay: { name: file.name, bytes: new Uint8Array(buffer) } }));
+    },
+  };
+})();
+
+// `page` is what the page lends: element(id) finds one of its elements,
+// tell(sentence) says something on the status line,
+// restart(options) ends the run in progress (as leaving the page would)
+// and then starts one with `options` ({ record: true } or { replay: { name,
+// bytes } }); currentRun() is the run in progress or null.
+function createRecordings(page) {
+  'use strict';
+
+  const LONGEST_LINK = 32 * 1024;
 
   const { element } = page;
   const record = element('record');
@@ -131,8 +154,8 @@ function createRecordings(page) {
 
   function openFile(file) {
     if (!file) return;
-    file.arrayBuffer().then(
-      (buffer) => page.restart({ replay: { name: file.name, bytes: new Uint8Array(buffer) } }),
+    veldrinRecordingSources.fromFile(file).then(
+      (options) => page.restart(options),
       (error) => page.say('The recording could not be read: ' + error.message));
   }
 
@@ -166,7 +189,7 @@ function createRecordings(page) {
     openFile(event.dataTransfer.files[0]);
   });
   copyLink.addEventListener('click', () => {
-    linkTo(lastRecording).then((link) => {
+    veldrinRecordingSources.link(location.href, lastRecording).then((link) => {
       if (link.length > LONGEST_LINK) {
         if (!unsaved) unsaved = lastRecording;
         show();
@@ -228,9 +251,7 @@ function createRecordings(page) {
     // replay; null when the page was opened without one. Rejects with
     // what is wrong with the link.
     linked() {
-      if (!location.hash.startsWith(LINK_MARK)) return null;
-      return recordingOfLink(location.hash.slice(LINK_MARK.length))
-        .then((bytes) => ({ replay: { name: 'the recording in the link', bytes } }));
+      return veldrinRecordingSources.fromLink(location.hash);
     },
     // The module factory for a run with `options`: the page's own, or the
     // replay module's, whose script is added to the page the first time.
