@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/keptpages.h"
-#include "calendar/current_day.h"
 #include "app/appstate.h"
+#include "calendar/current_day.h"
+#include "app/keptpages.h"
 #include "calendar/model.h"
 #include "pc/screen_items.h"
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "calendar/current_day.h"
 #include "app/appstate.h"
+#include "calendar/current_day.h"
 #include "app/daypage.h"
 #include "app/keptpages.h"
 #include "calendar/model.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/veldrin.h"
-#include "calendar/current_day.h"
 #include "app/appstate.h"
+#include "calendar/current_day.h"
 #include "calendar/model.h"
 #include "hosts/script/host.h"
 #include "pc/dos.h"
