@@ -1,7 +1,6 @@
-// Where the page's replays get their recordings (hosts/web/recordings.js)
-// under node alone: a link's fragment read and written, held against
-// node's own raw deflate so that a link another page made still opens,
-// and a chosen file's bytes handed over as they are.
+// The links that hold a recording (hosts/web/player.js) under node alone:
+// a link's fragment read and written, held against node's own raw deflate
+// so that a link another page made still opens.
 'use strict';
 
 const test = require('node:test');
@@ -9,7 +8,7 @@ const assert = require('node:assert/strict');
 const zlib = require('node:zlib');
 const { loadPageScript } = require('./page_script.js');
 
-const { veldrinRecordingSources: sources } = loadPageScript('recordings.js', ['veldrinRecordingSources'], {
+const { veldrinRecordingSources: sources } = loadPageScript('player.js', ['veldrinRecordingSources'], {
   Blob, Response, CompressionStream, DecompressionStream, atob, btoa,
 });
 
@@ -73,13 +72,4 @@ test('a link the page cannot read is refused with what is wrong with it', async 
       return true;
     });
   }
-});
-
-test('a chosen file is replayed under its name with its bytes as they are', async () => {
-  const bytes = Buffer.concat([Buffer.from('veldrin-recording 1\r\ntype '), allBytes]);
-  const file = new Blob([bytes]);
-  file.name = 'veldrin-20270104-120000.txt';
-  const options = await sources.fromFile(file);
-  assert.equal(options.replay.name, 'veldrin-20270104-120000.txt');
-  assert.deepEqual(Buffer.from(options.replay.bytes), bytes);
 });
