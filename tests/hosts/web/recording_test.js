@@ -274,3 +274,49 @@ test('a replay in the page pauses, steps to the next input and jumps both ways',
     assert.deepEqual(calendar.errors, []);
   });
 });
+
+// A recording that writes on a day page replays in the page as the runner
+// replays it, at every pace: the same printout and the same last picture,
+// the cursor's blink included, whether it ends on the day page (status 3)
+// or with the calendar's own end by the right button (status 0), which the
+// page says as such, not as "the recording has ended". The blinking is
+// counted on the program's clock in a replay, as the runner counts it,
+// however fast the page's own time goes; and a replay that went as fast as
+// it goes still leaves the picture the calendar ended on.
+test('a recording on a day page, ended by it or by the right button, replays in the page at every pace', async () => {
+  const dayPage = [
+    'wait 20', 'move 140 30', 'click left', 'move 125 52', 'wait 5', 'click left', 'wait 150',
+    'move 344 142', 'click left', 'wait 100', 'type ab', 'wait 1500', 'type cd', 'wait 733',
+  ];
+  const endings = [
+    { name: 'on the day page', status: 3, lines: ['shot final.png', 'wait 1'],
+      sentence: 'The recording has ended; the calendar was still running.', speeds: ['1', '8', '0'] },
+    { name: 'by the right button', status: 0,
+      lines: ['key esc', 'wait 100', 'move 300 300', 'shot final.png', 'down right', 'wait 2'],
+      sentence: 'The calendar has ended.', speeds: ['1', '8', '0'] },
+    // As fast as it goes, a minute of blinking is over at once (it took a
+    // minute of the page's time when the page's time counted the blinks).
+    { name: 'after a minute on the day page', status: 3, lines: ['wait 60000', 'shot final.png', 'wait 1'],
+      sentence: 'The recording has ended; the calendar was still running.', speeds: ['0'] },
+  ];
+  for (const ending of endings) {
+    const recording = [...dayPage, ...ending.lines].join('\n') + '\n';
+    const reference = replay(recording);
+    assert.equal(reference.status, ending.status, reference.err);
+    for (const speed of ending.speeds) {
+      const what = `${ending.name}, speed ${speed}`;
+      await withPage(async (calendar) => {
+        const before = await calendar.printout();
+        await calendar.page.locator('#replay-speed').selectOption(speed);
+        await calendar.page.locator('#recording-file').setInputFiles(
+          { name: 'day.txt', mimeType: 'text/plain', buffer: Buffer.from(recording) });
+        await calendar.untilState('ended');
+        assert.equal(await calendar.page.locator('#message-text').textContent(), ending.sentence, what);
+        assert.equal((await calendar.printout()).slice(before.length), reference.out, what);
+        assert.equal(differingFromShot(await canvasIndexes(calendar), reference.shots['final.png']), 0,
+          `${what}: canvas pixels that differ from the runner's final.png`);
+        assert.deepEqual(calendar.errors, [], what);
+      });
+    }
+  }
+});
