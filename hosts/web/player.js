@@ -10,6 +10,10 @@
 // earlier version; a link of a later version than this page's says which
 // it needs.
 //
+// Save recording without my text has a run of the replay module of its
+// own, with no display, redact the recording by the replay runner's rule
+// (redaction.h) and hand back the text.
+//
 // `page` is what recordings.js lends: linkMark, element(id), currentRun(),
 // restart(options), show() (the controls brought up to date), tell(sentence)
 // on the status line, and keepUnsaved(lines) (offers to save the lines).
@@ -101,6 +105,30 @@ function createPlayer(page) {
   });
 
   return {
+    // The recording `lines` as `veldrin-replay --redact` writes it, from a
+    // run of the replay module that draws nowhere and prints nothing.
+    redacted(lines) {
+      return new Blob(lines).arrayBuffer().then((buffer) => new Promise((resolve, reject) => {
+        let text = null;
+        let refused = '';
+        createVeldrinReplay({
+          page: {
+            replayBytes: new Uint8Array(buffer),
+            redacting: true,
+            write() {},
+            redacted(made) {
+              text = made;
+            },
+            replayRefused(why) {
+              refused = why;
+            },
+          },
+          thisProgram: 'veldrin',
+          onExit: () => (text === null ? reject(new Error(refused || 'the replay gave nothing')) : resolve(text)),
+          onAbort: (what) => reject(new Error(String(what))),
+        }).catch(reject);
+      }));
+    },
     // The recording a link's fragment holds after the mark, as the
     // options of its replay. Rejects with what is wrong with the link.
     linked(fragment) {

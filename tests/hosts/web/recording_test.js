@@ -320,3 +320,50 @@ test('a recording on a day page, ended by it or by the right button, replays in 
     }
   }
 });
+
+// Save recording without my text: the recording the page made, with every
+// letter and digit typed made x (a capital an X), its checks recomputed,
+// so that the replay runner replays it with status 0, its checks holding,
+// to the redacted printout; and the same text as `veldrin-replay --redact`
+// writes for the page's own recording.
+test('a recording saved without my text replays with the runner, every letter and digit typed made x', async () => {
+  await withPage(async (calendar) => {
+    await calendar.page.locator('#record').click();
+    await until(async () => (await bodyData(calendar, 'recording')) === 'on' &&
+                            (await calendar.state()) === 'running', 'a recorded run starts');
+    const before = await calendar.printout();
+    await chooseJanuary(calendar);
+    await calendar.clickAt(places.note(places.januaryStart, 0));
+    await until(async () => (await calendar.canvasIndex(300, 300)) === WHITE, 'the day page opens');
+    for (const [i, key] of ['Shift+KeyM', 'KeyE', 'Space', 'Digit4', 'Shift+Digit1'].entries()) {
+      await calendar.page.keyboard.press(key);
+      if (key !== 'Space') await until(() => calendar.cellInked(places.cell(i, 0)), `${key} is drawn`);
+    }
+    await calendar.page.keyboard.press('Escape');
+    await until(async () => (await calendar.printout()).length > before.length, 'the day page is printed');
+    await calendar.clickAt([300, 300], 'right');
+    await calendar.untilState('ended');
+    assert.match((await calendar.printout()).slice(before.length), /^Me 4!\n/);
+    const original = await download(calendar, () => calendar.page.locator('#record').click());
+
+    assert.ok(await calendar.page.locator('#save-redacted').isVisible(), 'offered once the recording ended');
+    const redacted = await download(calendar, () => calendar.page.locator('#save-redacted').click());
+    assert.match(redacted.name, /^veldrin-\d{8}-\d{6}(-\d+)?\.txt$/);
+    const text = redacted.bytes.toString('utf8');
+    const typed = text.split('\n').filter((line) => /^(key|press|release|type) /.test(line));
+    assert.ok(typed.length > 0, text);
+    for (const line of typed) {
+      assert.doesNotMatch(line.replace(/^\w+ /, '').replace(/[lr]shift\+/, ''), /^[a-wyzA-WYZ0-9]$/, line);
+    }
+    assert.match(text, /^check [0-9a-f]{16}$/m);
+    const replayed = replay(text);
+    assert.equal(replayed.status, 0, replayed.err);
+    assert.doesNotMatch(replayed.err, /check/);
+    // Shift kept: the ! typed as Shift and 1 is a capital X.
+    assert.match(replayed.out, /^Xx xX\n/);
+    const byRunner = replay(original.bytes.toString('utf8'), { args: ['--redact'] });
+    assert.equal(byRunner.status, 0, byRunner.err);
+    assert.equal(text, byRunner.out, 'the same text as the runner redacts');
+    assert.deepEqual(calendar.errors, []);
+  });
+});
