@@ -204,6 +204,7 @@ function createRecordings(page) {
       progress.value = 0;
       shownRun = run;
       show();
+      if (run.replay) player().then((loaded) => loaded.markBar(run, () => shownRun === run));
     },
     view(run) {
       return {

@@ -367,3 +367,51 @@ test('a recording saved without my text replays with the runner, every letter an
     assert.deepEqual(calendar.errors, []);
   });
 });
+
+// The player's bar marks where a day page was opened and where it was
+// printed, at the clock readings the runner's transcript gives for them,
+// already before the replay gets there.
+test('the replay bar marks where a page was opened and printed before the replay gets there', async () => {
+  const recording = [
+    'wait 3000', 'move 140 30', 'click left', 'move 125 52', 'wait 5', 'click left', 'wait 150',
+    'move 344 142', 'click left', 'wait 100', 'type one', 'key esc', 'wait 400',
+    'move 414 142', 'click left', 'wait 100', 'type two', 'key esc', 'wait 400',
+  ].join('\n') + '\n';
+  const folder = fs.mkdtempSync(require('node:path').join(require('node:os').tmpdir(), 'veldrin-marks-'));
+  const transcriptFile = require('node:path').join(folder, 'heard.txt');
+  const reference = replay(recording, { args: ['--transcript', transcriptFile] });
+  assert.equal(reference.status, 3, reference.err);
+  const heard = fs.readFileSync(transcriptFile, 'utf8');
+  fs.rmSync(folder, { recursive: true, force: true });
+  const expected = [];
+  for (const line of heard.split('\n')) {
+    const [, ms, sentence] = line.match(/^(\d+) (.*)$/) || [];
+    if (/^Page of /.test(sentence)) expected.push(['opened', Number(ms)]);
+    if (/^Printed: /.test(sentence)) expected.push(['printed', Number(ms)]);
+  }
+  assert.deepEqual(expected.map(([kind]) => kind), ['opened', 'printed', 'opened', 'printed'], heard);
+
+  await withPage(async (calendar) => {
+    await calendar.page.locator('#replay-speed').selectOption('1');
+    await calendar.page.locator('#recording-file').setInputFiles(
+      { name: 'marks.txt', mimeType: 'text/plain', buffer: Buffer.from(recording) });
+    await calendar.untilState('running');
+    const marks = () => calendar.page.locator('.replay-mark').evaluateAll(
+      (all) => all.map((mark) => [mark.dataset.kind, Number(mark.dataset.ms), mark.getBoundingClientRect().left]));
+    await until(async () => (await marks()).length === expected.length, 'the marks are on the bar');
+    const clock = Number(await calendar.page.locator('#replay-progress').getAttribute('data-clock-ms'));
+    assert.ok(clock < expected[0][1], `marked at ${clock} ms, before the first page opened at ${expected[0][1]} ms`);
+    const shown = await marks();
+    assert.deepEqual(shown.map(([kind, ms]) => [kind, ms]), expected);
+    // Placed along the bar in the order of their times, within it.
+    const box = await calendar.page.locator('#replay-progress').boundingBox();
+    for (let i = 0; i < shown.length; ++i) {
+      assert.ok(shown[i][2] >= box.x - 2 && shown[i][2] <= box.x + box.width, `mark ${i} within the bar`);
+      if (i > 0) assert.ok(shown[i][2] > shown[i - 1][2], `mark ${i} after mark ${i - 1}`);
+    }
+    await calendar.page.locator('#replay-speed').selectOption('0');
+    await calendar.untilState('ended');
+    assert.equal((await marks()).length, expected.length, 'the marks stay once the replay has ended');
+    assert.deepEqual(calendar.errors, []);
+  });
+});
