@@ -172,44 +172,13 @@ function createNotes(page) {
   }
 
   // The days the book and the file both hold with other pages, for the
-  // visitor to choose about; the choices go to the next run's rule.
-  const CHOICES = [['book', "Keep the book's page"], ['file', "Take the file's page"],
-                   ['both', "Keep both, the book's first"]];
+  // visitor to choose about (notes_choice.js, added to the page the first
+  // time an Import asks).
   function askAbout(imported, days) {
-    const list = element('notes-days');
-    list.textContent = '';
-    const picks = days.map(({ date, ours, theirs }) => {
-      const day = document.createElement('fieldset');
-      const legend = document.createElement('legend');
-      legend.textContent = date;
-      day.append(legend);
-      for (const [label, text] of [['In the book', ours], ['In "' + imported.name + '"', theirs]]) {
-        const named = document.createElement('div');
-        named.textContent = label + ':';
-        const shown = document.createElement('pre');
-        shown.textContent = text;
-        day.append(named, shown);
-      }
-      const pick = document.createElement('select');
-      pick.dataset.date = date;
-      pick.setAttribute('aria-label', 'For ' + date);
-      for (const [value, label] of CHOICES) pick.add(new Option(label, value));
-      day.append(pick);
-      list.append(day);
-      return pick;
-    });
-    element('notes-choice-text').textContent = '"' + imported.name + '" and the notes book hold other pages for ' +
-      (days.length === 1 ? 'one day' : days.length + ' days') + ': choose what the book keeps.';
-    element('notes-add').onclick = () => {
-      choice.hidden = true;
-      const choices = picks.map((pick) => pick.dataset.date + ' ' + pick.value).join('\n');
-      page.restart({ importNotes: { ...imported, choices: (imported.choices ? imported.choices + '\n' : '') + choices } });
-    };
-    element('notes-cancel').onclick = () => {
-      choice.hidden = true;
-      tell('Nothing was imported from "' + imported.name + '".');
-    };
-    choice.hidden = false;
+    addedScript('notes_choice.js').then(
+      () => askAboutImport({ element, choice, tell, restart: page.restart }, imported, days),
+      (error) => tell('The days of "' + imported.name + '" could not be added to the notes book: ' +
+                      error.message + '.'));
   }
 
   // Between runs: the book as it was before the import, unless a page

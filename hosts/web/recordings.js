@@ -41,6 +41,25 @@ const veldrinFiles = (() => {
   };
 })();
 
+// A script of the page's that a visit fetches only when it needs it, added
+// to the page the first time: resolves once it has run.
+const veldrinScripts = new Map();
+function addedScript(src) {
+  if (!veldrinScripts.has(src)) {
+    veldrinScripts.set(src, new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => {
+        veldrinScripts.delete(src);
+        reject(new Error(src + ' could not be fetched'));
+      };
+      document.head.appendChild(script);
+    }));
+  }
+  return veldrinScripts.get(src);
+}
+
 // `page` is what the page lends: element(id) finds one of its elements,
 // tell(sentence) says something on the status line,
 // restart(options) ends the run in progress (as leaving the page would)
@@ -147,27 +166,19 @@ function createRecordings(page) {
   let loadedPlayer = null;
   function player() {
     if (!loadedPlayer) {
-      loadedPlayer = new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        script.src = 'replay.js';
-        script.onload = () => resolve(createPlayer({
-          linkMark: LINK_MARK,
-          element,
-          currentRun: page.currentRun,
-          restart: page.restart,
-          tell: page.tell,
-          show,
-          keepUnsaved(lines) {
-            if (!unsaved) unsaved = lines;
-            show();
-          },
-        }));
-        script.onerror = () => {
-          loadedPlayer = null;
-          reject(new Error('replay.js could not be fetched'));
-        };
-        document.head.appendChild(script);
-      });
+      loadedPlayer = addedScript('replay.js').then(() => createPlayer({
+        linkMark: LINK_MARK,
+        element,
+        currentRun: page.currentRun,
+        restart: page.restart,
+        tell: page.tell,
+        show,
+        keepUnsaved(lines) {
+          if (!unsaved) unsaved = lines;
+          show();
+        },
+      }));
+      loadedPlayer.catch(() => { loadedPlayer = null; });
     }
     return loadedPlayer;
   }
