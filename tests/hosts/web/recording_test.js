@@ -155,28 +155,35 @@ test('a recording opened in the page replays there as the replay runner replays 
   }
 });
 
+// Records on the page a run that writes `keys` on January 1st's page,
+// ends it with Esc (printed) and then the calendar with the right button;
+// gives what it printed.
+async function recordTypedPage(calendar, keys) {
+  await calendar.page.locator('#record').click();
+  await until(async () => (await bodyData(calendar, 'recording')) === 'on' &&
+                          (await calendar.state()) === 'running', 'a recorded run starts');
+  const before = await calendar.printout();
+  await chooseJanuary(calendar);
+  await calendar.clickAt(places.note(places.januaryStart, 0));
+  await until(async () => (await calendar.canvasIndex(300, 300)) === WHITE, 'the day page opens');
+  for (const [i, key] of keys.entries()) {
+    await calendar.page.keyboard.press(key);
+    if (key !== 'Space') await until(() => calendar.cellInked(places.cell(i, 0)), `${key} is drawn`);
+  }
+  await calendar.page.keyboard.press('Escape');
+  await until(async () => (await calendar.printout()).length > before.length, 'the day page is printed');
+  await calendar.clickAt([300, 300], 'right');
+  await calendar.untilState('ended');
+  return (await calendar.printout()).slice(before.length);
+}
+
 // Copy link after a recording ends: the link opens the page, which replays
 // the recording to the same printout; a link of a later version, or one
 // cut short, is refused with what it needs.
 test('a link copied after a recording replays it where it is opened, and a bad link says why', async () => {
   await withPage(async (calendar) => {
     assert.ok(!(await calendar.page.locator('#copy-link').isVisible()), 'no link before a recording');
-    await calendar.page.locator('#record').click();
-    await until(async () => (await bodyData(calendar, 'recording')) === 'on' &&
-                            (await calendar.state()) === 'running', 'a recorded run starts');
-    const before = await calendar.printout();
-    await chooseJanuary(calendar);
-    await calendar.clickAt(places.note(places.januaryStart, 0));
-    await until(async () => (await calendar.canvasIndex(300, 300)) === WHITE, 'the day page opens');
-    for (const [i, key] of ['KeyL', 'KeyI', 'KeyN', 'KeyK'].entries()) {
-      await calendar.page.keyboard.press(key);
-      await until(() => calendar.cellInked(places.cell(i, 0)), `${key} is drawn`);
-    }
-    await calendar.page.keyboard.press('Escape');
-    await until(async () => (await calendar.printout()).length > before.length, 'the day page is printed');
-    await calendar.clickAt([300, 300], 'right');
-    await calendar.untilState('ended');
-    const printed = (await calendar.printout()).slice(before.length);
+    const printed = await recordTypedPage(calendar, ['KeyL', 'KeyI', 'KeyN', 'KeyK']);
     assert.match(printed, /^link\n/);
 
     await calendar.context.grantPermissions(['clipboard-read', 'clipboard-write']);
@@ -328,22 +335,8 @@ test('a recording on a day page, ended by it or by the right button, replays in 
 // writes for the page's own recording.
 test('a recording saved without my text replays with the runner, every letter and digit typed made x', async () => {
   await withPage(async (calendar) => {
-    await calendar.page.locator('#record').click();
-    await until(async () => (await bodyData(calendar, 'recording')) === 'on' &&
-                            (await calendar.state()) === 'running', 'a recorded run starts');
-    const before = await calendar.printout();
-    await chooseJanuary(calendar);
-    await calendar.clickAt(places.note(places.januaryStart, 0));
-    await until(async () => (await calendar.canvasIndex(300, 300)) === WHITE, 'the day page opens');
-    for (const [i, key] of ['Shift+KeyM', 'KeyE', 'Space', 'Digit4', 'Shift+Digit1'].entries()) {
-      await calendar.page.keyboard.press(key);
-      if (key !== 'Space') await until(() => calendar.cellInked(places.cell(i, 0)), `${key} is drawn`);
-    }
-    await calendar.page.keyboard.press('Escape');
-    await until(async () => (await calendar.printout()).length > before.length, 'the day page is printed');
-    await calendar.clickAt([300, 300], 'right');
-    await calendar.untilState('ended');
-    assert.match((await calendar.printout()).slice(before.length), /^Me 4!\n/);
+    const printed = await recordTypedPage(calendar, ['Shift+KeyM', 'KeyE', 'Space', 'Digit4', 'Shift+Digit1']);
+    assert.match(printed, /^Me 4!\n/);
     const original = await download(calendar, () => calendar.page.locator('#record').click());
 
     assert.ok(await calendar.page.locator('#save-redacted').isVisible(), 'offered once the recording ended');
