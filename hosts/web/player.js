@@ -6,36 +6,26 @@
 // Copy link puts on the clipboard a link to the page whose fragment (which
 // no request carries to a server) holds the recording: the link's version,
 // a dot, and the recording compressed (deflate-raw) in base64url, after
-// the mark (page.linkMark) recordings.js looks for. A later page reads the links of every
-// earlier version; a link of a later version than this page's says which
-// it needs.
+// the mark "#recording=" that recordings.js looks for. A later page reads
+// the links of every earlier version; a link of a later version than this
+// page's says which it needs.
 //
 // Runs of the replay module of their own, with no display, find the marks
 // of a replay's progress bar (where a page was opened and where it was
 // printed) before the replay gets there (replay_marks.h), and redact a
 // recording by the replay runner's rule for Save recording without my
 // text (redaction.h).
-//
-// `page` is what recordings.js lends: linkMark, element(id), currentRun(),
-// restart(options), show() (the controls brought up to date), tell(sentence)
-// on the status line, and keepUnsaved(lines) (offers to save the lines).
-function createPlayer(page) {
-  'use strict';
 
-  const LINK_MARK = page.linkMark;
+// Links that hold a recording, apart from the page so that they can be
+// tested alone: the link to a page holding one, and the replay of the
+// recording a page's fragment holds.
+const veldrinRecordingSources = (() => {
+  'use strict';
+  const LINK_MARK = '#recording=';
   const LINK_VERSION = 1;
-  const LONGEST_LINK = 32 * 1024;
 
   const squeezed = (blob, stream) => new Response(blob.stream().pipeThrough(stream)).arrayBuffer();
-
-  function linkTo(lines) {
-    return squeezed(new Blob(lines), new CompressionStream('deflate-raw')).then((packed) => {
-      let binary = '';
-      for (const byte of new Uint8Array(packed)) binary += String.fromCharCode(byte);
-      const data = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-      return location.href.split('#')[0] + LINK_MARK + LINK_VERSION + '.' + data;
-    });
-  }
+  const cutShort = () => new Error('the link was cut short or changed');
 
   // The recording's bytes from what follows the mark.
   function recordingOfLink(fragment) {
@@ -53,12 +43,41 @@ function createPlayer(page) {
       const packed = Uint8Array.from(binary, (c) => c.charCodeAt(0));
       return squeezed(new Blob([packed]), new DecompressionStream('deflate-raw'))
         .then((buffer) => new Uint8Array(buffer), () => {
-          throw new Error('the link was cut short or changed');
+          throw cutShort();
         });
     } catch (error) {
-      return Promise.reject(new Error('the link was cut short or changed'));
+      return Promise.reject(cutShort());
     }
   }
+
+  return {
+    // Resolves to the link to the page at `address` (any fragment it has
+    // replaced) that holds the recording of `lines`.
+    link(address, lines) {
+      return squeezed(new Blob(lines), new CompressionStream('deflate-raw')).then((packed) => {
+        let binary = '';
+        for (const byte of new Uint8Array(packed)) binary += String.fromCharCode(byte);
+        const data = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+        return address.split('#')[0] + LINK_MARK + LINK_VERSION + '.' + data;
+      });
+    },
+    // The replay of the recording a page's fragment `hash` holds; null
+    // when it holds none. Rejects with what is wrong with the link.
+    fromLink(hash) {
+      if (!hash.startsWith(LINK_MARK)) return null;
+      return recordingOfLink(hash.slice(LINK_MARK.length))
+        .then((bytes) => ({ replay: { name: 'the recording in the link', bytes } }));
+    },
+  };
+})();
+
+// `page` is what recordings.js lends: element(id), currentRun(),
+// restart(options), show() (the controls brought up to date), tell(sentence)
+// on the status line, and keepUnsaved(lines) (offers to save the lines).
+function createPlayer(page) {
+  'use strict';
+
+  const LONGEST_LINK = 32 * 1024;
 
   const { element } = page;
   const progress = element('replay-progress');
@@ -173,16 +192,15 @@ function createPlayer(page) {
         }
       }, () => {});
     },
-    // The recording a link's fragment holds after the mark, as the
-    // options of its replay. Rejects with what is wrong with the link.
-    linked(fragment) {
-      return recordingOfLink(fragment)
-        .then((bytes) => ({ replay: { name: 'the recording in the link', bytes } }));
+    // The recording a page's fragment `hash` holds, as the options of its
+    // replay. Rejects with what is wrong with the link.
+    linked(hash) {
+      return veldrinRecordingSources.fromLink(hash);
     },
     // Copies a link holding the recording `lines`, or says it is too long
     // for one.
     copyLink(lines) {
-      return linkTo(lines).then((link) => {
+      return veldrinRecordingSources.link(location.href, lines).then((link) => {
         if (link.length > LONGEST_LINK) {
           page.keepUnsaved(lines);
           page.tell('The recording is too long for a link (' + Math.ceil(link.length / 1024) +

@@ -167,7 +167,6 @@ function createRecordings(page) {
   function player() {
     if (!loadedPlayer) {
       loadedPlayer = addedScript('replay.js').then(() => createPlayer({
-        linkMark: LINK_MARK,
         element,
         currentRun: page.currentRun,
         restart: page.restart,
@@ -189,8 +188,8 @@ function createRecordings(page) {
     // what is wrong with the link.
     linked() {
       if (!location.hash.startsWith(LINK_MARK)) return null;
-      const fragment = location.hash.slice(LINK_MARK.length);
-      return player().then((loaded) => loaded.linked(fragment));
+      const hash = location.hash;
+      return player().then((loaded) => loaded.linked(hash));
     },
     // The module factory for a run with `options`: the page's own, or the
     // replay module's, whose script is added to the page the first time.
