@@ -145,7 +145,7 @@ void tell_day_page(int day_index) {
       item(pc::ItemRole::Heading, {50, 70, 50 + 8 * heading_cells - 1, 77}, date.c_str()));
   pc::add_screen_item(item(pc::ItemRole::Text, {30, 90, 609, 420}, date.c_str()));
   pc::show_screen();
-  pc::announce(("Page of " + date + ". Esc ends the page.").c_str());
+  pc::announce(("Page of " + date + ". Esc ends the page.").c_str(), pc::Happening::DocumentOpened);
 }
 
 void tell_page_ended() {
@@ -156,5 +156,6 @@ void tell_page_ended() {
 
 void tell_printed(const char* line0, const char* line1, const char* line2) {
   if (!pc::screen_is_read()) return;
-  pc::announce(("Printed: " + std::string(line0) + " / " + line1 + " / " + line2).c_str());
+  pc::announce(("Printed: " + std::string(line0) + " / " + line1 + " / " + line2).c_str(),
+               pc::Happening::Printed);
 }

@@ -68,9 +68,10 @@ void set_screen_line(int line, const char* text, int column) {
   show_screen();
 }
 
-void announce(const char* sentence) {
+void announce(const char* sentence, Happening happening) {
   if (!screen_is_read()) return;
   machine().screen_reader->announced(sentence);
+  if (happening != Happening::Other) machine().screen_reader->happened(happening);
 }
 
 }  // namespace pc

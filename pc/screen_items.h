@@ -60,6 +60,14 @@ struct Screen {
   int cursor = 0;
 };
 
+// What an announcement tells of, for a host that marks such moments (a
+// replay's progress bar) without reading the sentence.
+enum class Happening {
+  Other,
+  DocumentOpened,  // a document (a page of text) was opened to be read or written
+  Printed,         // something was printed
+};
+
 // Told what the program states, in the order it states it, stamped by the
 // program's clock (pc::clock_ms()).
 class ScreenReader {
@@ -69,6 +77,8 @@ class ScreenReader {
   virtual void screen_changed(const Screen& screen) = 0;
   // A short sentence of what just happened, for a listener to hear.
   virtual void announced(const char* sentence) = 0;
+  // Of an announcement that tells of `happening`, after its sentence.
+  virtual void happened(Happening /*happening*/) {}
 };
 
 // One reader at a time; null stops reading. It must outlive the reading.
@@ -85,6 +95,6 @@ void show_screen();
 // at `column` of it; the lines after it go (a new line that follows them
 // comes with its own call). Tells the reader.
 void set_screen_line(int line, const char* text, int column);
-void announce(const char* sentence);
+void announce(const char* sentence, Happening happening = Happening::Other);
 
 }  // namespace pc

@@ -279,8 +279,11 @@ std::string WebHost::open_display() {
   return "";
 }
 
+// A replay going as fast as it goes puts no picture as it comes, so the
+// one the program ends on is put before the display closes.
 void WebHost::close_display() {
   if (!open_) return;
+  if (replay_ && replay_->rushing()) put_picture(pc::video_memory(), 0, kHeight, true);
   open_ = false;
   web_page_close();
 }
@@ -319,7 +322,11 @@ bool WebHost::present(const pc::VideoMemory& video, pc::PointerPlace pointer) {
   return true;
 }
 
-double WebHost::now_ms() { return web_now_ms(); }
+// A replay's input falls due by the program's clock, which is then the
+// host's time as it is the replay runner's: the program's timed waits (a
+// day page's blinking cursor) count the clock's delays, not the page's
+// time, which runs at the visitor's pace and stands while it is paused.
+double WebHost::now_ms() { return replay_ ? static_cast<double>(pc::clock_ms()) : web_now_ms(); }
 
 bool WebHost::wait(double deadline_ms) {
   if (replay_) return false;

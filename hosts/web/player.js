@@ -9,6 +9,12 @@
 // the mark "#recording=" that recordings.js looks for. A later page reads
 // the links of every earlier version; a link of a later version than this
 // page's says which it needs.
+//
+// Runs of the replay module of their own, with no display, find the marks
+// of a replay's progress bar (where a page was opened and where it was
+// printed) before the replay gets there (replay_marks.h), and redact a
+// recording by the replay runner's rule for Save recording without my
+// text (redaction.h).
 
 // Links that hold a recording, apart from the page so that they can be
 // tested alone: the link to a page holding one, and the replay of the
@@ -77,6 +83,40 @@ function createPlayer(page) {
   const progress = element('replay-progress');
   const copyLink = element('copy-link');
 
+  // A run of the replay module with no display and no printout, for
+  // `pass` ('marks' or 'redact'), on the recording `bytes`: resolves with
+  // the arguments of what it hands the page by `answer`.
+  function headless(pass, bytes, answer) {
+    return new Promise((resolve, reject) => {
+      let answered = null;
+      let refused = '';
+      createVeldrinReplay({
+        page: {
+          replayBytes: bytes,
+          pass,
+          write() {},
+          [answer]: (...values) => {
+            answered = values;
+          },
+          replayRefused(why) {
+            refused = why;
+          },
+        },
+        thisProgram: 'veldrin',
+        onExit: () => (answered ? resolve(answered) : reject(new Error(refused || 'the replay gave nothing'))),
+        onAbort: (what) => reject(new Error(String(what))),
+      }).catch(reject);
+    });
+  }
+
+  // The progress bar in a track of its own, which holds the marks over it.
+  const track = document.createElement('span');
+  track.style.cssText = 'position:relative;flex:1;min-width:80px;display:flex';
+  progress.replaceWith(track);
+  track.appendChild(progress);
+  progress.style.flex = '1';
+  const clearMarks = () => track.querySelectorAll('.replay-mark').forEach((mark) => mark.remove());
+
   // A step goes on to the next input and STEP_ANSWER_MS of the clock past
   // it, where the program has answered it, and holds there; a jump ahead
   // goes there as fast as it goes, and a jump back replays from the start
@@ -120,6 +160,38 @@ function createPlayer(page) {
   });
 
   return {
+    // The recording `lines` as `veldrin-replay --redact` writes it.
+    redacted(lines) {
+      return new Blob(lines).arrayBuffer()
+        .then((buffer) => headless('redact', new Uint8Array(buffer), 'redacted'))
+        .then(([text]) => text);
+    },
+    // Marks on the progress bar, for the replay `run` while `shown()`,
+    // where a page was opened and where it was printed; found once for its
+    // recording.
+    markBar(run, shown) {
+      const recording = run.replay;
+      if (!recording.marks) {
+        recording.marks = headless('marks', recording.bytes, 'replayMarks')
+          .then(([marks, lengthMs]) => ({ marks, lengthMs }));
+      }
+      clearMarks();
+      recording.marks.then(({ marks, lengthMs }) => {
+        if (!shown() || !lengthMs) return;
+        clearMarks();
+        for (const [kind, ms] of marks) {
+          const mark = document.createElement('span');
+          mark.className = 'replay-mark';
+          mark.dataset.kind = kind;
+          mark.dataset.ms = ms;
+          mark.title = (kind === 'printed' ? 'Printed' : 'A page opened') + ' at ' + (ms / 1000).toFixed(1) + ' s';
+          mark.style.cssText = 'position:absolute;top:0;bottom:0;width:3px;pointer-events:none;left:calc(' +
+            (100 * Math.min(1, ms / lengthMs)).toFixed(3) + '% - 1px);background:' +
+            (kind === 'printed' ? '#e80' : '#3c3');
+          track.appendChild(mark);
+        }
+      }, () => {});
+    },
     // The recording a page's fragment `hash` holds, as the options of its
     // replay. Rejects with what is wrong with the link.
     linked(hash) {

@@ -83,6 +83,7 @@ function createRecordings(page) {
   const pause = element('replay-pause');
   const step = element('replay-step');
   const copyLink = element('copy-link');
+  const saveRedacted = element('save-redacted');
 
   let unsaved = null;  // a finished recording's lines, until saved
   let lastRecording = null;  // the lines of the last recording that ended
@@ -99,6 +100,7 @@ function createRecordings(page) {
     const replaying = Boolean(run && run.replay && !run.ended);
     record.disabled = replaying;
     copyLink.hidden = !lastRecording || recording;
+    saveRedacted.hidden = copyLink.hidden;
     bar.hidden = !(run && run.replay);
     stop.disabled = !replaying;
     pause.disabled = !replaying;
@@ -151,6 +153,12 @@ function createRecordings(page) {
     const lines = lastRecording;
     player().then((loaded) => loaded.copyLink(lines))
       .catch((error) => page.tell('The link could not be made: ' + error.message));
+  });
+
+  saveRedacted.addEventListener('click', () => {
+    const lines = lastRecording;
+    player().then((loaded) => loaded.redacted(lines))
+      .then((text) => saveRecording([text]), (error) => page.tell('The recording could not be redacted: ' + error.message));
   });
 
   // The replay module's script, with the player after its factory, added
@@ -206,6 +214,7 @@ function createRecordings(page) {
       progress.value = 0;
       shownRun = run;
       show();
+      if (run.replay) player().then((loaded) => loaded.markBar(run, () => shownRun === run));
     },
     view(run) {
       return {

@@ -31,6 +31,11 @@ struct Told : pc::ScreenReader {
   std::vector<std::string> sentences;
   void screen_changed(const pc::Screen& screen) override { screens.push_back(screen); }
   void announced(const char* sentence) override { sentences.push_back(sentence); }
+  // Each happening told, with the sentence it came after.
+  std::vector<std::pair<std::string, pc::Happening>> happenings;
+  void happened(pc::Happening happening) override {
+    happenings.push_back({sentences.empty() ? "" : sentences.back(), happening});
+  }
 };
 
 // Runs the calendar in this process on `script`, which must end it
@@ -210,6 +215,13 @@ TEST(CalendarScreenItems, TheDayPagesTextFollowsWhatIsTyped) {
   EXPECT_EQ(texts.back(), (std::pair<std::string, int>{"Hi there\n\ny", 11}));
   const std::vector<std::string> ending(page.sentences.end() - 2, page.sentences.end());
   EXPECT_EQ(ending, (std::vector<std::string>{"Printed: Hi there / fuku / y", "Page ended"}));
+  // The page's opening and its printing are told as such, and nothing else
+  // is: a host marks them without reading the sentences.
+  const std::vector<std::pair<std::string, pc::Happening>> happenings{
+      {"Page of Thursday March 12, 1998. Esc ends the page.", pc::Happening::DocumentOpened},
+      {"Printed: Hi there / fuku / y", pc::Happening::Printed}};
+  EXPECT_EQ(page.happenings, happenings);
+  EXPECT_TRUE(view.happenings.empty());
 }
 
 }  // namespace

@@ -155,28 +155,35 @@ test('a recording opened in the page replays there as the replay runner replays 
   }
 });
 
+// Records on the page a run that writes `keys` on January 1st's page,
+// ends it with Esc (printed) and then the calendar with the right button;
+// gives what it printed.
+async function recordTypedPage(calendar, keys) {
+  await calendar.page.locator('#record').click();
+  await until(async () => (await bodyData(calendar, 'recording')) === 'on' &&
+                          (await calendar.state()) === 'running', 'a recorded run starts');
+  const before = await calendar.printout();
+  await chooseJanuary(calendar);
+  await calendar.clickAt(places.note(places.januaryStart, 0));
+  await until(async () => (await calendar.canvasIndex(300, 300)) === WHITE, 'the day page opens');
+  for (const [i, key] of keys.entries()) {
+    await calendar.page.keyboard.press(key);
+    if (key !== 'Space') await until(() => calendar.cellInked(places.cell(i, 0)), `${key} is drawn`);
+  }
+  await calendar.page.keyboard.press('Escape');
+  await until(async () => (await calendar.printout()).length > before.length, 'the day page is printed');
+  await calendar.clickAt([300, 300], 'right');
+  await calendar.untilState('ended');
+  return (await calendar.printout()).slice(before.length);
+}
+
 // Copy link after a recording ends: the link opens the page, which replays
 // the recording to the same printout; a link of a later version, or one
 // cut short, is refused with what it needs.
 test('a link copied after a recording replays it where it is opened, and a bad link says why', async () => {
   await withPage(async (calendar) => {
     assert.ok(!(await calendar.page.locator('#copy-link').isVisible()), 'no link before a recording');
-    await calendar.page.locator('#record').click();
-    await until(async () => (await bodyData(calendar, 'recording')) === 'on' &&
-                            (await calendar.state()) === 'running', 'a recorded run starts');
-    const before = await calendar.printout();
-    await chooseJanuary(calendar);
-    await calendar.clickAt(places.note(places.januaryStart, 0));
-    await until(async () => (await calendar.canvasIndex(300, 300)) === WHITE, 'the day page opens');
-    for (const [i, key] of ['KeyL', 'KeyI', 'KeyN', 'KeyK'].entries()) {
-      await calendar.page.keyboard.press(key);
-      await until(() => calendar.cellInked(places.cell(i, 0)), `${key} is drawn`);
-    }
-    await calendar.page.keyboard.press('Escape');
-    await until(async () => (await calendar.printout()).length > before.length, 'the day page is printed');
-    await calendar.clickAt([300, 300], 'right');
-    await calendar.untilState('ended');
-    const printed = (await calendar.printout()).slice(before.length);
+    const printed = await recordTypedPage(calendar, ['KeyL', 'KeyI', 'KeyN', 'KeyK']);
     assert.match(printed, /^link\n/);
 
     await calendar.context.grantPermissions(['clipboard-read', 'clipboard-write']);
@@ -271,6 +278,133 @@ test('a replay in the page pauses, steps to the next input and jumps both ways',
     });
     assert.equal(onTop, 'picture');
     assert.ok(await listOpen(), 'the last picture is as the replay left it');
+    assert.deepEqual(calendar.errors, []);
+  });
+});
+
+// A recording that writes on a day page replays in the page as the runner
+// replays it, at every pace: the same printout and the same last picture,
+// the cursor's blink included, whether it ends on the day page (status 3)
+// or with the calendar's own end by the right button (status 0), which the
+// page says as such, not as "the recording has ended". The blinking is
+// counted on the program's clock in a replay, as the runner counts it,
+// however fast the page's own time goes; and a replay that went as fast as
+// it goes still leaves the picture the calendar ended on.
+test('a recording on a day page, ended by it or by the right button, replays in the page at every pace', async () => {
+  const dayPage = [
+    'wait 20', 'move 140 30', 'click left', 'move 125 52', 'wait 5', 'click left', 'wait 150',
+    'move 344 142', 'click left', 'wait 100', 'type ab', 'wait 1500', 'type cd', 'wait 733',
+  ];
+  const endings = [
+    { name: 'on the day page', status: 3, lines: ['shot final.png', 'wait 1'],
+      sentence: 'The recording has ended; the calendar was still running.', speeds: ['1', '8', '0'] },
+    { name: 'by the right button', status: 0,
+      lines: ['key esc', 'wait 100', 'move 300 300', 'shot final.png', 'down right', 'wait 2'],
+      sentence: 'The calendar has ended.', speeds: ['1', '8', '0'] },
+    // As fast as it goes, a minute of blinking is over at once (it took a
+    // minute of the page's time when the page's time counted the blinks).
+    { name: 'after a minute on the day page', status: 3, lines: ['wait 60000', 'shot final.png', 'wait 1'],
+      sentence: 'The recording has ended; the calendar was still running.', speeds: ['0'] },
+  ];
+  for (const ending of endings) {
+    const recording = [...dayPage, ...ending.lines].join('\n') + '\n';
+    const reference = replay(recording);
+    assert.equal(reference.status, ending.status, reference.err);
+    for (const speed of ending.speeds) {
+      const what = `${ending.name}, speed ${speed}`;
+      await withPage(async (calendar) => {
+        const before = await calendar.printout();
+        await calendar.page.locator('#replay-speed').selectOption(speed);
+        await calendar.page.locator('#recording-file').setInputFiles(
+          { name: 'day.txt', mimeType: 'text/plain', buffer: Buffer.from(recording) });
+        await calendar.untilState('ended');
+        assert.equal(await calendar.page.locator('#message-text').textContent(), ending.sentence, what);
+        assert.equal((await calendar.printout()).slice(before.length), reference.out, what);
+        assert.equal(differingFromShot(await canvasIndexes(calendar), reference.shots['final.png']), 0,
+          `${what}: canvas pixels that differ from the runner's final.png`);
+        assert.deepEqual(calendar.errors, [], what);
+      });
+    }
+  }
+});
+
+// Save recording without my text: the recording the page made, with every
+// letter and digit typed made x (a capital an X), its checks recomputed,
+// so that the replay runner replays it with status 0, its checks holding,
+// to the redacted printout; and the same text as `veldrin-replay --redact`
+// writes for the page's own recording.
+test('a recording saved without my text replays with the runner, every letter and digit typed made x', async () => {
+  await withPage(async (calendar) => {
+    const printed = await recordTypedPage(calendar, ['Shift+KeyM', 'KeyE', 'Space', 'Digit4', 'Shift+Digit1']);
+    assert.match(printed, /^Me 4!\n/);
+    const original = await download(calendar, () => calendar.page.locator('#record').click());
+
+    assert.ok(await calendar.page.locator('#save-redacted').isVisible(), 'offered once the recording ended');
+    const redacted = await download(calendar, () => calendar.page.locator('#save-redacted').click());
+    assert.match(redacted.name, /^veldrin-\d{8}-\d{6}(-\d+)?\.txt$/);
+    const text = redacted.bytes.toString('utf8');
+    const typed = text.split('\n').filter((line) => /^(key|press|release|type) /.test(line));
+    assert.ok(typed.length > 0, text);
+    for (const line of typed) {
+      assert.doesNotMatch(line.replace(/^\w+ /, '').replace(/[lr]shift\+/, ''), /^[a-wyzA-WYZ0-9]$/, line);
+    }
+    assert.match(text, /^check [0-9a-f]{16}$/m);
+    const replayed = replay(text);
+    assert.equal(replayed.status, 0, replayed.err);
+    assert.doesNotMatch(replayed.err, /check/);
+    // Shift kept: the ! typed as Shift and 1 is a capital X.
+    assert.match(replayed.out, /^Xx xX\n/);
+    const byRunner = replay(original.bytes.toString('utf8'), { args: ['--redact'] });
+    assert.equal(byRunner.status, 0, byRunner.err);
+    assert.equal(text, byRunner.out, 'the same text as the runner redacts');
+    assert.deepEqual(calendar.errors, []);
+  });
+});
+
+// The player's bar marks where a day page was opened and where it was
+// printed, at the clock readings the runner's transcript gives for them,
+// already before the replay gets there.
+test('the replay bar marks where a page was opened and printed before the replay gets there', async () => {
+  const recording = [
+    'wait 3000', 'move 140 30', 'click left', 'move 125 52', 'wait 5', 'click left', 'wait 150',
+    'move 344 142', 'click left', 'wait 100', 'type one', 'key esc', 'wait 400',
+    'move 414 142', 'click left', 'wait 100', 'type two', 'key esc', 'wait 400',
+  ].join('\n') + '\n';
+  const folder = fs.mkdtempSync(require('node:path').join(require('node:os').tmpdir(), 'veldrin-marks-'));
+  const transcriptFile = require('node:path').join(folder, 'heard.txt');
+  const reference = replay(recording, { args: ['--transcript', transcriptFile] });
+  assert.equal(reference.status, 3, reference.err);
+  const heard = fs.readFileSync(transcriptFile, 'utf8');
+  fs.rmSync(folder, { recursive: true, force: true });
+  const expected = [];
+  for (const line of heard.split('\n')) {
+    const [, ms, sentence] = line.match(/^(\d+) (.*)$/) || [];
+    if (/^Page of /.test(sentence)) expected.push(['opened', Number(ms)]);
+    if (/^Printed: /.test(sentence)) expected.push(['printed', Number(ms)]);
+  }
+  assert.deepEqual(expected.map(([kind]) => kind), ['opened', 'printed', 'opened', 'printed'], heard);
+
+  await withPage(async (calendar) => {
+    await calendar.page.locator('#replay-speed').selectOption('1');
+    await calendar.page.locator('#recording-file').setInputFiles(
+      { name: 'marks.txt', mimeType: 'text/plain', buffer: Buffer.from(recording) });
+    await calendar.untilState('running');
+    const marks = () => calendar.page.locator('.replay-mark').evaluateAll(
+      (all) => all.map((mark) => [mark.dataset.kind, Number(mark.dataset.ms), mark.getBoundingClientRect().left]));
+    await until(async () => (await marks()).length === expected.length, 'the marks are on the bar');
+    const clock = Number(await calendar.page.locator('#replay-progress').getAttribute('data-clock-ms'));
+    assert.ok(clock < expected[0][1], `marked at ${clock} ms, before the first page opened at ${expected[0][1]} ms`);
+    const shown = await marks();
+    assert.deepEqual(shown.map(([kind, ms]) => [kind, ms]), expected);
+    // Placed along the bar in the order of their times, within it.
+    const box = await calendar.page.locator('#replay-progress').boundingBox();
+    for (let i = 0; i < shown.length; ++i) {
+      assert.ok(shown[i][2] >= box.x - 2 && shown[i][2] <= box.x + box.width, `mark ${i} within the bar`);
+      if (i > 0) assert.ok(shown[i][2] > shown[i - 1][2], `mark ${i} after mark ${i - 1}`);
+    }
+    await calendar.page.locator('#replay-speed').selectOption('0');
+    await calendar.untilState('ended');
+    assert.equal((await marks()).length, expected.length, 'the marks stay once the replay has ended');
     assert.deepEqual(calendar.errors, []);
   });
 });
