@@ -22,6 +22,12 @@
 // the program refuses ends that run with the program's message, which the
 // page shows, and a run on the book as it was starts again.
 //
+// Where the browser can write a file the visitor chooses, "Keep notes in
+// a file on this computer" keeps the book in such a file too
+// (notes_file.js, fetched as notes-file.js once the choice is on): each
+// save is written there, and the file's own changes come in as an Import
+// of it.
+//
 // `page` is what the page lends: element(id) finds one of its elements,
 // restart(options) ends the run in progress (as leaving the page would)
 // and then starts one with `options`, and lendNotes(store) hands the run
@@ -31,6 +37,7 @@ function createNotes(page) {
 
   const BOOK_KEY = 'veldrin-notes-book';
   const CHOICE_KEY = 'veldrin-keep-notes';
+  const FILE_CHOICE_KEY = 'veldrin-notes-in-file';
   const LOCK = 'veldrin-notes-book';
   // How long a tab waits for the lock: the document a reload replaces may
   // still hold it for a moment.
@@ -45,11 +52,16 @@ function createNotes(page) {
   const lasting = element('notes-lasting');
   const undoButton = element('undo-import');
   const choice = element('notes-choice');
+  const inFile = element('notes-in-file');
+  const fileChoice = element('notes-file-choice');
+  const canKeepFile = typeof showOpenFilePicker === 'function' && typeof showSaveFilePicker === 'function';
 
   let releaseLock = null;  // lets the held lock go; null when none is held
   // The book as it was before the last import, and the file's name, while
   // the import may be undone.
   let undo = null;
+  // The file kept beside the book (notes_file.js), once its script is in.
+  let fileBook = null;
 
   function tell(text) {
     sentence.textContent = text;
@@ -64,6 +76,32 @@ function createNotes(page) {
       forgetUndo();
     }
     choice.hidden = true;
+    fileChoice.hidden = !keep.checked || !canKeepFile;
+  }
+
+  // Resolves to the file beside the book, its script fetched the first
+  // time; null where none is kept.
+  let fileScript = null;
+  function withFile() {
+    if (!keep.checked || !inFile.checked) return Promise.resolve(null);
+    if (!fileScript) {
+      fileScript = new Promise((resolve) => {
+        const script = document.createElement('script');
+        script.src = 'notes-file.js';
+        script.onload = () => resolve(fileBook = createNotesFile({ element, storedBook, restart: page.restart }));
+        script.onerror = () => {
+          fileScript = null;
+          tell('The notes cannot be kept in a file: notes-file.js could not be fetched.');
+          resolve(null);
+        };
+        document.head.append(script);
+      });
+    }
+    return fileScript.then(() => (inFile.checked ? fileBook : null));
+  }
+  // The book was saved as `text` (from `imported`, an import's store).
+  function saved(text, imported) {
+    if (fileBook && inFile.checked) fileBook.saved(text, imported);
   }
 
   // Says beside the choice when the browser may clear what it keeps.
@@ -132,7 +170,10 @@ function createNotes(page) {
       read: () => (added === null ? storedBook() : added),
       replace(text) {
         const why = storeBook(text);
-        if (!why) forgetUndo();
+        if (!why) {
+          forgetUndo();
+          saved(text);
+        }
         return why;
       },
       imported: () => (imported ? imported.text : null),
@@ -147,6 +188,8 @@ function createNotes(page) {
       unchanged(why) {
         if (asked.length) {
           askAbout(imported, asked);
+        } else if (imported.fromFile) {
+          if (fileBook) fileBook.unchanged(imported, why);
         } else {
           tell('"' + imported.name + '" changes nothing in the notes book: ' + why + '.');
         }
@@ -158,6 +201,10 @@ function createNotes(page) {
         const why = before === added ? '' : storeBook(added);
         if (why) {
           tell('The days of "' + imported.name + '" could not be added to the notes book: ' + why + '.');
+          if (imported.fromFile && fileBook) fileBook.refused(imported, why);
+        } else if (imported.fromFile) {
+          // Its days were written elsewhere and are nowhere else: no Undo.
+          if (before !== added) tell('The days added to "' + imported.name + '" elsewhere are in the notes book.');
         } else if (before === added) {
           tell('"' + imported.name + '" holds no page the notes book does not.');
         } else {
@@ -165,9 +212,12 @@ function createNotes(page) {
           undo = { before, name: imported.name };
           undoButton.hidden = false;
         }
+        if (!why) saved(added, imported);
         added = null;
       },
       refused: () => added !== null,
+      // The import of the kept file's own text, if this is one.
+      fromFile: imported && imported.fromFile ? imported : null,
     };
   }
 
@@ -205,6 +255,8 @@ function createNotes(page) {
       const choices = picks.map((pick) => pick.dataset.date + ' ' + pick.value).join('\n');
       page.restart({ importNotes: { ...imported, choices: (imported.choices ? imported.choices + '\n' : '') + choices } });
     };
+    // The file kept beside the book is written only once its days are in.
+    element('notes-cancel').hidden = Boolean(imported.fromFile);
     element('notes-cancel').onclick = () => {
       choice.hidden = true;
       tell('Nothing was imported from "' + imported.name + '".');
@@ -222,7 +274,10 @@ function createNotes(page) {
     const why = storeBook(undo.before);
     tell(why ? 'The import could not be undone: ' + why + '.'
              : 'The notes book is as it was before "' + undo.name + '" was imported.');
-    if (!why) forgetUndo();
+    if (!why) {
+      saved(undo.before);
+      forgetUndo();
+    }
   }
 
   let lastingAsked = false;
@@ -233,7 +288,27 @@ function createNotes(page) {
       return false;
     }
   })();
+  inFile.checked = canKeepFile && (() => {
+    try {
+      return localStorage.getItem(FILE_CHOICE_KEY) === '1';
+    } catch (e) {
+      return false;
+    }
+  })();
   showChoice();
+
+  inFile.addEventListener('change', () => {
+    try {
+      localStorage.setItem(FILE_CHOICE_KEY, inFile.checked ? '1' : '0');
+    } catch (e) {
+      // Not kept; the choice holds for this visit.
+    }
+    if (inFile.checked) {
+      withFile();
+    } else if (fileBook) {
+      fileBook.off();
+    }
+  });
 
   keep.addEventListener('change', () => {
     try {
@@ -283,7 +358,9 @@ function createNotes(page) {
       return takeLock().then((held) => {
         if (held) {
           if (options.undoImport) undoImport();
-          return store(options.importNotes || null);
+          if (options.importNotes) return store(options.importNotes);
+          // The file's own changes since the book took it come in first.
+          return withFile().then((file) => (file ? file.beforeRun() : null)).then(store);
         }
         tell(options.importNotes
           ? '"' + options.importNotes.name + '" is not imported: another tab keeps the notes book. ' +
@@ -308,7 +385,11 @@ function createNotes(page) {
     // The options of the run to start after `finished`: the book as it
     // was, when the program refused an imported file; else null.
     nextRun(finished) {
-      return finished.notes && finished.notes.refused() ? {} : null;
+      if (!finished.notes || !finished.notes.refused()) return null;
+      if (finished.notes.fromFile && fileBook) {
+        fileBook.refused(finished.notes.fromFile, 'the calendar refuses the notes with its days');
+      }
+      return {};
     },
   };
 }
