@@ -9,10 +9,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desk calendar and day-note program from the 1990s")
 set(CPACK_PACKAGE_DESCRIPTION
 "A mouse-driven desk calendar from the 1990s, in a window as it looked on a
-DOS PC with a VGA card: a list of the months, a month view of 1998 with a
-note button on each day, and a day page whose first lines are printed when
-it is left. The 640x480, 16-colour picture fills the window sharply at any
-size.
+DOS PC with a VGA card: a list of the months, a month view of 1998 (or of
+any year asked for) with a note button on each day, and a day page whose
+first lines are printed when it is left. A notes book, if asked for, keeps
+each page under its date. The 640x480, 16-colour picture fills the window
+sharply at any size.
 
 veldrin-replay runs the calendar headless on a virtual clock from a
 script, and plays back the sessions the window records.")
