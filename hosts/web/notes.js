@@ -88,7 +88,9 @@ function createNotes(page) {
       fileScript = new Promise((resolve) => {
         const script = document.createElement('script');
         script.src = 'notes-file.js';
-        script.onload = () => resolve(fileBook = createNotesFile({ element, storedBook, restart: page.restart }));
+        script.onload = () => resolve(fileBook = createNotesFile({
+          element, storedBook, restart: page.restart, keeps: () => Boolean(releaseLock) || !navigator.locks,
+        }));
         script.onerror = () => {
           fileScript = null;
           tell('The notes cannot be kept in a file: notes-file.js could not be fetched.');

@@ -17,7 +17,8 @@
 // write it, a button asks for it. A write that fails is said under the
 // choice, and the book stays in the browser.
 //
-// `notes` is what notes.js lends: element(id), storedBook(),
+// `notes` is what notes.js lends: element(id), storedBook(), keeps()
+// (whether this tab keeps the book: a second tab writes no file),
 // and restart(options) to start the calendar afresh (with `importNotes`
 // to bring the file's text in).
 function createNotesFile(notes) {
@@ -143,6 +144,10 @@ function createNotesFile(notes) {
     waiting = text;
     writing = writing.then(() => {
       if (waiting === null || !handle || !allowed || merging) return null;
+      if (!notes.keeps()) {
+        show('Another tab keeps the notes book, so this tab writes nothing to "' + handle.name + '".');
+        return null;
+      }
       const next = waiting;
       waiting = null;
       return writeNow(next).catch((error) => failed('written to', error));
@@ -188,7 +193,9 @@ function createNotesFile(notes) {
     handle = record.handle;
     known = record.known || null;
     allowed = (await handle.queryPermission(WRITE)) === 'granted';
-  }).catch(() => {}).then(() => show(''));
+  }).catch(() => {}).then(() => show(handle && !allowed
+    ? 'The browser asks again whether the page may write "' + handle.name + '"; until then the notes stay in this browser.'
+    : ''));
 
   return {
     // Resolves to a file import to start the run with, when the file

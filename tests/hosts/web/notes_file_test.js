@@ -157,3 +157,21 @@ test('a chosen file that is no notes book is not written over', async () => {
     assert.deepEqual(calendar.errors, []);
   });
 });
+
+test('a second tab, which keeps no notes, writes nothing to a file it chooses', async () => {
+  await withBook(JAN1 + 'one\n', async (calendar) => {
+    const second = await calendar.context.newPage();
+    await second.goto(calendar.url);
+    await until(() => second.evaluate(() => document.body.dataset.state === 'running'), 'the second tab runs');
+    await until(async () => /Another tab keeps the notes book/.test(await second.locator('#notes-message').textContent()),
+                'the second tab says it keeps no notes');
+    await offerPrivateFile({ page: second });
+    await writeOutside(calendar, '');
+    await second.locator('#notes-in-file').check();
+    await second.getByRole('button', { name: 'New notes file' }).click();
+    await until(async () => (await second.locator('#notes-file-message').textContent()) ===
+                'Another tab keeps the notes book, so this tab writes nothing to "notes.txt".', 'the tab says so');
+    assert.equal(await fileText(calendar), '');
+    assert.deepEqual(calendar.errors, []);
+  });
+});
