@@ -282,29 +282,29 @@ function createNotes(page) {
     }
   }
 
-  let lastingAsked = false;
-  keep.checked = (() => {
+  // A choice kept in local storage under `key`.
+  function remembered(key) {
     try {
-      return localStorage.getItem(CHOICE_KEY) === '1';
+      return localStorage.getItem(key) === '1';
     } catch (e) {
       return false;
     }
-  })();
-  inFile.checked = canKeepFile && (() => {
+  }
+  function remember(key, on) {
     try {
-      return localStorage.getItem(FILE_CHOICE_KEY) === '1';
-    } catch (e) {
-      return false;
-    }
-  })();
-  showChoice();
-
-  inFile.addEventListener('change', () => {
-    try {
-      localStorage.setItem(FILE_CHOICE_KEY, inFile.checked ? '1' : '0');
+      localStorage.setItem(key, on ? '1' : '0');
     } catch (e) {
       // Not kept; the choice holds for this visit.
     }
+  }
+
+  let lastingAsked = false;
+  keep.checked = remembered(CHOICE_KEY);
+  inFile.checked = canKeepFile && remembered(FILE_CHOICE_KEY);
+  showChoice();
+
+  inFile.addEventListener('change', () => {
+    remember(FILE_CHOICE_KEY, inFile.checked);
     if (inFile.checked) {
       withFile();
     } else if (fileBook) {
@@ -313,11 +313,7 @@ function createNotes(page) {
   });
 
   keep.addEventListener('change', () => {
-    try {
-      localStorage.setItem(CHOICE_KEY, keep.checked ? '1' : '0');
-    } catch (e) {
-      // Not kept; the choice holds for this visit.
-    }
+    remember(CHOICE_KEY, keep.checked);
     showChoice();
     tell('');
     if (!keep.checked) {
