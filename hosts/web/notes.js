@@ -77,6 +77,7 @@ function createNotes(page) {
     }
     choice.hidden = true;
     fileChoice.hidden = !keep.checked || !canKeepFile;
+    if (fileBook) fileBook.shown();
   }
 
   // Resolves to the file beside the book, its script fetched the first

@@ -64,11 +64,12 @@ function createNotesFile(notes) {
   let writing = Promise.resolve();
   let waiting = null;
 
+  // Says `text` under the choice; the buttons and the line show only while
+  // the choice does.
   function show(text) {
     line.textContent = text;
-    line.hidden = !text;
-    const on = element('notes-in-file').checked;
-    buttons.hidden = !on;
+    line.hidden = !text || place.hidden;
+    buttons.hidden = !element('notes-in-file').checked || place.hidden;
     openButton.hidden = newButton.hidden = Boolean(handle);
     allowButton.hidden = !handle || allowed;
     if (handle) allowButton.textContent = 'Allow access to "' + handle.name + '"';
@@ -243,6 +244,8 @@ function createNotesFile(notes) {
     refused(imported, why) {
       forget('"' + imported.name + '" is not kept: ' + why + '. The notes stay in this browser.');
     },
+    // The choice was shown or hidden.
+    shown: () => show(line.textContent),
     // The choice was turned off: the file is forgotten, the book stays.
     off: () => forget(''),
   };

@@ -109,6 +109,12 @@ test('the book is kept in a chosen file: written at each save, changes made else
     const written = reloaded.replace('one\n', 'oned\n');
     assert.equal(await storedBook(calendar), written);
     await untilFileHolds(calendar, written, 'a save after the reload is written to the file');
+    assert.equal(await calendar.page.locator('#notes-file-message').isVisible(), true);
+
+    // With the browser's book off, the file's choice and its line go too.
+    await restarting(calendar, () => calendar.page.locator('#keep-notes').uncheck());
+    assert.equal(await calendar.page.locator('#notes-file-choice').isVisible(), false);
+    assert.equal(await calendar.page.locator('#notes-file-message').isVisible(), false);
     assert.deepEqual(calendar.errors, []);
   });
 });
