@@ -51,7 +51,6 @@ function createNotesFile(notes) {
   const allowButton = button('Allow access', 'Let the page write the notes file again', allow);
   place.after(buttons, line);
 
-
   // The chosen file's handle, and the last change time and size of the
   // version whose days the book holds (null before the first write).
   let handle = null;
