@@ -6,7 +6,8 @@
 #include <string>
 
 #include "app/keptpages.h"
-#include "calendar/appstate.h"
+#include "app/appstate.h"
+#include "calendar/current_day.h"
 #include "calendar/model.h"
 #include "app/monthview.h"
 #include "app/screenitems.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/appstate.h"
 #include "calendar/notesbook.h"
 #include "pc/kept_file.h"
 #include "text/charfunc.h"

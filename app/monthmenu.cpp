@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
-#include "calendar/appstate.h"
+#include "calendar/model.h"
+#include "calendar/current_day.h"
+#include "app/appstate.h"
 #include "app/monthview.h"
 #include "app/screenitems.h"
 #include "gfx/toolkit/gfxfunc1.h"

@@ -1,6 +1,8 @@
 #include "app/monthview.h"
 
-#include "calendar/appstate.h"
+#include "calendar/model.h"
+#include "calendar/current_day.h"
+#include "app/appstate.h"
 #include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 

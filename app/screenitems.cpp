@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/appstate.h"
+#include "calendar/current_day.h"
 #include "app/keptpages.h"
-#include "calendar/appstate.h"
 #include "calendar/model.h"
 #include "pc/screen_items.h"
 

@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "calendar/appstate.h"
+#include "app/appstate.h"
+#include "calendar/current_day.h"
 #include "app/daypage.h"
 #include "app/keptpages.h"
 #include "calendar/model.h"
@@ -17,8 +18,6 @@ int activewindow = -1;
 int mousepos = -1;
 int notes = 0;
 int pbuts = 0;
-int curmonth = -1;
-int currday = -1;
 
 // Box 0 is the drop button, box 1 the month-list area; the edges lie
 // outside their boxes.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "calendar/appstate.h"
 
 calendar_typ calendar;
 

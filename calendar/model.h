@@ -1,8 +1,16 @@
-// The calendar model of one year, 1998 unless the user asks for another
-// (its globals are declared in calendar/appstate.h).
+// The calendar model of one year, 1998 unless the user asks for another.
 #pragma once
 
 #include <string>
+
+#include "calendar/types.h"
+
+// The model, and the captions the screens draw: the list's title and the
+// months, the weekdays (in the old program's spelling) and the day numbers.
+extern calendar_typ calendar;
+extern const char* caltext[13];
+extern const char* days[7];
+extern const char* datenums[31];
 
 // The year the calendar shows unless the user asks for another: the old
 // program's one year.

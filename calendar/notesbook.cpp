@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "calendar/appstate.h"
 #include "calendar/model.h"
 
 namespace {

@@ -16,7 +16,8 @@ int read_year(const std::string& text) {
   if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) {
     return 0;
   }
-  const int year = std::stoi(text);
+  int year = 0;
+  for (const char digit : text) year = year * 10 + (digit - '0');
   return year >= kFirstAskableYear && year <= kLastAskableYear ? year : 0;
 }
 

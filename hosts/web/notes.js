@@ -24,7 +24,7 @@
 //
 // Where the browser can write a file the visitor chooses, "Keep notes in
 // a file on this computer" keeps the book in such a file too
-// (notes_file.js, fetched as notes-file.js once the choice is on): each
+// (notes_file.js, fetched once the choice is on): each
 // save is written there, and the file's own changes come in as an Import
 // of it.
 //
@@ -82,25 +82,19 @@ function createNotes(page) {
 
   // Resolves to the file beside the book, its script fetched the first
   // time; null where none is kept.
-  let fileScript = null;
+  let fileLoading = null;
   function withFile() {
     if (!keep.checked || !inFile.checked) return Promise.resolve(null);
-    if (!fileScript) {
-      fileScript = new Promise((resolve) => {
-        const script = document.createElement('script');
-        script.src = 'notes-file.js';
-        script.onload = () => resolve(fileBook = createNotesFile({
-          element, storedBook, restart: page.restart, keeps: () => Boolean(releaseLock) || !navigator.locks,
-        }));
-        script.onerror = () => {
-          fileScript = null;
-          tell('The notes cannot be kept in a file: notes-file.js could not be fetched.');
-          resolve(null);
-        };
-        document.head.append(script);
+    if (!fileLoading) {
+      fileLoading = addedScript('notes_file.js').then(() => (fileBook = createNotesFile({
+        element, storedBook, restart: page.restart, keeps: () => Boolean(releaseLock) || !navigator.locks,
+      })), (error) => {
+        fileLoading = null;
+        tell('The notes cannot be kept in a file: ' + error.message + '.');
+        return null;
       });
     }
-    return fileScript.then(() => (inFile.checked ? fileBook : null));
+    return fileLoading.then((file) => (inFile.checked ? file : null));
   }
   // The book was saved as `text` (from `imported`, an import's store).
   function saved(text, imported) {
@@ -225,46 +219,13 @@ function createNotes(page) {
   }
 
   // The days the book and the file both hold with other pages, for the
-  // visitor to choose about; the choices go to the next run's rule.
-  const CHOICES = [['book', "Keep the book's page"], ['file', "Take the file's page"],
-                   ['both', "Keep both, the book's first"]];
+  // visitor to choose about (notes_choice.js, added to the page the first
+  // time an Import asks).
   function askAbout(imported, days) {
-    const list = element('notes-days');
-    list.textContent = '';
-    const picks = days.map(({ date, ours, theirs }) => {
-      const day = document.createElement('fieldset');
-      const legend = document.createElement('legend');
-      legend.textContent = date;
-      day.append(legend);
-      for (const [label, text] of [['In the book', ours], ['In "' + imported.name + '"', theirs]]) {
-        const named = document.createElement('div');
-        named.textContent = label + ':';
-        const shown = document.createElement('pre');
-        shown.textContent = text;
-        day.append(named, shown);
-      }
-      const pick = document.createElement('select');
-      pick.dataset.date = date;
-      pick.setAttribute('aria-label', 'For ' + date);
-      for (const [value, label] of CHOICES) pick.add(new Option(label, value));
-      day.append(pick);
-      list.append(day);
-      return pick;
-    });
-    element('notes-choice-text').textContent = '"' + imported.name + '" and the notes book hold other pages for ' +
-      (days.length === 1 ? 'one day' : days.length + ' days') + ': choose what the book keeps.';
-    element('notes-add').onclick = () => {
-      choice.hidden = true;
-      const choices = picks.map((pick) => pick.dataset.date + ' ' + pick.value).join('\n');
-      page.restart({ importNotes: { ...imported, choices: (imported.choices ? imported.choices + '\n' : '') + choices } });
-    };
-    // The file kept beside the book is written only once its days are in.
-    element('notes-cancel').hidden = Boolean(imported.fromFile);
-    element('notes-cancel').onclick = () => {
-      choice.hidden = true;
-      tell('Nothing was imported from "' + imported.name + '".');
-    };
-    choice.hidden = false;
+    addedScript('notes_choice.js').then(
+      () => askAboutImport({ element, choice, tell, restart: page.restart }, imported, days),
+      (error) => tell('The days of "' + imported.name + '" could not be added to the notes book: ' +
+                      error.message + '.'));
   }
 
   // Between runs: the book as it was before the import, unless a page

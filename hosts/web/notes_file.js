@@ -1,7 +1,7 @@
 // "Keep notes in a file on this computer": the notes book in the browser
 // (notes.js) also kept in a file the visitor chooses, in the same format
 // as `veldrin --notes FILE`, so the window and the page can keep one book.
-// Fetched as notes-file.js only where the browser can write a chosen file
+// Fetched only where the browser can write a chosen file
 // (showOpenFilePicker, showSaveFilePicker) and only once the choice is on.
 //
 // The browser's book stays the working copy: its saves are synchronous,

@@ -8,11 +8,9 @@
 // recorded or faster, with a progress bar.
 //
 // Copy link, once a recording has ended, puts on the clipboard a link to
-// the page whose fragment (which no request carries to a server) holds the
-// recording: "#recording=" then the link's version, a dot, and the
-// recording compressed (deflate-raw) in base64url. Opening the link
-// replays it. A later page reads the links of every earlier version; a
-// link of a later version than this page's says which it needs.
+// the page that holds the recording; opening the link replays it. The
+// player's controls and the links are player.js's, fetched with the replay
+// module when first needed.
 //
 // Files the page saves are named by the time: veldrin-YYYYMMDD-HHMMSS, with
 // -2, -3... for more within the same second.
@@ -43,6 +41,25 @@ const veldrinFiles = (() => {
   };
 })();
 
+// A script of the page's that a visit fetches only when it needs it, added
+// to the page the first time: resolves once it has run.
+const veldrinScripts = new Map();
+function addedScript(src) {
+  if (!veldrinScripts.has(src)) {
+    veldrinScripts.set(src, new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => {
+        veldrinScripts.delete(src);
+        reject(new Error(src + ' could not be fetched'));
+      };
+      document.head.appendChild(script);
+    }));
+  }
+  return veldrinScripts.get(src);
+}
+
 // `page` is what the page lends: element(id) finds one of its elements,
 // tell(sentence) says something on the status line,
 // restart(options) ends the run in progress (as leaving the page would)
@@ -51,43 +68,8 @@ const veldrinFiles = (() => {
 function createRecordings(page) {
   'use strict';
 
+  // What a link holding a recording has after the page's address.
   const LINK_MARK = '#recording=';
-  const LINK_VERSION = 1;
-  const LONGEST_LINK = 32 * 1024;
-
-  const squeezed = (blob, stream) => new Response(blob.stream().pipeThrough(stream)).arrayBuffer();
-
-  function linkTo(lines) {
-    return squeezed(new Blob(lines), new CompressionStream('deflate-raw')).then((packed) => {
-      let binary = '';
-      for (const byte of new Uint8Array(packed)) binary += String.fromCharCode(byte);
-      const data = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-      return location.href.split('#')[0] + LINK_MARK + LINK_VERSION + '.' + data;
-    });
-  }
-
-  // The recording's bytes from what follows the mark.
-  function recordingOfLink(fragment) {
-    const dot = fragment.indexOf('.');
-    const version = Number(fragment.slice(0, dot));
-    if (dot < 1 || !Number.isInteger(version) || version < 1) {
-      return Promise.reject(new Error('the link holds no recording this page can read'));
-    }
-    if (version > LINK_VERSION) {
-      return Promise.reject(new Error('the link is of version ' + version + ' and needs a page that reads it; ' +
-                                      'this page reads links up to version ' + LINK_VERSION));
-    }
-    try {
-      const binary = atob(fragment.slice(dot + 1).replace(/-/g, '+').replace(/_/g, '/'));
-      const packed = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-      return squeezed(new Blob([packed]), new DecompressionStream('deflate-raw'))
-        .then((buffer) => new Uint8Array(buffer), () => {
-          throw new Error('the link was cut short or changed');
-        });
-    } catch (error) {
-      return Promise.reject(new Error('the link was cut short or changed'));
-    }
-  }
 
   const { element } = page;
   const record = element('record');
@@ -166,62 +148,31 @@ function createRecordings(page) {
     openFile(event.dataTransfer.files[0]);
   });
   copyLink.addEventListener('click', () => {
-    linkTo(lastRecording).then((link) => {
-      if (link.length > LONGEST_LINK) {
-        if (!unsaved) unsaved = lastRecording;
-        show();
-        page.tell('The recording is too long for a link (' + Math.ceil(link.length / 1024) +
-                  ' KiB, past ' + LONGEST_LINK / 1024 + ' KiB): save it as a file instead.');
-        return undefined;
-      }
-      copyLink.dataset.link = link;
-      return navigator.clipboard.writeText(link).then(
-        () => page.tell('The link to the recording is copied (' + Math.ceil(link.length / 1024) + ' KiB).'));
-    }).catch((error) => page.tell('The link could not be made: ' + error.message));
-  });
-  // The player. A step goes on to the next input and STEP_ANSWER_MS of the
-  // clock past it, where the program has answered it, and holds there; a
-  // jump ahead goes there as fast as it goes, and a jump back replays from
-  // the start as fast as it goes, the pause kept either way.
-  const STEP_ANSWER_MS = 100;
-  const replaying = () => {
-    const run = page.currentRun();
-    return run && run.replay && !run.ended ? run : null;
-  };
-  pause.addEventListener('click', () => {
-    const run = replaying();
-    if (!run) return;
-    run.player.held = !run.player.held;
-    show();
-  });
-  step.addEventListener('click', () => {
-    const run = replaying();
-    if (!run) return;
-    run.player.held = true;
-    run.player.rushUntil = Math.max(run.player.rushUntil, run.player.nextEventMs + STEP_ANSWER_MS);
-    show();
-  });
-  progress.addEventListener('click', (event) => {
-    const run = replaying();
-    if (!run || !run.player.lengthMs) return;
-    const box = progress.getBoundingClientRect();
-    const fraction = Math.min(1, Math.max(0, (event.clientX - box.left) / box.width));
-    const target = Math.round(fraction * run.player.lengthMs);
-    if (target >= run.player.clockMs) {
-      run.player.rushUntil = target;
-    } else {
-      page.restart({ replay: Object.assign({}, run.replay, { jumpTo: target, held: run.player.held }) });
-    }
-  });
-  stop.addEventListener('click', () => {
-    const run = page.currentRun();
-    if (!run || !run.replay) return;
-    // The replay takes the quit only where it is not held.
-    run.player.held = false;
-    run.side.queueInput('quit', 0, 0);
+    const lines = lastRecording;
+    player().then((loaded) => loaded.copyLink(lines))
+      .catch((error) => page.tell('The link could not be made: ' + error.message));
   });
 
-  let replayFactory = null;
+  // The replay module's script, with the player after its factory, added
+  // to the page the first time it is needed; the player made from it.
+  let loadedPlayer = null;
+  function player() {
+    if (!loadedPlayer) {
+      loadedPlayer = addedScript('replay.js').then(() => createPlayer({
+        element,
+        currentRun: page.currentRun,
+        restart: page.restart,
+        tell: page.tell,
+        show,
+        keepUnsaved(lines) {
+          if (!unsaved) unsaved = lines;
+          show();
+        },
+      }));
+      loadedPlayer.catch(() => { loadedPlayer = null; });
+    }
+    return loadedPlayer;
+  }
 
   return {
     // The recording a link to the page holds, as the options of its
@@ -229,26 +180,13 @@ function createRecordings(page) {
     // what is wrong with the link.
     linked() {
       if (!location.hash.startsWith(LINK_MARK)) return null;
-      return recordingOfLink(location.hash.slice(LINK_MARK.length))
-        .then((bytes) => ({ replay: { name: 'the recording in the link', bytes } }));
+      const hash = location.hash;
+      return player().then((loaded) => loaded.linked(hash));
     },
     // The module factory for a run with `options`: the page's own, or the
     // replay module's, whose script is added to the page the first time.
     factory(options, own) {
-      if (!options.replay) return Promise.resolve(own);
-      if (!replayFactory) {
-        replayFactory = new Promise((resolve, reject) => {
-          const script = document.createElement('script');
-          script.src = 'replay.js';
-          script.onload = () => resolve(createVeldrinReplay);
-          script.onerror = () => {
-            replayFactory = null;
-            reject(new Error('replay.js could not be fetched'));
-          };
-          document.head.appendChild(script);
-        });
-      }
-      return replayFactory;
+      return options.replay ? player().then(() => createVeldrinReplay) : Promise.resolve(own);
     },
     wasmName: (options) => (options.replay ? 'replay.wasm' : 'index.wasm'),
 

@@ -6,7 +6,7 @@
 
 const CACHE = 'veldrin-@VERSION@';
 const FILES = [
-  './', 'index.html', 'index.js', 'index.wasm', 'replay.js', 'replay.wasm',
+  './', 'index.html', 'index.js', 'index.wasm', 'notes_choice.js', 'replay.js', 'replay.wasm',
   'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
 ];
 

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "app/keptpages.h"
-#include "calendar/appstate.h"
+#include "app/appstate.h"
+#include "calendar/current_day.h"
 #include "calendar/model.h"
 #include "calendar/notesbook.h"
 #include "gfx/toolkit/gfxfunc1.h"

@@ -11,7 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "calendar/appstate.h"
+#include "app/appstate.h"
+#include "calendar/current_day.h"
 #include "app/veldrin.h"
 #include "gfx/graphlib.h"
 #include "pc/machine.h"

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "calendar/appstate.h"
 #include "calendar/model.h"
 #include "app/monthview.h"
 #include "gfx/toolkit/gfxfunc1.h"

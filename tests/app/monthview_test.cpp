@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "calendar/appstate.h"
+#include "app/appstate.h"
 #include "calendar/model.h"
 #include "app/monthview.h"
 #include "gfx/toolkit/gfxfunc1.h"

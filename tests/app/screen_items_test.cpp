@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "app/veldrin.h"
-#include "calendar/appstate.h"
+#include "app/appstate.h"
+#include "calendar/current_day.h"
 #include "calendar/model.h"
 #include "hosts/script/host.h"
 #include "pc/dos.h"

@@ -7,7 +7,6 @@
 #include <ostream>
 #include <string>
 
-#include "calendar/appstate.h"
 #include "calendar/model.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "calendar/appstate.h"
 #include "calendar/model.h"
 #include "text/charfunc.h"
 

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "calendar/appstate.h"
+#include "calendar/model.h"
+#include "calendar/current_day.h"
 #include "gfx/toolkit/gfxfunc1.h"
 #include "gfx/graphlib.h"
 #include "pc/dos.h"

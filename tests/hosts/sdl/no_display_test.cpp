@@ -61,6 +61,20 @@ TEST_F(NoDisplay, TheHostNamesADisplayThatCannotBeOpened) {
   EXPECT_EQ(probe->out(), "display failed: the display /nonexistent/veldrin:0 cannot be opened\n");
 }
 
+const char* input_name(Process::Input input) {
+  switch (input) {
+    case Process::Input::DevNull:
+      return "dev_null";
+    case Process::Input::Closed:
+      return "closed";
+    case Process::Input::Pipe:
+      return "pipe";
+    case Process::Input::Terminal:
+      return "terminal";
+  }
+  return "";
+}
+
 class NoDisplayInput : public NoDisplay, public ::testing::WithParamInterface<Process::Input> {};
 
 // Without standard input there is no key to wait for: the calendar ends at
@@ -78,8 +92,11 @@ TEST_P(NoDisplayInput, TheCalendarReportsItAndEndsWithoutWaiting) {
   EXPECT_EQ(calendar->err().substr(0, said.size()), said);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, NoDisplayInput,
-                         ::testing::Values(Process::Input::DevNull, Process::Input::Closed));
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NoDisplayInput, ::testing::Values(Process::Input::DevNull, Process::Input::Closed),
+    [](const ::testing::TestParamInfo<Process::Input>& info) {
+      return test_support::case_name(info.index, input_name(info.param));
+    });
 
 // Standard error names the display that failed, and how, as far as this
 // machine can tell (a display that refuses is a window test: it needs an

@@ -148,6 +148,10 @@ struct QuitCase {
 
 void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 
+std::string quit_case_name(const ::testing::TestParamInfo<QuitCase>& info) {
+  return info.param.name;
+}
+
 class QuitWhileEditing : public CalendarWindow, public ::testing::WithParamInterface<QuitCase> {};
 
 // Closing the window (or a signal, or losing the display) ends the editor
@@ -171,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"Interrupt", QuitPath::Interrupt, 0, false},
                       QuitCase{"HangUp", QuitPath::HangUp, 0, false},
                       QuitCase{"LoseDisplay", QuitPath::LoseDisplay, 1, true}),
-    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+    quit_case_name);
 
 std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -198,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, KeptWhenQuitting,
     ::testing::Values(QuitCase{"CloseWindow", QuitPath::CloseWindow, 0, false},
                       QuitCase{"Terminate", QuitPath::Terminate, 0, false}),
-    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+    quit_case_name);
 
 // While one calendar keeps its notes in a book, a second on the same book,
 // in a window or in the replay runner, says so and ends before it opens a
@@ -426,7 +430,7 @@ TEST_F(RecordedSession, AChangedRecordingFailsAtItsFirstCheckAfterTheChange) {
   testing_support::remove_folder(folder);
 }
 
-class RecordedQuit : public RecordedSession, public ::testing::WithParamInterface<QuitPath> {};
+class RecordedQuit : public RecordedSession, public ::testing::WithParamInterface<QuitCase> {};
 
 // Closing the window or a signal while a page is being written: the
 // recording ends with `close`, and its replay prints the finished page.
@@ -435,16 +439,19 @@ TEST_P(RecordedQuit, OnAPageIsRecordedAndReplayed) {
   ASSERT_NO_FATAL_FAILURE(write_on_january_first({"a", "b", "c"}));
   screenshot_here();
   type_into({"d"}, cell(3, 0));
-  quit_by(GetParam());
-  EXPECT_EQ(calendar().process().wait_for_exit(), 0);
+  quit_by(GetParam().path);
+  EXPECT_EQ(calendar().process().wait_for_exit(), GetParam().status);
   EXPECT_EQ(calendar().process().out(), "abcd\nfuku\nshit man");
   EXPECT_EQ(lines_starting(recording(), "close").size(), 1u) << recording();
   expect_replay_is_the_session(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, RecordedQuit,
-                         ::testing::Values(QuitPath::CloseWindow, QuitPath::Terminate,
-                                           QuitPath::Interrupt));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RecordedQuit,
+    ::testing::Values(QuitCase{"CloseWindow", QuitPath::CloseWindow, 0, false},
+                      QuitCase{"Terminate", QuitPath::Terminate, 0, false},
+                      QuitCase{"Interrupt", QuitPath::Interrupt, 0, false}),
+    quit_case_name);
 
 // A terminal that closes, or a user who presses Ctrl+C more than once,
 // sends quit signals on top of each other: the first ends the page as Esc

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/hosts/sdl/x_session.h"
+#include "tests/support/case_name.h"
 #include "tests/support/replay_run.h"
 
 namespace window_testing {
@@ -195,7 +196,14 @@ TEST_P(RecordedStorm, EveryRunHonoursTheScreenshotAndTheCloseAndReplaysAsItRan) 
               slowest.backlog_ms, slowest.exit_ms);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, RecordedStorm, ::testing::Range(0, kShards));
+// Each shard is named by the seeds it runs ("0_seeds_0_to_24").
+INSTANTIATE_TEST_SUITE_P(Shards, RecordedStorm, ::testing::Range(0, kShards),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           const int first = info.param * kRunsPerShard;
+                           return test_support::case_name(
+                               info.index, "seeds " + std::to_string(first) + " to " +
+                                               std::to_string(first + kRunsPerShard - 1));
+                         });
 
 }  // namespace
 }  // namespace window_testing

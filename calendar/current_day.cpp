@@ -1,0 +1,4 @@
+#include "calendar/current_day.h"
+
+int curmonth = -1;
+int currday = -1;
