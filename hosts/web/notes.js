@@ -22,6 +22,12 @@
 // the program refuses ends that run with the program's message, which the
 // page shows, and a run on the book as it was starts again.
 //
+// Where the browser can write a file the visitor chooses, "Keep notes in
+// a file on this computer" keeps the book in such a file too
+// (notes_file.js, fetched once the choice is on): each
+// save is written there, and the file's own changes come in as an Import
+// of it.
+//
 // `page` is what the page lends: element(id) finds one of its elements,
 // restart(options) ends the run in progress (as leaving the page would)
 // and then starts one with `options`, and lendNotes(store) hands the run
@@ -31,6 +37,7 @@ function createNotes(page) {
 
   const BOOK_KEY = 'veldrin-notes-book';
   const CHOICE_KEY = 'veldrin-keep-notes';
+  const FILE_CHOICE_KEY = 'veldrin-notes-in-file';
   const LOCK = 'veldrin-notes-book';
   // How long a tab waits for the lock: the document a reload replaces may
   // still hold it for a moment.
@@ -45,11 +52,16 @@ function createNotes(page) {
   const lasting = element('notes-lasting');
   const undoButton = element('undo-import');
   const choice = element('notes-choice');
+  const inFile = element('notes-in-file');
+  const fileChoice = element('notes-file-choice');
+  const canKeepFile = typeof showOpenFilePicker === 'function' && typeof showSaveFilePicker === 'function';
 
   let releaseLock = null;  // lets the held lock go; null when none is held
   // The book as it was before the last import, and the file's name, while
   // the import may be undone.
   let undo = null;
+  // The file kept beside the book (notes_file.js), once its script is in.
+  let fileBook = null;
 
   function tell(text) {
     sentence.textContent = text;
@@ -64,6 +76,29 @@ function createNotes(page) {
       forgetUndo();
     }
     choice.hidden = true;
+    fileChoice.hidden = !keep.checked || !canKeepFile;
+    if (fileBook) fileBook.shown();
+  }
+
+  // Resolves to the file beside the book, its script fetched the first
+  // time; null where none is kept.
+  let fileLoading = null;
+  function withFile() {
+    if (!keep.checked || !inFile.checked) return Promise.resolve(null);
+    if (!fileLoading) {
+      fileLoading = addedScript('notes_file.js').then(() => (fileBook = createNotesFile({
+        element, storedBook, restart: page.restart, keeps: () => Boolean(releaseLock) || !navigator.locks,
+      })), (error) => {
+        fileLoading = null;
+        tell('The notes cannot be kept in a file: ' + error.message + '.');
+        return null;
+      });
+    }
+    return fileLoading.then((file) => (inFile.checked ? file : null));
+  }
+  // The book was saved as `text` (from `imported`, an import's store).
+  function saved(text, imported) {
+    if (fileBook && inFile.checked) fileBook.saved(text, imported);
   }
 
   // Says beside the choice when the browser may clear what it keeps.
@@ -132,7 +167,10 @@ function createNotes(page) {
       read: () => (added === null ? storedBook() : added),
       replace(text) {
         const why = storeBook(text);
-        if (!why) forgetUndo();
+        if (!why) {
+          forgetUndo();
+          saved(text);
+        }
         return why;
       },
       imported: () => (imported ? imported.text : null),
@@ -147,6 +185,8 @@ function createNotes(page) {
       unchanged(why) {
         if (asked.length) {
           askAbout(imported, asked);
+        } else if (imported.fromFile) {
+          if (fileBook) fileBook.unchanged(imported, why);
         } else {
           tell('"' + imported.name + '" changes nothing in the notes book: ' + why + '.');
         }
@@ -158,6 +198,10 @@ function createNotes(page) {
         const why = before === added ? '' : storeBook(added);
         if (why) {
           tell('The days of "' + imported.name + '" could not be added to the notes book: ' + why + '.');
+          if (imported.fromFile && fileBook) fileBook.refused(imported, why);
+        } else if (imported.fromFile) {
+          // Its days were written elsewhere and are nowhere else: no Undo.
+          if (before !== added) tell('The days added to "' + imported.name + '" elsewhere are in the notes book.');
         } else if (before === added) {
           tell('"' + imported.name + '" holds no page the notes book does not.');
         } else {
@@ -165,9 +209,12 @@ function createNotes(page) {
           undo = { before, name: imported.name };
           undoButton.hidden = false;
         }
+        if (!why) saved(added, imported);
         added = null;
       },
       refused: () => added !== null,
+      // The import of the kept file's own text, if this is one.
+      fromFile: imported && imported.fromFile ? imported : null,
     };
   }
 
@@ -191,25 +238,44 @@ function createNotes(page) {
     const why = storeBook(undo.before);
     tell(why ? 'The import could not be undone: ' + why + '.'
              : 'The notes book is as it was before "' + undo.name + '" was imported.');
-    if (!why) forgetUndo();
+    if (!why) {
+      saved(undo.before);
+      forgetUndo();
+    }
   }
 
-  let lastingAsked = false;
-  keep.checked = (() => {
+  // A choice kept in local storage under `key`.
+  function remembered(key) {
     try {
-      return localStorage.getItem(CHOICE_KEY) === '1';
+      return localStorage.getItem(key) === '1';
     } catch (e) {
       return false;
     }
-  })();
-  showChoice();
-
-  keep.addEventListener('change', () => {
+  }
+  function remember(key, on) {
     try {
-      localStorage.setItem(CHOICE_KEY, keep.checked ? '1' : '0');
+      localStorage.setItem(key, on ? '1' : '0');
     } catch (e) {
       // Not kept; the choice holds for this visit.
     }
+  }
+
+  let lastingAsked = false;
+  keep.checked = remembered(CHOICE_KEY);
+  inFile.checked = canKeepFile && remembered(FILE_CHOICE_KEY);
+  showChoice();
+
+  inFile.addEventListener('change', () => {
+    remember(FILE_CHOICE_KEY, inFile.checked);
+    if (inFile.checked) {
+      withFile();
+    } else if (fileBook) {
+      fileBook.off();
+    }
+  });
+
+  keep.addEventListener('change', () => {
+    remember(CHOICE_KEY, keep.checked);
     showChoice();
     tell('');
     if (!keep.checked) {
@@ -252,7 +318,9 @@ function createNotes(page) {
       return takeLock().then((held) => {
         if (held) {
           if (options.undoImport) undoImport();
-          return store(options.importNotes || null);
+          if (options.importNotes) return store(options.importNotes);
+          // The file's own changes since the book took it come in first.
+          return withFile().then((file) => (file ? file.beforeRun() : null)).then(store);
         }
         tell(options.importNotes
           ? '"' + options.importNotes.name + '" is not imported: another tab keeps the notes book. ' +
@@ -277,7 +345,11 @@ function createNotes(page) {
     // The options of the run to start after `finished`: the book as it
     // was, when the program refused an imported file; else null.
     nextRun(finished) {
-      return finished.notes && finished.notes.refused() ? {} : null;
+      if (!finished.notes || !finished.notes.refused()) return null;
+      if (finished.notes.fromFile && fileBook) {
+        fileBook.refused(finished.notes.fromFile, 'the calendar refuses the notes with its days');
+      }
+      return {};
     },
   };
 }

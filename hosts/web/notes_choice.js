@@ -41,6 +41,9 @@ function askAboutImport(page, imported, days) {
     const choices = picks.map((pick) => pick.dataset.date + ' ' + pick.value).join('\n');
     page.restart({ importNotes: { ...imported, choices: (imported.choices ? imported.choices + '\n' : '') + choices } });
   };
+  // The notes file kept beside the book (notes_file.js) brings in days
+  // written elsewhere and nowhere else: they cannot be left out.
+  element('notes-cancel').hidden = Boolean(imported.fromFile);
   element('notes-cancel').onclick = () => {
     choice.hidden = true;
     page.tell('Nothing was imported from "' + imported.name + '".');
