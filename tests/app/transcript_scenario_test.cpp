@@ -47,22 +47,13 @@ std::vector<std::string> sentences(const std::string& transcript, bool* times_in
   return said;
 }
 
-Replay run_with(const std::string& script, const std::vector<std::string>& arguments) {
-  testing_support::RunOptions options;
-  options.arguments = arguments;
-  Replay run;
-  run.result = testing_support::run_script(VELDRIN_REPLAY, script, &run.dir,
-                                           testing_support::Output::Captured, options);
-  return run;
-}
-
 const std::string kJourney = app_tests::open_day_page(2, 11) +
                              "type Hi\nkey esc\nwait 100\n"
                              "move 140 31\nclick left\nmove 300 300\nclick left\nwait 100\n"
                              "shot end.png\nclick right\n";
 
 TEST(Transcript, AJourneySaysTheHintTheListTheMonthThePageAndThePrintout) {
-  const Replay run = run_with(kJourney, {"--transcript", "heard.txt"});
+  const Replay run = replay(kJourney, {"--transcript", "heard.txt"});
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   const std::string heard = read(run.dir + "/heard.txt");
   bool in_order = false;
@@ -80,10 +71,10 @@ TEST(Transcript, AJourneySaysTheHintTheListTheMonthThePageAndThePrintout) {
   EXPECT_TRUE(in_order) << heard;
   EXPECT_EQ(heard.rfind("0 Calendar.", 0), 0u) << "the hint comes at the start";
 
-  const Replay again = run_with(kJourney, {"--transcript", "heard.txt"});
+  const Replay again = replay(kJourney, {"--transcript", "heard.txt"});
   EXPECT_EQ(read(again.dir + "/heard.txt"), heard) << "the clock makes it the same every time";
 
-  const Replay without = run_with(kJourney, {});
+  const Replay without = replay(kJourney, {});
   EXPECT_EQ(without.result.status, run.result.status);
   EXPECT_EQ(without.result.out, run.result.out);
   const testing_support::Screenshot with_shot = run.shot("end.png");
@@ -98,7 +89,7 @@ TEST(Transcript, AJourneySaysTheHintTheListTheMonthThePageAndThePrintout) {
 }
 
 TEST(Transcript, ARunThatEndsWithTheScriptStillWritesIt) {
-  const Replay run = run_with("wait 50\n", {"--transcript", "heard.txt"});
+  const Replay run = replay("wait 50\n", {"--transcript", "heard.txt"});
   EXPECT_EQ(run.result.status, 3);
   bool in_order = false;
   EXPECT_EQ(sentences(read(run.dir + "/heard.txt"), &in_order).size(), 1u);
@@ -124,7 +115,7 @@ TEST_P(TranscriptRefused, BeforeTheRunAndNothingIsTouched) {
   const std::string target = std::string(c.name) == "script.txt" ? c.name : folder + "/" + c.name;
   std::vector<std::string> arguments = {"--notes", book, "--transcript", target};
   if (std::string(c.prepare) == "gif") arguments = {"--gif", target, "--transcript", target};
-  const Replay run = run_with("wait 20\nclick right\n", arguments);
+  const Replay run = replay("wait 20\nclick right\n", arguments);
   EXPECT_EQ(run.result.status, 2) << c.what;
   EXPECT_NE(run.result.err.find(c.said), std::string::npos) << run.result.err;
   EXPECT_EQ(read(book), "== 1998-03-12 Thursday ==\nkept\n");
