@@ -137,33 +137,11 @@ function createKeyboard(parts) {
     if (text) input.queue('text', text, 1);
   });
 
-  // ---- Copy, through the asynchronous clipboard where the page has it,
-  // else through a selection copied the old way.
-  function copyBySelection(text) {
-    const holder = document.createElement('textarea');
-    holder.value = text;
-    holder.setAttribute('readonly', '');
-    holder.style.position = 'fixed';
-    holder.style.opacity = '0';
-    document.body.appendChild(holder);
-    holder.select();
-    let copied = false;
-    try {
-      copied = document.execCommand('copy');
-    } catch (e) {
-      copied = false;
-    }
-    holder.remove();
-    show(copied ? 'Printout copied.' : 'The browser would not copy: select the printout and copy it.', true);
-  }
+  // ---- Copy (printout_copy.js, fetched the first time it is pressed).
   copy.addEventListener('click', () => {
     const text = printout.textContent;
-    if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).then(() => show('Printout copied.', true),
-                                               () => copyBySelection(text));
-    } else {
-      copyBySelection(text);
-    }
+    addedScript('printout_copy.js').then(() => copyPrintout(text, show),
+                                         (error) => show('The printout could not be copied: ' + error.message + '.', true));
   });
 
   return {

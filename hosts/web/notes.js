@@ -20,7 +20,9 @@
 // that changes nothing is said so; days both hold with other pages are
 // shown to the visitor, whose choices the next run's rule follows; a book
 // the program refuses ends that run with the program's message, which the
-// page shows, and a run on the book as it was starts again.
+// page shows, and a run on the book as it was starts again. The store of
+// such a run and the Undo are notes_import.js's, fetched the first time a
+// run imports or an import is undone.
 //
 // Where the browser can write a file the visitor chooses, "Keep notes in
 // a file on this computer" keeps the book in such a file too
@@ -155,16 +157,11 @@ function createNotes(page) {
     releaseLock = null;
   }
 
-  // The store of one run: the book, or for an Import (`imported`: the
-  // file's name, text and the visitor's choices) the book with the
-  // file's days added, once the run's rule has added them, until the
-  // program has taken it.
-  function store(imported) {
-    let added = null;
-    const asked = [];
+  // The store of a run that imports nothing: the book.
+  function store() {
     return {
-      fileName: () => (added === null ? '' : imported.name),
-      read: () => (added === null ? storedBook() : added),
+      fileName: () => '',
+      read: storedBook,
       replace(text) {
         const why = storeBook(text);
         if (!why) {
@@ -173,75 +170,35 @@ function createNotes(page) {
         }
         return why;
       },
-      imported: () => (imported ? imported.text : null),
-      choices: () => imported.choices || '',
-      added(text) {
-        added = text;
-      },
-      ask(date, ours, theirs) {
-        asked.push({ date, ours, theirs });
-      },
-      // The file changes nothing, for `why`, or has the days asked about.
-      unchanged(why) {
-        if (asked.length) {
-          askAbout(imported, asked);
-        } else if (imported.fromFile) {
-          if (fileBook) fileBook.unchanged(imported, why);
-        } else {
-          tell('"' + imported.name + '" changes nothing in the notes book: ' + why + '.');
-        }
-      },
-      // The program took the book; a refused one leaves this undone.
-      taken() {
-        if (added === null) return;
-        const before = storedBook();
-        const why = before === added ? '' : storeBook(added);
-        if (why) {
-          tell('The days of "' + imported.name + '" could not be added to the notes book: ' + why + '.');
-          if (imported.fromFile && fileBook) fileBook.refused(imported, why);
-        } else if (imported.fromFile) {
-          // Its days were written elsewhere and are nowhere else: no Undo.
-          if (before !== added) tell('The days added to "' + imported.name + '" elsewhere are in the notes book.');
-        } else if (before === added) {
-          tell('"' + imported.name + '" holds no page the notes book does not.');
-        } else {
-          tell('The days of "' + imported.name + '" are added to the notes book.');
-          undo = { before, name: imported.name };
-          undoButton.hidden = false;
-        }
-        if (!why) saved(added, imported);
-        added = null;
-      },
-      refused: () => added !== null,
-      // The import of the kept file's own text, if this is one.
-      fromFile: imported && imported.fromFile ? imported : null,
+      imported: () => null,
+      taken() {},
+      refused: () => false,
+      fromFile: null,
     };
   }
 
-  // The days the book and the file both hold with other pages, for the
-  // visitor to choose about (notes_choice.js, added to the page the first
-  // time an Import asks).
-  function askAbout(imported, days) {
-    addedScript('notes_choice.js').then(
-      () => askAboutImport({ element, choice, tell, restart: page.restart }, imported, days),
-      (error) => tell('The days of "' + imported.name + '" could not be added to the notes book: ' +
-                      error.message + '.'));
+  // The Import's own code (notes_import.js), fetched the first time a run
+  // imports a file or an import is undone.
+  let importing = null;
+  function withImport() {
+    if (!importing) {
+      importing = addedScript('notes_import.js').then(() => createNotesImport({
+        element, choice, tell, storedBook, storeBook, saved, forgetUndo, restart: page.restart, addedScript,
+        fileBook: () => fileBook,
+        undo: () => undo,
+        offerUndo(before, name) {
+          undo = { before, name };
+          undoButton.hidden = false;
+        },
+      }));
+      importing.catch(() => { importing = null; });
+    }
+    return importing;
   }
-
-  // Between runs: the book as it was before the import, unless a page
-  // was saved since.
-  function undoImport() {
-    if (!undo) {
-      tell('The import cannot be undone: a page has been kept since.');
-      return;
-    }
-    const why = storeBook(undo.before);
-    tell(why ? 'The import could not be undone: ' + why + '.'
-             : 'The notes book is as it was before "' + undo.name + '" was imported.');
-    if (!why) {
-      saved(undo.before);
-      forgetUndo();
-    }
+  // The store of a run with `imported` (an Import, or the kept file's own
+  // changes), or with none.
+  function storeFor(imported) {
+    return imported ? withImport().then((found) => found.store(imported)) : store();
   }
 
   // A choice kept in local storage under `key`.
@@ -284,7 +241,7 @@ function createNotes(page) {
     }
     askLasting(true);
     takeLock().then((held) => {
-      if (held) page.lendNotes(store(null));
+      if (held) page.lendNotes(store());
       page.restart({});
     });
   });
@@ -317,10 +274,13 @@ function createNotes(page) {
       }
       return takeLock().then((held) => {
         if (held) {
-          if (options.undoImport) undoImport();
-          if (options.importNotes) return store(options.importNotes);
+          if (options.importNotes) return storeFor(options.importNotes);
+          const undone = options.undoImport
+            ? withImport().then((found) => found.undo(), (error) => tell('The import could not be undone: ' + error.message + '.'))
+            : null;
           // The file's own changes since the book took it come in first.
-          return withFile().then((file) => (file ? file.beforeRun() : null)).then(store);
+          return Promise.resolve(undone).then(withFile).then((file) => (file ? file.beforeRun() : null))
+            .then(storeFor);
         }
         tell(options.importNotes
           ? '"' + options.importNotes.name + '" is not imported: another tab keeps the notes book. ' +

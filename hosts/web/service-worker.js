@@ -5,10 +5,8 @@
 'use strict';
 
 const CACHE = 'veldrin-@VERSION@';
-const FILES = [
-  './', 'index.html', 'index.js', 'index.wasm', 'import.js', 'import.wasm', 'notes_choice.js',
-  'replay.js', 'replay.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
-];
+// The page's files, as the build keeps them (service_worker.cmake).
+const FILES = ['./', @KEPT@];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
