@@ -10,7 +10,9 @@
 // Copy link, once a recording has ended, puts on the clipboard a link to
 // the page that holds the recording; opening the link replays it. The
 // player's controls and the links are player.js's, fetched with the replay
-// module when first needed.
+// module when first needed; what the controls do and how they are shown,
+// recording_controls.js's, fetched the first time one is used or a run
+// records or replays.
 //
 // Files the page saves are named by the time: veldrin-YYYYMMDD-HHMMSS, with
 // -2, -3... for more within the same second.
@@ -73,70 +75,54 @@ function createRecordings(page) {
 
   const { element } = page;
   const record = element('record');
-  const open = element('open-recording');
   const chooser = element('recording-file');
-  const bar = element('replay');
-  const barName = element('replay-name');
   const progress = element('replay-progress');
   const speed = element('replay-speed');
-  const stop = element('replay-stop');
-  const pause = element('replay-pause');
-  const step = element('replay-step');
-  const copyLink = element('copy-link');
-  const saveRedacted = element('save-redacted');
 
-  let unsaved = null;  // a finished recording's lines, until saved
-  let lastRecording = null;  // the lines of the last recording that ended
-  let shownRun = null;  // the run the controls speak of, also once it ended
+  // What the controls speak of: a finished recording's lines, until saved
+  // (`unsaved`), the lines of the last recording that ended
+  // (`lastRecording`), and the run the controls speak of, also once it
+  // ended (`shownRun`).
+  const state = { unsaved: null, lastRecording: null, shownRun: null };
 
-  function show() {
-    const run = shownRun;
-    const recording = run && run.recording === 'on';
-    document.body.dataset.recording = recording ? 'on' : 'off';
-    record.textContent = recording ? 'Stop and save' : unsaved ? 'Save recording' : 'Record';
-    record.title = recording ? 'End the recording and save it as a file'
-                 : unsaved ? 'Save the recording of the calendar that has ended'
-                 : 'Start the calendar again and record what you do';
-    const replaying = Boolean(run && run.replay && !run.ended);
-    record.disabled = replaying;
-    copyLink.hidden = !lastRecording || recording;
-    saveRedacted.hidden = copyLink.hidden;
-    bar.hidden = !(run && run.replay);
-    stop.disabled = !replaying;
-    pause.disabled = !replaying;
-    step.disabled = !replaying;
-    pause.textContent = replaying && run.player.held ? 'Play' : 'Pause';
-    if (run && run.replay) barName.textContent = run.replay.name;
+  // The controls' own code (recording_controls.js), fetched the first time
+  // one is used or a run records or replays; until then they stand as the
+  // page wrote them, for a run that does neither.
+  let controls = null;
+  let loadingControls = null;
+  function withControls() {
+    if (!loadingControls) {
+      loadingControls = addedScript('recording_controls.js').then(() => (controls = createRecordingControls({
+        element, state, player, saveRecording, restart: page.restart, currentRun: page.currentRun, say: page.say,
+        tell: page.tell,
+      })));
+      loadingControls.catch((error) => {
+        loadingControls = null;
+        page.tell(error.message);
+      });
+    }
+    return loadingControls;
   }
+  function show() {
+    const run = state.shownRun;
+    if (controls) {
+      controls.show();
+    } else if (state.unsaved || state.lastRecording || (run && (run.recording || run.replay))) {
+      withControls().then((loaded) => loaded.show(), () => {});
+    }
+  }
+  const whenLoaded = (use) => () => withControls().then(use, () => {});
 
   function saveRecording(lines) {
     veldrinFiles.save(new Blob(lines, { type: 'text/plain' }), veldrinFiles.name('.txt'));
   }
 
-  function openFile(file) {
-    if (!file) return;
-    file.arrayBuffer().then(
-      (buffer) => page.restart({ replay: { name: file.name, bytes: new Uint8Array(buffer) } }),
-      (error) => page.say('The recording could not be read: ' + error.message));
-  }
-
-  record.addEventListener('click', () => {
-    const run = page.currentRun();
-    if (run && run.recording === 'on') {
-      run.saveWhenDone = true;
-      run.side.queueInput('stopRecording', 0, 0);
-    } else if (unsaved) {
-      saveRecording(unsaved);
-      unsaved = null;
-      show();
-    } else {
-      page.restart({ record: true });
-    }
-  });
-  open.addEventListener('click', () => chooser.click());
+  record.addEventListener('click', whenLoaded((loaded) => loaded.record()));
+  element('open-recording').addEventListener('click', () => chooser.click());
   chooser.addEventListener('change', () => {
-    openFile(chooser.files[0]);
+    const file = chooser.files[0];
     chooser.value = '';
+    withControls().then((loaded) => loaded.openFile(file), () => {});
   });
   const carriesFiles = (event) => event.dataTransfer && Array.from(event.dataTransfer.types).includes('Files');
   window.addEventListener('dragover', (event) => {
@@ -147,19 +133,11 @@ function createRecordings(page) {
   window.addEventListener('drop', (event) => {
     if (!carriesFiles(event)) return;
     event.preventDefault();
-    openFile(event.dataTransfer.files[0]);
+    const file = event.dataTransfer.files[0];
+    withControls().then((loaded) => loaded.openFile(file), () => {});
   });
-  copyLink.addEventListener('click', () => {
-    const lines = lastRecording;
-    player().then((loaded) => loaded.copyLink(lines))
-      .catch((error) => page.tell('The link could not be made: ' + error.message));
-  });
-
-  saveRedacted.addEventListener('click', () => {
-    const lines = lastRecording;
-    player().then((loaded) => loaded.redacted(lines))
-      .then((text) => saveRecording([text]), (error) => page.tell('The recording could not be redacted: ' + error.message));
-  });
+  element('copy-link').addEventListener('click', whenLoaded((loaded) => loaded.copyLink()));
+  element('save-redacted').addEventListener('click', whenLoaded((loaded) => loaded.saveRedacted()));
 
   // The replay module's script, with the player after its factory, added
   // to the page the first time it is needed; the player made from it.
@@ -173,7 +151,7 @@ function createRecordings(page) {
         tell: page.tell,
         show,
         keepUnsaved(lines) {
-          if (!unsaved) unsaved = lines;
+          if (!state.unsaved) state.unsaved = lines;
           show();
         },
       }));
@@ -207,11 +185,11 @@ function createRecordings(page) {
         rushUntil: (run.replay && run.replay.jumpTo) || 0,
         clockMs: 0, lengthMs: 0, nextEventMs: 0,
       };
-      if (options.record) unsaved = null;
+      if (options.record) state.unsaved = null;
       progress.value = 0;
-      shownRun = run;
+      state.shownRun = run;
       show();
-      if (run.replay) player().then((loaded) => loaded.markBar(run, () => shownRun === run));
+      if (run.replay) player().then((loaded) => loaded.markBar(run, () => state.shownRun === run));
     },
     view(run) {
       return {
@@ -220,11 +198,11 @@ function createRecordings(page) {
         },
         recordingEnded() {
           run.recording = 'done';
-          lastRecording = run.lines;
+          state.lastRecording = run.lines;
           if (run.saveWhenDone) {
             saveRecording(run.lines);
           } else {
-            unsaved = run.lines;
+            state.unsaved = run.lines;
           }
           show();
         },
