@@ -74,6 +74,7 @@ class FramebufferPresenter : public Presenter {
     outline_ = SDL_MapRGB(&format, 0, 0, 0);
     fill_ = SDL_MapRGB(&format, 255, 255, 255);
     sharp_.set_colours(colours_, outline_, fill_);
+    pairs_scale_ = 0;
   }
 
   // The black around the picture; the picture itself is drawn over anyway.
@@ -151,13 +152,32 @@ class FramebufferPresenter : public Presenter {
     }
   }
 
+  // Two screen pixels at a time: their colour indexes, side by side, pick
+  // the scaled pair from pairs_, one copy of a known length.
   template <int kScale>
   void scale_row_by(const uint8_t* pixels, int first_column, int end_column) {
+    static_assert(2 * kScale <= kPairPixels, "a scaled pair fits a table entry");
+    make_pairs(kScale);
     uint32_t* out = row_.data();
-    for (int screen_x = first_column; screen_x < end_column; ++screen_x) {
-      const uint32_t colour = colours_[pixels[screen_x] & 0x0F];
-      for (int copy = 0; copy < kScale; ++copy) out[copy] = colour;
-      out += kScale;
+    int screen_x = first_column;
+    for (; screen_x + 1 < end_column; screen_x += 2) {
+      const unsigned pair = (pixels[screen_x] & 0x0Fu) | (pixels[screen_x + 1] & 0x0Fu) << 4;
+      std::memcpy(out, pairs_[pair].data(), 2 * kScale * sizeof(uint32_t));
+      out += 2 * kScale;
+    }
+    if (screen_x < end_column) std::fill_n(out, kScale, colours_[pixels[screen_x] & 0x0F]);
+  }
+
+  // Fills pairs_ for `scale` unless it holds that scale's pairs already:
+  // entry left + 16 × right is the left colour `scale` times, then the
+  // right one.
+  void make_pairs(int scale) {
+    if (pairs_scale_ == scale) return;
+    pairs_scale_ = scale;
+    for (std::size_t pair = 0; pair < pairs_.size(); ++pair) {
+      uint32_t* entry = pairs_[pair].data();
+      std::fill_n(entry, scale, colours_[pair & 0x0F]);
+      std::fill_n(entry + scale, scale, colours_[pair >> 4]);
     }
   }
 
@@ -203,6 +223,11 @@ class FramebufferPresenter : public Presenter {
   uint32_t outline_ = 0;
   uint32_t fill_ = 0;
   Uint32 mapped_format_ = SDL_PIXELFORMAT_UNKNOWN;
+  // The framebuffer pixels of two neighbouring screen pixels by their
+  // colour indexes, at scale pairs_scale_ (0 for none yet).
+  static constexpr int kPairPixels = 8;
+  std::array<std::array<uint32_t, kPairPixels>, 256> pairs_{};
+  int pairs_scale_ = 0;
   std::vector<uint32_t> row_;  // one framebuffer row of the rectangle
   std::vector<SDL_Rect> shown_;  // the framebuffer's rectangles a show drew
   SharpScaler sharp_;
