@@ -26,6 +26,10 @@ namespace {
 // queue for each key release then costs next to nothing.
 constexpr int kPortionEvents = 64;
 
+// SDL's pump is run at least this often while input is taken, for its
+// timers (it holds a focus change back 200 ms), even when nothing came.
+constexpr double kSdlTimersMs = 50;
+
 bool x_request_failed = false;
 
 int note_x_error(Display*, XErrorEvent*) {
@@ -194,14 +198,16 @@ void X11Input::wait(int timeout_ms, int wake_fd) {
   poll(sources, wake_fd >= 0 ? 2 : 1, timeout_ms);
 }
 
-bool X11Input::pump_in_portions(const std::function<void()>& take_pumped) {
+bool X11Input::pump_in_portions(double now_ms, const std::function<void()>& take_pumped) {
   if (display_ == nullptr || !portions_allowed_) return false;
-  if (pumped_since_wait_ && known_idle() && !readable_at_look_) return true;
+  const bool pumped_lately = pumped_since_wait_ && now_ms - pumped_ms_ < kSdlTimersMs;
+  if (pumped_lately && known_idle() && !readable_at_look_) return true;
   // Sends what Xlib holds and reads what has arrived.
   found_idle_ = XPending(display_) == 0;
   idle_at_request_ = NextRequest(display_);
-  if (found_idle_ && pumped_since_wait_) return true;
+  if (found_idle_ && pumped_lately) return true;
   pumped_since_wait_ = true;
+  pumped_ms_ = now_ms;
   std::deque<XEvent> waiting;
   move_queued_events(display_, waiting);
   // SDL is pumped even with nothing waiting: it keeps timers of its own

@@ -79,14 +79,15 @@ class X11Input {
   // portion XCB owns the connection's events, so Xlib reads no more: SDL
   // sees every event in its order and never a long queue.
   //
-  // SDL's pump runs at least once after each wait, for timers of its own
-  // (a focus change it holds back for a moment); after that, a call that
+  // SDL's pump runs at least once after each wait and every 50 ms of
+  // `now_ms` (the host's clock) while input is taken, for timers of its
+  // own (a focus change it holds back for a moment); otherwise a call that
   // finds nothing arrived and nothing queued pumps nothing, as there is
   // nothing for SDL to do: the program takes input again at every reading
   // of its clock, many times in one wake-up. Nothing can have arrived when
   // Xlib was found idle (known_idle) and the socket had nothing to read at
   // the look connection_lost took just before.
-  bool pump_in_portions(const std::function<void()>& take_pumped);
+  bool pump_in_portions(double now_ms, const std::function<void()>& take_pumped);
 
  private:
   // Whether Xlib has nothing queued, nothing read and nothing left to
@@ -97,6 +98,7 @@ class X11Input {
   ::_XDisplay* display_ = nullptr;
   bool portions_allowed_ = false;
   bool pumped_since_wait_ = false;
+  double pumped_ms_ = 0;  // when SDL was last pumped
   bool readable_at_look_ = true;
   // The request that came next when Xlib's queue was last found empty,
   // and whether it was.
