@@ -69,6 +69,14 @@ std::string read_all(int fd, std::string& text) {
 KeptTextFile::~KeptTextFile() {
   if (fd_ < 0) return;
   stop_keeping_from_outputs(kWhat);
+  // Still under the lock, so no other calendar has taken the file: removed
+  // only while the name holds it and it is still empty.
+  struct stat held {};
+  struct stat named {};
+  if (created_ && !read_ && fstat(fd_, &held) == 0 && held.st_size == 0 &&
+      lstat(path_.c_str(), &named) == 0 && same_file(held, named)) {
+    unlink(path_.c_str());
+  }
   close(fd_);
 }
 
@@ -76,7 +84,16 @@ std::string KeptTextFile::open(const std::string& path) {
   name_ = quoted(path);
   for (int round = 0; round < kOpenRounds; ++round) {
     // Non-blocking, so that a FIFO is refused instead of waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    constexpr int kReading = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kReading);
+    bool created = false;
+    if (fd < 0 && errno == ENOENT) {
+      fd = ::open(path.c_str(), kReading | O_CREAT | O_EXCL, 0600);
+      created = fd >= 0;
+      // A symbolic link to no file yet: made through the link, as any
+      // other open would, but not known as ours to remove.
+      if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kReading | O_CREAT, 0600);
+    }
     if (fd < 0) return std::strerror(errno);
     struct stat opened {};
     std::string why;
@@ -108,6 +125,7 @@ std::string KeptTextFile::open(const std::string& path) {
     }
     path_ = resolved;
     fd_ = fd;
+    created_ = created;
     keep_from_outputs(opened, kWhat);
     // Under the lock no other calendar is saving: a new book beside it is
     // what a save that was killed left.
@@ -122,6 +140,7 @@ std::string KeptTextFile::name() const { return name_; }
 // A save leaves fd_ open for writing only, so the text is read through a
 // file of its own, which must be the locked one.
 bool KeptTextFile::read(std::string& text, std::string& why) {
+  read_ = true;
   const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     why = std::strerror(errno);

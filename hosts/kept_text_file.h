@@ -15,7 +15,10 @@ class KeptTextFile final : public pc::KeptFile {
   KeptTextFile() = default;
   KeptTextFile(const KeptTextFile&) = delete;
   KeptTextFile& operator=(const KeptTextFile&) = delete;
-  ~KeptTextFile() override;  // closes the file, which lets the lock go
+  // Closes the file, which lets the lock go. A file that open() created
+  // and the program never read is removed first: a run refused before the
+  // program started leaves no empty book behind.
+  ~KeptTextFile() override;
 
   // Opens the file at `path`, creating it empty and readable by its owner
   // alone when there is none, and locks it. Returns an empty
@@ -51,6 +54,8 @@ class KeptTextFile final : public pc::KeptFile {
   std::string path_;  // the file saves replace, symbolic links resolved
   std::string name_;
   int fd_ = -1;  // the file the name holds, locked while it is open
+  bool created_ = false;  // open() made the file
+  bool read_ = false;     // the program has read it, so it was the run's book
 };
 
 }  // namespace hosts

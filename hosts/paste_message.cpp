@@ -8,8 +8,19 @@ std::string characters(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " character" : " characters");
 }
 
+// Typed: taken by the program and kept.
+std::string typed_count(const pc::PasteProgress& progress) {
+  return std::to_string(progress.typed - progress.refused) + " of " +
+         characters(progress.keystrokes);
+}
+
+std::string refused(const pc::PasteProgress& progress) {
+  return std::to_string(progress.refused) + " refused";
+}
+
 std::string typed_of(const pc::PasteProgress& progress) {
-  return std::to_string(progress.typed) + " of " + characters(progress.keystrokes) + " typed, " +
+  return typed_count(progress) + " typed, " +
+         (progress.refused != 0 ? refused(progress) + ", " : "") +
          std::to_string(progress.left_out) + " left out";
 }
 
@@ -32,6 +43,11 @@ std::string paste_message(const pc::PasteProgress& progress) {
       return "pasting " + std::to_string(progress.typed) + " of " + characters(progress.keystrokes);
     case State::Done:
       if (progress.keystrokes == 0) return "nothing to paste" + unshowable(progress);
+      if (progress.refused != 0) {
+        return "pasted " + typed_count(progress) + ", " + refused(progress) +
+               ": the calendar had no room for " + (progress.refused == 1 ? "it" : "them") +
+               unshowable(progress);
+      }
       return "pasted " + characters(progress.keystrokes) + unshowable(progress);
     case State::Stopped:
       return "paste stopped: " + typed_of(progress) + unshowable(progress);

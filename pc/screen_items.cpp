@@ -74,4 +74,8 @@ void announce(const char* sentence, Happening happening) {
   if (happening != Happening::Other) machine().screen_reader->happened(happening);
 }
 
+void refuse_keystroke(const char* sentence) {
+  if (machine().typist.keystroke_refused()) announce(sentence);
+}
+
 }  // namespace pc

@@ -96,5 +96,9 @@ void show_screen();
 // comes with its own call). Tells the reader.
 void set_screen_line(int line, const char* text, int column);
 void announce(const char* sentence, Happening happening = Happening::Other);
+// The program had no room for the keystroke it took last: a paste counts
+// it as refused rather than typed, and the reader is told `sentence`,
+// once for a run of such keystrokes.
+void refuse_keystroke(const char* sentence);
 
 }  // namespace pc

@@ -49,6 +49,7 @@ struct PasteProgress {
   std::uint64_t number = 0;    // counts the pastes, so a new one shows
   std::size_t keystrokes = 0;  // the keystrokes the text makes
   std::size_t typed = 0;       // taken by the program so far
+  std::size_t refused = 0;     // of those, the program had no room for
   std::size_t left_out = 0;    // keystrokes not typed since it stopped
   std::size_t unshowable = 0;  // characters with no keystroke
 };
@@ -107,7 +108,20 @@ class Typist {
   // the buffer empty, it was the typist's, whose shift flags the program
   // reads right after, at the same reading of its clock.
   void keystroke_taken(const BiosKeyboard& keyboard) {
-    if (down_ && !taken_ && keyboard.count() == 0) took();
+    const bool typists = down_ && !taken_ && keyboard.count() == 0;
+    last_taken_pasted_ = typists && pressed_.pasted;
+    refused_before_ = refused_last_;
+    refused_last_ = false;
+    if (typists) took();
+  }
+  // The program had no room for the keystroke it took last: a pasted one
+  // counts as refused, not typed. True unless the keystroke taken before
+  // it was refused too, so that a run of refusals is said once.
+  bool keystroke_refused() {
+    if (refused_last_) return false;
+    refused_last_ = true;
+    if (last_taken_pasted_) ++paste_.refused;
+    return !refused_before_;
   }
 
   // Whether go_on has anything to do.
@@ -144,6 +158,11 @@ class Typist {
   bool down_ = false;
   Queued pressed_;
   bool taken_ = false;  // the program has taken it
+  // Of the keystroke the program took last: pasted, refused; and whether
+  // the one before it was refused.
+  bool last_taken_pasted_ = false;
+  bool refused_last_ = false;
+  bool refused_before_ = false;
   // The typist has changed the shift keys or Caps Lock and has yet to
   // give them back as the host has them.
   bool restore_ = false;

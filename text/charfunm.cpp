@@ -35,6 +35,8 @@ constexpr int kRowHeight = 12;
 constexpr int kBlinkDelays = 64;
 constexpr int kBlinkDelayMs = 5;
 constexpr int kPageLines = sizeof(pagetyp::line) / sizeof(pagetyp::line[0]);
+// Said to a screen reader when a key finds no room on the page.
+constexpr const char* kPageFull = "The page is full";
 
 // Every page line starts a row, so a page's text that fits the writing area
 // never has more lines than the page, nor a line longer than the buffer.
@@ -119,7 +121,10 @@ void erase_left(pcaltyp cal) {
 // that row.
 void new_line(pcaltyp cal) {
   const int rows = rows_of_line(text_length());
-  if (line_row + rows + rows_of_line(0) > kPageRows) return;
+  if (line_row + rows + rows_of_line(0) > kPageRows) {
+    pc::refuse_keystroke(kPageFull);
+    return;
+  }
   keep_line_text(cal);
   line_row += rows;
   ++curline;
@@ -130,7 +135,10 @@ void new_line(pcaltyp cal) {
 // Types the key's character behind the text, when the area has room for it
 // and for the cursor's cell behind it.
 void type_character(pcaltyp cal) {
-  if (line_row + rows_of_line(text_length() + 1) > kPageRows) return;
+  if (line_row + rows_of_line(text_length() + 1) > kPageRows) {
+    pc::refuse_keystroke(kPageFull);
+    return;
+  }
   current_line(cal).ttext = get_user_text(x, y, ss, key, 0);
   place_cursor();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/app/scenario.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -214,6 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RedactedLine{"press lshift", "press lshift"},
                       RedactedLine{"key esc", "key esc"}, RedactedLine{"press ;", "press ;"},
                       RedactedLine{"move 3 4", "move 3 4"},
-                      RedactedLine{"# recorded by veldrin --record", "# recorded by veldrin --record"}));
+                      RedactedLine{"# recorded by veldrin --record", "# recorded by veldrin --record"}),
+    [](const ::testing::TestParamInfo<RedactedLine>& info) {
+      return test_support::case_name(info.index, info.param.line);
+    });
 
 }  // namespace

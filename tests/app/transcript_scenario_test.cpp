@@ -88,6 +88,26 @@ TEST(Transcript, AJourneySaysTheHintTheListTheMonthThePageAndThePrintout) {
   for (const Replay* r : {&run, &again, &without}) testing_support::remove_folder(r->dir);
 }
 
+// Keys that find no room on a full page are said once for the run of them,
+// and again after a key that was taken.
+TEST(Transcript, AFullPageSaysSoOnceForEachRunOfKeysItRefuses) {
+  std::string fill;
+  for (int row = 1; row < 27; ++row) fill += "key enter\n";
+  fill += "type " + std::string(70, 'a') + "\nkey enter\ntype b\nkey backspace\ntype cd\n";
+  const Replay run = replay(app_tests::open_day_page(2, 11) + fill + "key esc\nwait 100\n",
+                            {"--transcript", "heard.txt"});
+  ASSERT_EQ(run.result.status, 3) << run.result.err;
+  bool in_order = false;
+  const std::vector<std::string> said = sentences(read(run.dir + "/heard.txt"), &in_order);
+  const std::vector<std::string> expected = {
+      "Page of Thursday March 12, 1998. Esc ends the page.", "The page is full",
+      "The page is full", "Printed: gidday / fuku / shit man", "Page ended"};
+  ASSERT_GE(said.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(said.end() - static_cast<long>(expected.size()), said.end()),
+            expected);
+  testing_support::remove_folder(run.dir);
+}
+
 TEST(Transcript, ARunThatEndsWithTheScriptStillWritesIt) {
   const Replay run = replay("wait 50\n", {"--transcript", "heard.txt"});
   EXPECT_EQ(run.result.status, 3);

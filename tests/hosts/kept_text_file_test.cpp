@@ -74,6 +74,44 @@ TEST_F(KeptTextFileTest, AMissingFileIsCreatedEmptyForItsOwnerAlone) {
   EXPECT_EQ(file.name(), "\"" + book_ + "\"");
 }
 
+// A run refused before its program read the book leaves no empty book it
+// made; a book the program read, or one that was there, stays.
+TEST_F(KeptTextFileTest, AFileItMadeGoesWhenTheProgramNeverReadIt) {
+  struct Case {
+    const char* what;
+    bool existed;
+    bool read;
+    bool stays;
+  };
+  for (const Case& c : {Case{"made, never read", false, false, false},
+                        Case{"made and read", false, true, true},
+                        Case{"there before, never read", true, false, true}}) {
+    SCOPED_TRACE(c.what);
+    if (c.existed) write_book("");
+    {
+      hosts::KeptTextFile file;
+      ASSERT_EQ(file.open(book_), "");
+      std::string text;
+      std::string why;
+      if (c.read) ASSERT_TRUE(file.read(text, why)) << why;
+    }
+    EXPECT_EQ(std::filesystem::exists(book_), c.stays);
+    std::filesystem::remove(book_);
+  }
+}
+
+// Something else put under the name after the open is never removed.
+TEST_F(KeptTextFileTest, AFileItMadeStaysOnceTheNameHoldsAnother) {
+  {
+    hosts::KeptTextFile file;
+    ASSERT_EQ(file.open(book_), "");
+    ASSERT_EQ(std::rename(book_.c_str(), (folder_ + "/moved.txt").c_str()), 0);
+    write_book("");
+  }
+  EXPECT_TRUE(std::filesystem::exists(book_));
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/moved.txt"));
+}
+
 TEST_F(KeptTextFileTest, ReadsTheWholeFileAndReplacesItWhole) {
   const std::string long_text(200000, 'x');
   write_book(long_text);

@@ -15,6 +15,7 @@ struct MessageCase {
   State state;
   std::size_t keystrokes, typed, left_out, unshowable;
   const char* message;
+  std::size_t refused = 0;
 };
 
 void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.message; }
@@ -30,6 +31,7 @@ TEST_P(PasteMessage, SaysHowThePasteGoes) {
   progress.typed = c.typed;
   progress.left_out = c.left_out;
   progress.unshowable = c.unshowable;
+  progress.refused = c.refused;
   EXPECT_EQ(hosts::paste_message(progress), c.message);
 }
 
@@ -50,6 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{State::Stopped, 10, 3, 7, 5,
                     "paste stopped: 3 of 10 characters typed, 7 left out; 5 the calendar "
                     "cannot show were left out"},
+        MessageCase{State::Done, 2000, 2000, 0, 0,
+                    "pasted 1862 of 2000 characters, 138 refused: the calendar had no room "
+                    "for them",
+                    138},
+        MessageCase{State::Done, 3, 3, 0, 2,
+                    "pasted 2 of 3 characters, 1 refused: the calendar had no room for it; 2 "
+                    "the calendar cannot show were left out",
+                    1},
+        MessageCase{State::Stopped, 2000, 1900, 100, 0,
+                    "paste stopped: 1862 of 2000 characters typed, 38 refused, 100 left out",
+                    38},
         MessageCase{State::Unread, 40, 0, 40, 0,
                     "nothing pasted: the calendar was not taking keys"},
         MessageCase{State::Unread, 40, 12, 28, 0,

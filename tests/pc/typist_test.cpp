@@ -16,6 +16,7 @@
 #include "pc/input.h"
 #include "pc/machine.h"
 #include "pc/null_host.h"
+#include "pc/screen_items.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ class TypistTest : public ::testing::Test {
   // `passes` passes of the editor's loop: two half-blinks, then the key
   // taken (interrupt 16h, 01h then 00h) and the shift flags read at once.
   // Each pass with a key waiting takes 10 ms of the clock, 640 ms without.
-  std::vector<KeyRead> edit(int passes) {
+  // `after_read` runs as the editor acts on each key it read.
+  std::vector<KeyRead> edit(int passes, const std::function<void(ScanCode)>& after_read = {}) {
     std::vector<KeyRead> reads;
     for (int i = 0; i < passes; ++i) {
       delay_until_keystroke(64, 5);
@@ -112,6 +114,7 @@ class TypistTest : public ::testing::Test {
       int86(0x16, &regs, &regs);
       const auto code = static_cast<ScanCode>(regs.h.ah);
       reads.push_back(KeyRead{code, static_cast<uint8_t>(_bios_keybrd(_KEYBRD_SHIFTSTATUS))});
+      if (after_read) after_read(code);
     }
     return reads;
   }
@@ -282,6 +285,34 @@ TEST_F(TypistTest, APasteOfAllItTakesIsDone) {
   EXPECT_EQ(paste().state, PasteProgress::State::Done);
   EXPECT_EQ(paste().typed, 3u);
   EXPECT_EQ(paste().left_out, 0u);
+}
+
+// What the program says to a screen reader.
+class Listener : public pc::ScreenReader {
+ public:
+  void screen_changed(const pc::Screen&) override {}
+  void announced(const char* sentence) override { said.push_back(sentence); }
+  std::vector<std::string> said;
+};
+
+// Keystrokes the program had no room for are taken but count as refused,
+// not typed; a run of them is said once.
+TEST_F(TypistTest, APastedKeystrokeWithNoRoomCountsAsRefused) {
+  Listener listener;
+  pc::read_screen(&listener);
+  pc::set_key_mode(KeyMode::Character);
+  host_.at(0, [] { pc::notify_paste("abcxy"); });
+  const auto refuse_b_c_y = [](ScanCode code) {
+    if (code == ScanCode::B || code == ScanCode::C || code == ScanCode::Y) {
+      pc::refuse_keystroke("no room");
+    }
+  };
+  EXPECT_EQ(edit(6, refuse_b_c_y).size(), 5u);
+  EXPECT_EQ(paste().state, PasteProgress::State::Done);
+  EXPECT_EQ(paste().typed, 5u);
+  EXPECT_EQ(paste().refused, 3u);
+  EXPECT_EQ(listener.said, (std::vector<std::string>{"no room", "no room"}));
+  pc::read_screen(nullptr);
 }
 
 // Any key or button pressed during a paste stops it and goes no further:

@@ -13,7 +13,8 @@ namespace test_support {
 
 // The case's number, then the letters and digits of `text`, every other
 // run of characters one underscore ("3_notes_x_txt"): unique by the
-// number, readable by the text.
+// number, readable by the text. A text with no letter or digit is named
+// by its bytes in hexadecimal ("4_x5c" for a backslash).
 inline std::string case_name(std::size_t index, std::string_view text) {
   std::string name = std::to_string(index);
   bool gap = true;
@@ -25,6 +26,14 @@ inline std::string case_name(std::size_t index, std::string_view text) {
     } else {
       gap = true;
     }
+  }
+  if (name.size() > std::to_string(index).size() || text.empty()) return name;
+  constexpr const char* kDigits = "0123456789abcdef";
+  name += "_x";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    name += kDigits[byte >> 4];
+    name += kDigits[byte & 15];
   }
   return name;
 }

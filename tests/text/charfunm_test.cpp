@@ -490,12 +490,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every key that types no character leaves the text and the screen as
 // they were.
-class KeyWithoutACharacter : public Editor, public ::testing::WithParamInterface<ScanCode> {};
+struct KeyCase {
+  const char* name;
+  ScanCode code;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyWithoutACharacter : public Editor, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyWithoutACharacter, ChangesNothing) {
   host.type("ab");
-  host.press(GetParam());
-  host.press(GetParam());
+  host.press(GetParam().code);
+  host.press(GetParam().code);
   host.type("c");
   run();
   EXPECT_EQ(written(), (std::map<int, std::string>{{0, "abc"}}));
@@ -504,13 +511,18 @@ TEST_P(KeyWithoutACharacter, ChangesNothing) {
   EXPECT_TRUE(same_screen(edited, screen_of_typing("abc")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyWithoutACharacter,
-                         ::testing::Values(ScanCode::Tab, ScanCode::F1, ScanCode::F10,
-                                           ScanCode::F12, ScanCode::Up, ScanCode::Down,
-                                           ScanCode::Left, ScanCode::Right, ScanCode::Home,
-                                           ScanCode::End, ScanCode::PageUp, ScanCode::PageDown,
-                                           ScanCode::Insert, ScanCode::Delete, ScanCode::Grave,
-                                           ScanCode::KeypadMinus));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyWithoutACharacter,
+    ::testing::Values(KeyCase{"Tab", ScanCode::Tab}, KeyCase{"F1", ScanCode::F1},
+                      KeyCase{"F10", ScanCode::F10}, KeyCase{"F12", ScanCode::F12},
+                      KeyCase{"Up", ScanCode::Up}, KeyCase{"Down", ScanCode::Down},
+                      KeyCase{"Left", ScanCode::Left}, KeyCase{"Right", ScanCode::Right},
+                      KeyCase{"Home", ScanCode::Home}, KeyCase{"End", ScanCode::End},
+                      KeyCase{"PageUp", ScanCode::PageUp}, KeyCase{"PageDown", ScanCode::PageDown},
+                      KeyCase{"Insert", ScanCode::Insert}, KeyCase{"Delete", ScanCode::Delete},
+                      KeyCase{"Grave", ScanCode::Grave},
+                      KeyCase{"KeypadMinus", ScanCode::KeypadMinus}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 // A line that Backspace takes off the page gets back what the page gave it,
 // and the copy the editor had made of it is given back to the heap.

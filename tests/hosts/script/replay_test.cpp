@@ -288,8 +288,12 @@ TEST_F(ReplayMainTest, NotesBeforeTheScriptGiveTheProgramTheBook) {
   EXPECT_EQ(err_, "runner: cannot read /nonexistent-folder/script.txt: No such file or directory\n");
   EXPECT_EQ(run({"runner", "--notes", book}), 2);
   EXPECT_EQ(err_, "runner: no SCRIPT to replay\n" + kTryHelp);
-  EXPECT_EQ(program_runs, 0);
   unlink(book.c_str());
+  // A book made for a script that is then refused is not left behind.
+  EXPECT_EQ(run({"runner", "--notes", book, write_script("clikk 10 10\n")}), 2);
+  EXPECT_NE(err_.find("did you mean"), std::string::npos) << err_;
+  EXPECT_EQ(access(book.c_str(), F_OK), -1) << "an empty book was left at " << book;
+  EXPECT_EQ(program_runs, 0);
 }
 
 // What a script can write is a new file in the current folder: any other
