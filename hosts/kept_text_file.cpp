@@ -99,6 +99,10 @@ std::string KeptTextFile::open(const std::string& path) {
     std::string why;
     if (fstat(fd, &opened) != 0) {
       why = std::strerror(errno);
+    } else if (S_ISDIR(opened.st_mode)) {
+      // A folder opens for reading, where a create refused it: said as
+      // the create said it.
+      why = std::strerror(EISDIR);
     } else if (!S_ISREG(opened.st_mode)) {
       why = "not a regular file";
     } else if (!notes_book_size_fault(static_cast<std::uint64_t>(opened.st_size)).empty()) {
