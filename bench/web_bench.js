@@ -1,6 +1,6 @@
 // The browser page's figures, printed by `make bench` (none of them is a
-// test): what a visitor downloads (index.wasm and index.js, as they are and
-// gzip-compressed), the time from navigation to the first picture on the
+// test): what a visitor downloads before the first picture (index.wasm and
+// index.js, then with index.html, as they are and gzip-compressed), the time from navigation to the first picture on the
 // canvas beside the floor page's (floor_page/, a bare canvas page served
 // the same way, in a second tab of the same browser, and the same page as
 // two files, an HTML file and its script, in a third, all loaded in turn:
@@ -28,17 +28,21 @@ const IDLE_SECONDS = 5;
 const SETTLE_MS = 1000;
 const IDLE_ROUNDS = 3;
 
+// Everything a visit fetches before its first picture: the module and the
+// script, the figure the page's download goal is set in, then with the
+// page itself.
 function downloadSizes(folder) {
   const rows = [];
   let raw = 0, gzipped = 0;
-  for (const name of ['index.wasm', 'index.js']) {
+  for (const name of ['index.wasm', 'index.js', 'index.html']) {
     const bytes = fs.readFileSync(path.join(folder, name));
     const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    if (name === 'index.html') rows.push(['wasm and js together', raw, gzipped]);
     rows.push([name, bytes.length, packed]);
     raw += bytes.length;
     gzipped += packed;
   }
-  rows.push(['together', raw, gzipped]);
+  rows.push(['all three together', raw, gzipped]);
   return rows;
 }
 

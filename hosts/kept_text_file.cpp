@@ -100,8 +100,6 @@ std::string KeptTextFile::open(const std::string& path) {
     if (fstat(fd, &opened) != 0) {
       why = std::strerror(errno);
     } else if (S_ISDIR(opened.st_mode)) {
-      // A folder opens for reading, where a create refused it: said as
-      // the create said it.
       why = std::strerror(EISDIR);
     } else if (!S_ISREG(opened.st_mode)) {
       why = "not a regular file";

@@ -1,5 +1,6 @@
 #include "app/veldrin.h"
-#include "calendar/notesmerge.h"
 #include "hosts/web/web_main.h"
 
-int main() { hosts::web::web_main(veldrin_main, add_notes_file); }
+// The page's own module: no notes file is imported in it (import.wasm
+// carries the rule that adds one's days).
+int main() { hosts::web::web_main(veldrin_main, nullptr); }

@@ -18,12 +18,17 @@
   // (index.html) until the first picture is up, and are found there until
   // then: placing them has the browser style them, which the first
   // picture need not wait for.
+  // Each is looked for when asked: indexing every control of the templates
+  // at once took the start a third of a millisecond.
   const waiting = Array.from(document.querySelectorAll('template'));
-  const waitingById = new Map();
-  for (const template of waiting) {
-    for (const found of template.content.querySelectorAll('[id]')) waitingById.set(found.id, found);
-  }
-  const element = (id) => document.getElementById(id) || waitingById.get(id) || null;
+  const inWaiting = (id) => {
+    for (const template of waiting) {
+      const found = template.content.getElementById(id);
+      if (found) return found;
+    }
+    return null;
+  };
+  const element = (id) => document.getElementById(id) || inWaiting(id);
   const everyElement = (selector) => [document, ...waiting.map((template) => template.content)]
     .flatMap((root) => Array.from(root.querySelectorAll(selector)));
   function placeControls() {
@@ -262,6 +267,18 @@
     return compiled[url];
   }
 
+  // The factory and the compiled module of a run with `options` and its
+  // notes store: a recording's replay module (recordings.js), the module
+  // with the notes book's import rule for a run that imports a file (its
+  // script fetched the first time one does), else the page's own.
+  function moduleFor(options, notesStore) {
+    if (options.replay) return [recordings.replayFactory(), compile('replay.wasm')];
+    if (notesStore && notesStore.imported() !== null) {
+      return [addedScript('import.js').then(() => createVeldrinImport), compile('import.wasm')];
+    }
+    return [createVeldrin, compile('index.wasm')];
+  }
+
   // A run with `options` (recordings.js): the visitor's, recorded or not,
   // or a recording's replay.
   function start(options) {
@@ -270,8 +287,8 @@
     setState('loading');
     const starting = newRun(options);
     run = starting;
-    Promise.all([recordings.factory(options, createVeldrin), compile(recordings.wasmName(options)),
-                 notes.forRun(options)])
+    notes.forRun(options)
+      .then((notesStore) => Promise.all([...moduleFor(options, notesStore), notesStore]))
       .then(([create, module, notesStore]) => create(starting.module = {
         page: starting.side,
         notes: (starting.notes = notesStore),

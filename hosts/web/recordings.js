@@ -191,12 +191,9 @@ function createRecordings(page) {
       const hash = location.hash;
       return player().then((loaded) => loaded.linked(hash));
     },
-    // The module factory for a run with `options`: the page's own, or the
-    // replay module's, whose script is added to the page the first time.
-    factory(options, own) {
-      return options.replay ? player().then(() => createVeldrinReplay) : Promise.resolve(own);
-    },
-    wasmName: (options) => (options.replay ? 'replay.wasm' : 'index.wasm'),
+    // The replay module's factory, whose script is added to the page the
+    // first time a recording is replayed.
+    replayFactory: () => player().then(() => createVeldrinReplay),
 
     // A new run with `options`, and what its host side tells about its
     // recording or its replay.

@@ -6,8 +6,8 @@
 
 const CACHE = 'veldrin-@VERSION@';
 const FILES = [
-  './', 'index.html', 'index.js', 'index.wasm', 'notes_choice.js', 'replay.js', 'replay.wasm',
-  'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
+  './', 'index.html', 'index.js', 'index.wasm', 'import.js', 'import.wasm', 'notes_choice.js',
+  'replay.js', 'replay.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
 ];
 
 self.addEventListener('install', (event) => {

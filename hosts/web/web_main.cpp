@@ -60,7 +60,7 @@ void web_main(int (*program)(), BrowserNotes::FileAdder add_notes_file) {
   web_page_set_key_mode();
   BrowserNotes notes;
   if (BrowserNotes::offered()) {
-    notes.add_imported(add_notes_file);
+    if (add_notes_file != nullptr) notes.add_imported(add_notes_file);
     // Refused as the window refuses a book, before the program runs.
     const std::string why = notes.size_fault();
     if (!why.empty()) {

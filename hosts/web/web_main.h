@@ -14,7 +14,8 @@ namespace hosts::web {
 // the page through exit). The page's notes book is attached when the page
 // keeps one, or once the page starts keeping one during the run; a file
 // the page imports has its days added by `add_notes_file`, the
-// program's rule.
+// program's rule, in the module that has it (import.wasm; the page's own
+// passes none, and the page starts no import in it).
 [[noreturn]] void web_main(int (*program)(), BrowserNotes::FileAdder add_notes_file);
 
 // Runs `program` on the recording the page hands over, as web_main does.

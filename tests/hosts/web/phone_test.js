@@ -13,6 +13,7 @@ const {
   WIDTH, HEIGHT, WHITE, places, until, replay, colourIndex, withPage,
   canvasIndexes, differingFromShot,
 } = require('./support.js');
+const { notesMessage, restarting, turnNotesOn, chosenFile } = require('./notes_support.js');
 
 const tap = (calendar, place) => calendar.page.touchscreen.tap(...calendar.point(place));
 
@@ -201,13 +202,19 @@ test('on a 1920x937 window the picture is nearly as tall, sharp, and whole numbe
   });
 });
 
-test('once visited, the page opens without the network and replays a recording', async () => {
+// Each of the modules a visit may fetch later (the import's, the replay's)
+// comes from the service worker's cache.
+test('once visited, the page opens without the network, imports a notes file and replays a recording', async () => {
   await withPage({ serviceWorkers: 'allow' }, async (calendar) => {
     await until(() => calendar.page.evaluate(() => navigator.serviceWorker.controller !== null),
       'the service worker has taken the page over');
     await calendar.context.setOffline(true);
     await calendar.load();
     assert.equal(await calendar.state(), 'running');
+    await turnNotesOn(calendar);
+    await restarting(calendar, () => calendar.page.locator('#notes-file')
+      .setInputFiles(chosenFile('good.txt', '== 1998-01-02 Friday ==\nhello\n')));
+    assert.equal(await notesMessage(calendar), 'The days of "good.txt" are added to the notes book.');
     await calendar.page.locator('#recording-file').setInputFiles(
       { name: 'journey.txt', mimeType: 'text/plain', buffer: Buffer.from('wait 20\nmove 140 30\nclick left\nwait 200\n') });
     await calendar.untilState('ended');
