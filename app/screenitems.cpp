@@ -22,7 +22,8 @@ pc::ScreenItem item(pc::ItemRole role, pc::ScreenRect place, const char* name) {
   pc::ScreenItem made;
   made.role = role;
   made.place = place;
-  std::snprintf(made.name, sizeof made.name, "%s", name);
+  // Cut to the room the name has; the item came zeroed, so it stays ended.
+  std::strncpy(made.name, name, sizeof made.name - 1);
   return made;
 }
 

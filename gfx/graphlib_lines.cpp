@@ -62,31 +62,45 @@ void draw_row(long long x1, long long x2, long long y, int colour) {
                                 static_cast<int>(x2 - x1 + 1), static_cast<uint8_t>(colour));
 }
 
-}  // namespace
-
-void draw_line(int x1, int y1, int x2, int y2, int colour) {
+// Every pixel of the line, walked from the end with the smaller coordinate
+// on the longer axis; `plot(x, y)` draws one, and clips across that axis.
+template <typename Plot>
+void walk_line(int x1, int y1, int x2, int y2, Plot plot) {
   const long long dx = static_cast<long long>(x2) - x1;
   const long long dy = static_cast<long long>(y2) - y1;
-  if (dy == 0) {
-    draw_row(dx < 0 ? x2 : x1, dx < 0 ? x1 : x2, y1, colour);
-    return;
-  }
-  pc::VideoMemory& video = pc::machine().video;
   if (magnitude(dx) >= magnitude(dy)) {
     if (dx < 0) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
     walk(x1, magnitude(dx), y1, static_cast<long long>(y2) - y1, kScreenWidth,
-         [&video, colour](long long x, long long y) { plot(video, x, y, colour); });
+         [&plot](long long x, long long y) { plot(x, y); });
   } else {
     if (dy < 0) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
     walk(y1, magnitude(dy), x1, static_cast<long long>(x2) - x1, kScreenHeight,
-         [&video, colour](long long y, long long x) { plot(video, x, y, colour); });
+         [&plot](long long y, long long x) { plot(x, y); });
   }
+}
+
+}  // namespace
+
+void draw_line(int x1, int y1, int x2, int y2, int colour) {
+  if (y1 == y2) {
+    draw_row(x2 < x1 ? x2 : x1, x2 < x1 ? x1 : x2, y1, colour);
+    return;
+  }
+  pc::VideoMemory& video = pc::machine().video;
+  walk_line(x1, y1, x2, y2,
+            [&video, colour](long long x, long long y) { plot(video, x, y, colour); });
+}
+
+void line_pixels(int x1, int y1, int x2, int y2, std::vector<LinePixel>& pixels) {
+  walk_line(x1, y1, x2, y2, [&pixels](long long x, long long y) {
+    if (on_screen(x, y)) pixels.push_back(LinePixel{static_cast<int>(x), static_cast<int>(y)});
+  });
 }
 
 }  // namespace graphlib

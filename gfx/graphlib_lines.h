@@ -2,6 +2,8 @@
 // Internal to the library.
 #pragma once
 
+#include <vector>
+
 namespace graphlib {
 
 // A straight line from (x1, y1) to (x2, y2), both end points drawn, clipped
@@ -11,5 +13,14 @@ namespace graphlib {
 // on the longer axis, so swapping the ends draws the same pixels. Any int
 // coordinates are fine: only the part on the screen is walked.
 void draw_line(int x1, int y1, int x2, int y2, int colour);
+
+struct LinePixel {
+  int x;
+  int y;
+};
+
+// Appends to `pixels` the pixels draw_line draws for the same line, in the
+// order it walks them, without drawing.
+void line_pixels(int x1, int y1, int x2, int y2, std::vector<LinePixel>& pixels);
 
 }  // namespace graphlib

@@ -47,7 +47,7 @@ WindowEvents::~WindowEvents() {
 }
 
 void WindowEvents::take_all(double now_ms) {
-  if (!x11_input_.pump_in_portions([this] { take_queued(); })) {
+  if (!x11_input_.pump_in_portions(now_ms, [this] { take_queued(); })) {
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) handle(event);
   }

@@ -74,6 +74,7 @@ class FramebufferPresenter : public Presenter {
     outline_ = SDL_MapRGB(&format, 0, 0, 0);
     fill_ = SDL_MapRGB(&format, 255, 255, 255);
     sharp_.set_colours(colours_, outline_, fill_);
+    pairs_scale_ = 0;
   }
 
   // The black around the picture; the picture itself is drawn over anyway.
@@ -105,28 +106,37 @@ class FramebufferPresenter : public Presenter {
     const int end_y = std::min(surface.h, picture.top + (rect.top + rect.height) * scale);
     if (first_x >= end_x || first_y >= end_y) return false;
 
-    // Each screen row is scaled once into row_, whole screen pixels from
-    // the first the rectangle touches to the last, with the pointer's
-    // cells of that row drawn over it, and its part in the window copied
-    // to the window rows it covers.
+    // Each screen row is scaled once, whole screen pixels from the first
+    // the rectangle touches to the last, with the pointer's cells of that
+    // row drawn over it, and its part in the window copied to the window
+    // rows it covers. Where the window cuts no screen pixel of the
+    // rectangle, the row is scaled straight into the first window row it
+    // covers; otherwise into row_, from which its part is copied.
     const int first_column = (first_x - picture.left) / scale;
     const int end_column = static_cast<int>(ceil_divide(end_x - picture.left, scale));
     const int skipped = first_x - (picture.left + first_column * scale);
     const std::size_t shown_bytes = static_cast<std::size_t>(end_x - first_x) * sizeof(uint32_t);
-    row_.resize(static_cast<std::size_t>((end_column - first_column) * scale));
+    const int scaled_width = (end_column - first_column) * scale;
+    const bool in_place = skipped == 0 && scaled_width == end_x - first_x;
+    row_.resize(static_cast<std::size_t>(scaled_width));
     const int first_row = (first_y - picture.top) / scale;
     for (int screen_y = first_row; picture.top + screen_y * scale < end_y; ++screen_y) {
-      scale_row(video.row(screen_y), first_column, end_column, scale);
-      const int arrow_row = screen_y - pointer.y;
-      if (pointer.visible && arrow_row >= 0 && arrow_row < PointerShape::kHeight) {
-        draw_pointer_row(kArrowPointer.rows[arrow_row], pointer.x, first_column, end_column, scale);
-      }
       const int top = std::max(first_y, picture.top + screen_y * scale);
       const int bottom = std::min(end_y, picture.top + (screen_y + 1) * scale);
-      for (int window_y = top; window_y < bottom; ++window_y) {
-        uint8_t* target = static_cast<uint8_t*>(surface.pixels) + window_y * surface.pitch +
-                          first_x * static_cast<int>(sizeof(uint32_t));
-        std::memcpy(target, row_.data() + skipped, shown_bytes);
+      const auto window_row = [&surface, first_x](int window_y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
+                                           window_y * surface.pitch) +
+               first_x;
+      };
+      uint32_t* scaled = in_place ? window_row(top) : row_.data();
+      const int arrow_row = screen_y - pointer.y;
+      const char* arrow_cells = pointer.visible && arrow_row >= 0 && arrow_row < PointerShape::kHeight
+                                    ? kArrowPointer.rows[arrow_row]
+                                    : nullptr;
+      scale_row(video.row(screen_y), first_column, end_column, scale, arrow_cells, pointer.x,
+                scaled);
+      for (int window_y = in_place ? top + 1 : top; window_y < bottom; ++window_y) {
+        std::memcpy(window_row(window_y), scaled + skipped, shown_bytes);
       }
     }
     area = SDL_Rect{first_x, first_y, end_x - first_x, end_y - first_y};
@@ -134,44 +144,75 @@ class FramebufferPresenter : public Presenter {
   }
 
   // Screen pixels [first_column, end_column) of a row, each `scale`
-  // pixels wide, from the start of row_. The usual scales are spelled out
-  // to the compiler: a copy loop of unknown length costs several times the
-  // pixel itself.
-  void scale_row(const uint8_t* pixels, int first_column, int end_column, int scale) {
+  // pixels wide, from `out` on, with the pointer's `arrow_cells` (its
+  // row's, from its hot spot at screen column `pointer_x`; null where the
+  // row has none) over them. The usual scales are spelled out to the
+  // compiler: a copy loop of unknown length costs several times the pixel
+  // itself.
+  void scale_row(const uint8_t* pixels, int first_column, int end_column, int scale,
+                 const char* arrow_cells, int pointer_x, uint32_t* out) {
     switch (scale) {
-      case 1: return scale_row_by<1>(pixels, first_column, end_column);
-      case 2: return scale_row_by<2>(pixels, first_column, end_column);
-      case 3: return scale_row_by<3>(pixels, first_column, end_column);
-      case 4: return scale_row_by<4>(pixels, first_column, end_column);
+      case 1: return scale_row_by<1>(pixels, first_column, end_column, arrow_cells, pointer_x, out);
+      case 2: return scale_row_by<2>(pixels, first_column, end_column, arrow_cells, pointer_x, out);
+      case 3: return scale_row_by<3>(pixels, first_column, end_column, arrow_cells, pointer_x, out);
+      case 4: return scale_row_by<4>(pixels, first_column, end_column, arrow_cells, pointer_x, out);
       default: break;
     }
-    uint32_t* out = row_.data();
+    uint32_t* next = out;
     for (int screen_x = first_column; screen_x < end_column; ++screen_x) {
-      out = std::fill_n(out, scale, colours_[pixels[screen_x] & 0x0F]);
+      next = std::fill_n(next, scale, colours_[pixels[screen_x] & 0x0F]);
+    }
+    if (arrow_cells != nullptr) {
+      draw_pointer_row<0>(arrow_cells, pointer_x, first_column, end_column, scale, out);
     }
   }
 
+  // Two screen pixels at a time: their colour indexes, side by side, pick
+  // the scaled pair from pairs_, one copy of a known length.
   template <int kScale>
-  void scale_row_by(const uint8_t* pixels, int first_column, int end_column) {
-    uint32_t* out = row_.data();
-    for (int screen_x = first_column; screen_x < end_column; ++screen_x) {
-      const uint32_t colour = colours_[pixels[screen_x] & 0x0F];
-      for (int copy = 0; copy < kScale; ++copy) out[copy] = colour;
-      out += kScale;
+  void scale_row_by(const uint8_t* pixels, int first_column, int end_column,
+                    const char* arrow_cells, int pointer_x, uint32_t* out) {
+    static_assert(2 * kScale <= kPairPixels, "a scaled pair fits a table entry");
+    make_pairs(kScale);
+    uint32_t* next = out;
+    int screen_x = first_column;
+    for (; screen_x + 1 < end_column; screen_x += 2) {
+      const unsigned pair = (pixels[screen_x] & 0x0Fu) | (pixels[screen_x + 1] & 0x0Fu) << 4;
+      std::memcpy(next, pairs_[pair].data(), 2 * kScale * sizeof(uint32_t));
+      next += 2 * kScale;
+    }
+    if (screen_x < end_column) std::fill_n(next, kScale, colours_[pixels[screen_x] & 0x0F]);
+    if (arrow_cells != nullptr) {
+      draw_pointer_row<kScale>(arrow_cells, pointer_x, first_column, end_column, kScale, out);
+    }
+  }
+
+  // Fills pairs_ for `scale` unless it holds that scale's pairs already:
+  // entry left + 16 × right is the left colour `scale` times, then the
+  // right one.
+  void make_pairs(int scale) {
+    if (pairs_scale_ == scale) return;
+    pairs_scale_ = scale;
+    for (std::size_t pair = 0; pair < pairs_.size(); ++pair) {
+      uint32_t* entry = pairs_[pair].data();
+      std::fill_n(entry, scale, colours_[pair & 0x0F]);
+      std::fill_n(entry + scale, scale, colours_[pair >> 4]);
     }
   }
 
   // The pointer's cells of one of its rows (`cells`, from its hot spot at
-  // screen column `pointer_x`) over the row scale_row made.
+  // screen column `pointer_x`) over the row at `out`, each `scale` pixels
+  // wide (kScale when it is not 0).
+  template <int kScale>
   void draw_pointer_row(const char* cells, int pointer_x, int first_column, int end_column,
-                        int scale) {
+                        int scale, uint32_t* out) {
+    const int copies = kScale > 0 ? kScale : scale;
     const int from = std::max(first_column, pointer_x);
     const int to = std::min(end_column, pointer_x + PointerShape::kWidth);
     for (int screen_x = from; screen_x < to; ++screen_x) {
       const char cell = cells[screen_x - pointer_x];
       if (cell != 'X' && cell != '.') continue;
-      uint32_t* out = row_.data() + (screen_x - first_column) * scale;
-      std::fill(out, out + scale, cell == 'X' ? outline_ : fill_);
+      std::fill_n(out + (screen_x - first_column) * copies, copies, cell == 'X' ? outline_ : fill_);
     }
   }
 
@@ -203,6 +244,11 @@ class FramebufferPresenter : public Presenter {
   uint32_t outline_ = 0;
   uint32_t fill_ = 0;
   Uint32 mapped_format_ = SDL_PIXELFORMAT_UNKNOWN;
+  // The framebuffer pixels of two neighbouring screen pixels by their
+  // colour indexes, at scale pairs_scale_ (0 for none yet).
+  static constexpr int kPairPixels = 8;
+  std::array<std::array<uint32_t, kPairPixels>, 256> pairs_{};
+  int pairs_scale_ = 0;
   std::vector<uint32_t> row_;  // one framebuffer row of the rectangle
   std::vector<SDL_Rect> shown_;  // the framebuffer's rectangles a show drew
   SharpScaler sharp_;

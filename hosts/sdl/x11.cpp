@@ -26,6 +26,10 @@ namespace {
 // queue for each key release then costs next to nothing.
 constexpr int kPortionEvents = 64;
 
+// SDL's pump is run at least this often while input is taken, for its
+// timers (it holds a focus change back 200 ms), even when nothing came.
+constexpr double kSdlTimersMs = 50;
+
 bool x_request_failed = false;
 
 int note_x_error(Display*, XErrorEvent*) {
@@ -167,11 +171,13 @@ bool window_manager_running(SDL_Window* window) {
 X11Input::X11Input(SDL_Window* window)
     : display_(x_display_of(window)), portions_allowed_(!input_method_server_named()) {}
 
-bool X11Input::connection_lost() const {
+bool X11Input::connection_lost() {
   if (display_ == nullptr) return false;
   // The peer's hang-up shows even while unread bytes wait before it.
-  pollfd connection{ConnectionNumber(display_), POLLRDHUP, 0};
-  if (poll(&connection, 1, 0) <= 0) return false;
+  pollfd connection{ConnectionNumber(display_), POLLIN | POLLRDHUP, 0};
+  readable_at_look_ = true;
+  if (poll(&connection, 1, 0) < 0) return false;
+  readable_at_look_ = (connection.revents & POLLIN) != 0;
   return (connection.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
@@ -179,16 +185,29 @@ const char* X11Input::display_name() const {
   return display_ != nullptr ? DisplayString(display_) : "";
 }
 
-void X11Input::wait(int timeout_ms, int wake_fd) const {
-  // Events Xlib has read already wait in its queue, not on the socket.
-  if (XPending(display_) > 0) return;
+bool X11Input::known_idle() const {
+  return found_idle_ && NextRequest(display_) == idle_at_request_;
+}
+
+void X11Input::wait(int timeout_ms, int wake_fd) {
+  // Events Xlib has read already wait in its queue, not on the socket,
+  // and what it holds to send must go before the wait.
+  if (!known_idle() && XPending(display_) > 0) return;
+  pumped_since_wait_ = false;
   pollfd sources[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_fd, POLLIN, 0}};
   poll(sources, wake_fd >= 0 ? 2 : 1, timeout_ms);
 }
 
-bool X11Input::pump_in_portions(const std::function<void()>& take_pumped) {
+bool X11Input::pump_in_portions(double now_ms, const std::function<void()>& take_pumped) {
   if (display_ == nullptr || !portions_allowed_) return false;
-  XEventsQueued(display_, QueuedAfterReading);
+  const bool pumped_lately = pumped_since_wait_ && now_ms - pumped_ms_ < kSdlTimersMs;
+  if (pumped_lately && known_idle() && !readable_at_look_) return true;
+  // Sends what Xlib holds and reads what has arrived.
+  found_idle_ = XPending(display_) == 0;
+  idle_at_request_ = NextRequest(display_);
+  if (found_idle_ && pumped_lately) return true;
+  pumped_since_wait_ = true;
+  pumped_ms_ = now_ms;
   std::deque<XEvent> waiting;
   move_queued_events(display_, waiting);
   // SDL is pumped even with nothing waiting: it keeps timers of its own
@@ -206,6 +225,9 @@ bool X11Input::pump_in_portions(const std::function<void()>& take_pumped) {
     // all that waits.
     move_queued_events(display_, waiting);
   } while (!waiting.empty());
+  // SDL's pump reads until nothing more has come, so what it found idle
+  // stays idle unless something was queued or asked of the server since.
+  found_idle_ = found_idle_ && XEventsQueued(display_, QueuedAlready) == 0;
   return true;
 }
 

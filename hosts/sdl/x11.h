@@ -51,14 +51,15 @@ class X11Input {
   // True once the X server has closed the connection or it broke. The
   // socket is asked, not Xlib: Xlib's first read of a closed connection
   // runs its fatal I/O error handler, which ends the process. False when
-  // the display is not X11.
-  bool connection_lost() const;
+  // the display is not X11. The look also notes whether anything has
+  // arrived on the socket, for the pump that follows it.
+  bool connection_lost();
   // The display's name, as DISPLAY gave it.
   const char* display_name() const;
   // Returns when the connection has input, `wake_fd` (if not -1) becomes
   // readable, a signal arrives or `timeout_ms` have passed (never, when it
   // is negative). Call with SDL's events all taken.
-  void wait(int timeout_ms, int wake_fd) const;
+  void wait(int timeout_ms, int wake_fd);
 
   // Hands SDL's event pump the events that have arrived on the
   // connection, a portion of a few dozen at a time, calling `take_pumped`
@@ -77,11 +78,32 @@ class X11Input {
   // Xlib's queue and put back a portion at a time, and while SDL pumps a
   // portion XCB owns the connection's events, so Xlib reads no more: SDL
   // sees every event in its order and never a long queue.
-  bool pump_in_portions(const std::function<void()>& take_pumped);
+  //
+  // SDL's pump runs at least once after each wait and every 50 ms of
+  // `now_ms` (the host's clock) while input is taken, for timers of its
+  // own (a focus change it holds back for a moment); otherwise a call that
+  // finds nothing arrived and nothing queued pumps nothing, as there is
+  // nothing for SDL to do: the program takes input again at every reading
+  // of its clock, many times in one wake-up. Nothing can have arrived when
+  // Xlib was found idle (known_idle) and the socket had nothing to read at
+  // the look connection_lost took just before.
+  bool pump_in_portions(double now_ms, const std::function<void()>& take_pumped);
 
  private:
+  // Whether Xlib has nothing queued, nothing read and nothing left to
+  // send: its queue was found empty after a flush and a read, and no
+  // request has been made since (making one may read what has arrived).
+  bool known_idle() const;
+
   ::_XDisplay* display_ = nullptr;
   bool portions_allowed_ = false;
+  bool pumped_since_wait_ = false;
+  double pumped_ms_ = 0;  // when SDL was last pumped
+  bool readable_at_look_ = true;
+  // The request that came next when Xlib's queue was last found empty,
+  // and whether it was.
+  bool found_idle_ = false;
+  unsigned long idle_at_request_ = 0;
 };
 
 }  // namespace hosts::sdl

@@ -8,7 +8,11 @@
 // behind, shows whole. Only the put before that must have been read, so
 // that the program never runs more than a picture ahead of the server;
 // the input events the server sends meanwhile almost always say it has
-// been, and then nothing waits.
+// been, and then nothing waits. Puts far apart are not paced at all: the
+// rule keeps a quick succession of pictures from running ahead of the
+// server, and a put long after the one before it is none (a blinking
+// cursor puts every 320 ms; waiting for the server at its blinks cost a
+// second wake-up for nothing).
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -17,11 +21,19 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <chrono>
+
 #include "hosts/sdl/framebuffer.h"
 
 namespace hosts::sdl {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Puts further apart than this are not a succession the server could
+// fall behind in.
+constexpr auto kPacedWithin = std::chrono::milliseconds(100);
 
 bool x_request_failed = false;
 
@@ -76,8 +88,10 @@ class X11SharedFramebuffer : public Framebuffer {
     }
     earlier_put_ = last_put_;
     earlier_put_unread_ = last_put_unread_;
+    earlier_put_time_ = last_put_time_;
     last_put_ = NextRequest(display_) - 1;
     last_put_unread_ = true;
+    last_put_time_ = Clock::now();
     XFlush(display_);
   }
 
@@ -88,11 +102,12 @@ class X11SharedFramebuffer : public Framebuffer {
   }
 
   // Waits, if need be, until the server has read the put before the
-  // last. Xlib notes the latest request that each event and reply it
-  // reads comes after.
+  // last, when the last came soon after it. Xlib notes the latest request
+  // that each event and reply it reads comes after.
   void wait_until_read() {
     const unsigned long processed = LastKnownRequestProcessed(display_);
-    if (earlier_put_unread_ && serial_before(processed, earlier_put_)) {
+    if (earlier_put_unread_ && serial_before(processed, earlier_put_) &&
+        last_put_time_ - earlier_put_time_ < kPacedWithin) {
       XSync(display_, False);
       last_put_unread_ = false;
     } else if (last_put_unread_ && !serial_before(processed, last_put_)) {
@@ -172,6 +187,8 @@ class X11SharedFramebuffer : public Framebuffer {
   bool last_put_unread_ = false;
   unsigned long earlier_put_ = 0;
   bool earlier_put_unread_ = false;
+  Clock::time_point last_put_time_;
+  Clock::time_point earlier_put_time_;
 };
 
 }  // namespace

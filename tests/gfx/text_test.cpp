@@ -253,6 +253,31 @@ TEST_F(TextTest, TextIsClippedAtEveryEdge) {
   }
 }
 
+// A stroked glyph wholly on the screen and one the left edge cuts are
+// drawn by different means (its pixels found once, or its lines clipped);
+// every glyph at every size keeps the same pixels either way, wherever the
+// edge cuts it.
+TEST_F(TextTest, EveryStrokedGlyphCutByTheEdgeKeepsThePixelsItHasWhole) {
+  constexpr int kNear = 40;  // a glyph at size 10 is under 25 pixels square
+  for (int size = 1; size <= 10; ++size) {
+    settextstyle(SMALL_FONT, HORIZ_DIR, size);
+    for (int c = 33; c <= 126; ++c) {
+      const char text[] = {static_cast<char>(c), '\0'};
+      clear_screen(0);
+      setcolor(15);
+      outtextxy(100, 100, text);
+      const PixelSet whole = pixels_of(15, 100, 100, 100 + kNear, 100 + kNear);
+      for (int cut = 1; cut <= textwidth(text); ++cut) {
+        SCOPED_TRACE("size " + std::to_string(size) + ", '" + text + "' cut " +
+                     std::to_string(cut));
+        clear_screen(0);
+        outtextxy(-cut, 100, text);
+        EXPECT_EQ(pixels_of(15, 0, 100, kNear, 100 + kNear), shifted(whole, -100 - cut, 0));
+      }
+    }
+  }
+}
+
 TEST_F(TextTest, TextFarOffTheScreenDrawsNothing) {
   const int places[][2] = {{INT_MIN, 0},    {INT_MAX, 0},       {0, INT_MIN},
                            {0, INT_MAX},    {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN},
