@@ -117,8 +117,12 @@ async function firstPictures(calendar, floors) {
 }
 
 // The fraction of one core the page's main thread spent in tasks over
-// IDLE_SECONDS, after SETTLE_MS left alone.
+// IDLE_SECONDS, after SETTLE_MS left alone, with the page the browser's
+// front tab, as a visitor has the page they look at: a tab behind another
+// gets its frames late, at a cost of its own, which would fall on
+// whichever page was opened first.
 async function idleFraction(context, page) {
+  await page.bringToFront();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
   const taskSeconds = async () => {

@@ -112,8 +112,8 @@ unsigned run_delays_until_keystroke(unsigned steps, unsigned step_ms) {
   const double start_ms = host.now_ms();
   const double end_ms = start_ms + static_cast<double>(steps) * step_ms;
   unsigned taken = 0;
-  for (;;) {
-    const double now_ms = host.now_ms();
+  // The first turn is at the start's reading of the time.
+  for (double now_ms = start_ms;; now_ms = host.now_ms()) {
     unsigned reached = steps;
     if (now_ms < end_ms && step_ms > 0) {
       reached = static_cast<unsigned>((now_ms - start_ms) / step_ms) + 1;

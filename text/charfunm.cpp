@@ -151,7 +151,8 @@ void tell_line(void) {
 
 // What a pass does with the key it took (`key`, with `ss` for the shift).
 // A pass without a key gives the current line the text buffer, so the line
-// counts as written on, empty as it may be.
+// counts as written on, empty as it may be; it changes nothing the screen
+// states, so the cursor's blinks leave the screen's line untold.
 void act_on_key(pcaltyp cal) {
   if (key == 0) {
     current_line(cal).ttext = string;
@@ -166,7 +167,7 @@ void act_on_key(pcaltyp cal) {
     type_character(cal);
   }
   ss = 0;
-  tell_line();
+  if (key != 0) tell_line();
 }
 
 void one_pass(pcaltyp cal) {

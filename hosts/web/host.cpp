@@ -29,7 +29,7 @@ EM_JS(int, web_page_open, (), { return Module.page.openDisplay() ? 1 : 0; });
 EM_JS(void, web_page_close, (), { Module.page.closeDisplay(); });
 // Called on every poll, so it returns at once when nothing is queued.
 EM_JS(void, web_take_input, (), {
-  if (!Module.page.inputQueued()) return;
+  if (Module.page.queue.length === 0) return;
   const text = function(value) {
     stringToUTF8(value, _web_input_text_buffer(), _web_input_text_capacity());
   };
@@ -64,10 +64,11 @@ EM_JS(void, web_set_pointer_shape, (const uint32_t* pixels, int width, int heigh
 EM_JS(void, web_show_pointer, (int visible, int x, int y), {
   Module.page.showPointer(visible != 0, x, y);
 });
-// `pixels` holds `rows` rows of 640 canvas pixels, of which columns
-// [left, left + width) go to the picture's rows from `top` on.
-EM_JS(void, web_present, (const uint32_t* pixels, int left, int top, int width, int rows), {
-  Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, pixels, 640 * rows * 4), left, top, width, rows);
+// `band` holds `band_rows` rows of 640 canvas pixels, of which columns
+// [left, left + width) of the first `rows` go to the picture's rows from
+// `top` on.
+EM_JS(void, web_present, (const uint32_t* band, int band_rows, int left, int top, int width, int rows), {
+  Module.page.present(HEAPU8.buffer, band, band_rows, left, top, width, rows);
 });
 EM_JS(void, web_picture_shown, (), { Module.page.pictureShown(); });
 EM_JS(void, web_save_shot, (const uint32_t* pixels, const char* name), {
@@ -83,8 +84,11 @@ EM_JS(void, web_page_replay_failed, (const char* message), {
 });
 // The one call that yields to the browser. It returns when input is
 // queued, when an asked-for animation frame comes, or after `timeout_ms`
-// (never, when negative).
-EM_ASYNC_JS(void, web_wait, (int timeout_ms), { await Module.page.wait(timeout_ms); });
+// (never, when negative). The page calls Asyncify's wake-up itself, from
+// its timer or its frame, rather than through a chain of promises.
+EM_JS(void, web_wait, (int timeout_ms), {
+  Asyncify.handleSleep(function(wakeUp) { Module.page.wait(timeout_ms, wakeUp); });
+});
 
 namespace {
 
@@ -356,7 +360,8 @@ void WebHost::tell_paste_progress() {
 }
 
 // A band of rows at a time: the columns any of its rows changed in (or
-// the whole rows) converted into the band's buffer, then handed over.
+// the whole rows, which are the whole picture) converted into the band's
+// buffer, then handed over.
 void WebHost::put_picture(const pc::VideoMemory& video, int top, int bottom, bool whole_rows) {
   for (int band_top = top; band_top < bottom; band_top += kBandRows) {
     const int band_bottom = std::min(bottom, band_top + kBandRows);
@@ -367,9 +372,11 @@ void WebHost::put_picture(const pc::VideoMemory& video, int top, int bottom, boo
       convert_span(video.row(y), columns.first, columns.end,
                    &band_[static_cast<std::size_t>(y - band_top) * kWidth]);
     }
-    web_present(band_.get(), columns.first, band_top, columns.end - columns.first, band_bottom - band_top);
+    web_present(band_.get(), kBandRows, columns.first, band_top, columns.end - columns.first, band_bottom - band_top);
   }
-  web_picture_shown();
+  // The page marks the run's first whole picture; the changes after it
+  // need not tell it.
+  if (whole_rows) web_picture_shown();
 }
 
 void WebHost::attach_kept_file_when_asked(pc::KeptFile* notes) { notes_when_asked_ = notes; }

@@ -33,7 +33,38 @@ function createHostSide(view, run) {
   const context = view.picture.getContext('2d', { alpha: false });
 
   const queue = [];  // input not yet taken: [kind, a, b]
-  let wake = null;  // ends the host's wait in progress
+  // The host's wait in progress: the module's wake-up, called once to end
+  // it, and the timer of its end. A blink of the cursor is one wait ended
+  // by its timer, which runs the program in the timer's own task, with no
+  // promise to settle.
+  let wakeUp = null;
+  let timer = 0;
+  let wakeQueued = false;
+
+  // Ends the wait: the program goes on from it, here, until it waits again
+  // or ends. Its end unwinds it by throwing Emscripten's ExitStatus out of
+  // this last wake-up; that is the normal end, not an error.
+  function endWait(byTimer) {
+    const going = wakeUp;
+    wakeUp = null;
+    wakeQueued = false;
+    if (!byTimer && timer !== 0) clearTimeout(timer);
+    timer = 0;
+    try {
+      going();
+    } catch (error) {
+      if (!error || error.name !== 'ExitStatus') throw error;
+    }
+  }
+  // Input ends the wait once the page's handler that queued it has
+  // returned, so that all it queues goes in together, as it happened.
+  function endWaitForInput() {
+    if (!wakeUp || wakeQueued) return;
+    wakeQueued = true;
+    queueMicrotask(() => {
+      if (wakeQueued) endWait();
+    });
+  }
   // At most about one picture is put per animation frame: a change is put
   // at once when the last put was a frame's time ago (of a 60 Hz screen) or
   // a frame asked for has come since; else the host holds it back and asks
@@ -44,6 +75,7 @@ function createHostSide(view, run) {
   let frameCame = false;
   let lastPutMs = -Infinity;
   let firstPicture = false;
+  let band = null;  // the host's band of the picture (present)
   const pointer = { visible: false, x: 0, y: 0 };
   // The arrow's shape, until it is drawn: only when the arrow shows, since
   // the pointer canvas's drawing context takes a while to make and the
@@ -94,7 +126,7 @@ function createHostSide(view, run) {
       } else {
         queue.push([kind, a, b]);
       }
-      if (wake) wake();
+      endWaitForInput();
     },
     // The visitor closes or reloads the tab: the program is asked to quit
     // and, since no wait yields any more, ends before the page goes.
@@ -113,9 +145,8 @@ function createHostSide(view, run) {
       pointer.visible = false;
       view.closed();
     },
-    inputQueued() {
-      return queue.length > 0;
-    },
+    // The input not yet taken, which the host only looks at.
+    queue,
     // Hands the queued input to the host's input calls, in order.
     deliverInput(host) {
       for (const [kind, a, b] of queue.splice(0)) {
@@ -142,7 +173,7 @@ function createHostSide(view, run) {
       requestAnimationFrame(() => {
         frameAsked = false;
         frameCame = true;
-        if (wake) wake();
+        if (wakeUp) endWait();
       });
     },
     // Whether a picture may be put now; the host puts it when so.
@@ -153,28 +184,28 @@ function createHostSide(view, run) {
       lastPutMs = now;
       return true;
     },
-    // Resolves when input is queued, when an asked-for frame comes, or
-    // after `timeoutMs` (never, when negative); at once while leaving.
-    wait(timeoutMs) {
-      return new Promise((resolve) => {
-        if (queue.length > 0 || side.leaving) {
-          resolve();
-          return;
-        }
-        let timer = 0;
-        wake = () => {
-          wake = null;
-          clearTimeout(timer);
-          resolve();
-        };
-        if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
-      });
+    // Calls `wake` when input is queued, when an asked-for frame comes,
+    // or after `timeoutMs` (never, when negative); at once, before it
+    // returns, when input is waiting or the page is being left.
+    wait(timeoutMs, wake) {
+      if (queue.length > 0 || side.leaving) {
+        wake();
+        return;
+      }
+      wakeUp = wake;
+      if (timeoutMs >= 0) timer = setTimeout(endWait, timeoutMs, true);
     },
-    // `pixels` holds `rows` rows of RGBA canvas pixels, 640 to a row, of
-    // which columns [left, left + width) go to the picture's rows from
-    // `top` on. The picture comes in such bands, then pictureShown().
-    present(pixels, left, top, width, rows) {
-      context.putImageData(new ImageData(pixels, WIDTH, rows), 0, top, left, 0, width, rows);
+    // The band at byte `at` of the module's `memory` holds `bandRows` rows
+    // of RGBA canvas pixels, 640 to a row, of which columns [left, left +
+    // width) of the first `rows` go to the picture's rows from `top` on.
+    // The picture comes in such bands, and a whole one is followed by
+    // pictureShown(). The band is one ImageData over the module's memory,
+    // made again only when that memory grew (its buffer is then a new one).
+    present(memory, at, bandRows, left, top, width, rows) {
+      if (!band || band.data.buffer !== memory || band.data.byteOffset !== at) {
+        band = new ImageData(new Uint8ClampedArray(memory, at, WIDTH * bandRows * 4), WIDTH, bandRows);
+      }
+      context.putImageData(band, 0, top, left, 0, width, rows);
       view.presented(top, rows);
     },
     pictureShown() {

@@ -461,11 +461,6 @@
     },
   });
 
-  // The run's end unwinds the program by throwing Emscripten's ExitStatus
-  // out of its last wake-up; that is the normal end, not an error.
-  window.addEventListener('unhandledrejection', (event) => {
-    if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
-  });
   // Left for good (not kept in the back-forward cache, to be shown
   // again), the page has its run end and does nothing after it.
   window.addEventListener('pagehide', (event) => {

@@ -2,8 +2,8 @@
 // puts an element over the picture for each (items.js): the screen as
 // JSON, and the sentences announced since the last telling, given to the
 // page when the host takes input or waits, so that a burst of changes in
-// one pass goes as one; a screen stated again as it was last told (the
-// cursor's blink restates it) is not handed over again.
+// one pass goes as one; a screen stated again as it was last told (a key
+// that changes nothing restates it) is not handed over again.
 #pragma once
 
 #include <string>

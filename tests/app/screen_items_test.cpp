@@ -224,4 +224,21 @@ TEST(CalendarScreenItems, TheDayPagesTextFollowsWhatIsTyped) {
   EXPECT_TRUE(view.happenings.empty());
 }
 
+// A day page left alone blinks its cursor, which changes nothing the
+// screen states: ten seconds of blinks tell a reader no screen more than
+// a moment does.
+TEST(CalendarScreenItems, TheCursorsBlinksTellNoScreen) {
+  const Told start = run("wait 20\nclose\n");
+  const std::string open_list = "wait 20\n" + click(drop_button(start));
+  const Told list = run(open_list + "close\n");
+  const std::string to_march = open_list + click(with_role(list.screens.back(), pc::ItemRole::Option).at(2));
+  const Told view = run(to_march + "close\n");
+  const std::string to_page = to_march + click(with_role(view.screens.back(), pc::ItemRole::GridButton).at(11));
+
+  const Told moment = run(to_page + "type a\nwait 100\nkey esc\nwait 100\nclose\n");
+  const Told blinks = run(to_page + "type a\nwait 10000\nkey esc\nwait 100\nclose\n");
+  ASSERT_FALSE(with_role(moment.screens.back(), pc::ItemRole::GridButton).empty()) << "the page ended";
+  EXPECT_EQ(blinks.screens.size(), moment.screens.size());
+}
+
 }  // namespace

@@ -78,13 +78,23 @@ class TypingWindow : public RecordedSession {
   // Waits for the title to say a key stopped the paste, once its last
   // keystroke is in: what was typed and what was left out make up the
   // paste, `total` characters.
+  // The title once a paste was stopped: `typed` the characters the page
+  // kept, of `total`; those it had no room for, once full, are counted
+  // apart.
   bool paste_stopped(std::size_t& typed, std::size_t& total) {
     return eventually([&] {
+      std::size_t refused = 0;
       std::size_t left_out = 0;
       const std::string stopped =
-          std::string(kPageTitle) + " - paste stopped: %zu of %zu characters typed, %zu left out";
-      return std::sscanf(title().c_str(), stopped.c_str(), &typed, &total, &left_out) == 3 &&
-             typed + left_out == total;
+          std::string(kPageTitle) + " - paste stopped: %zu of %zu characters typed, ";
+      const std::string now = title();
+      if (std::sscanf(now.c_str(), (stopped + "%zu refused, %zu left out").c_str(), &typed, &total,
+                      &refused, &left_out) == 4) {
+        return typed + refused + left_out == total;
+      }
+      return std::sscanf(now.c_str(), (stopped + "%zu left out").c_str(), &typed, &total,
+                         &left_out) == 3 &&
+             now.find(" refused") == std::string::npos && typed + left_out == total;
     });
   }
 

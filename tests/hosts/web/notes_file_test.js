@@ -71,7 +71,9 @@ test('the book is kept in a chosen file: written at each save, changes made else
     await calendar.page.locator('#notes-in-file').check();
     await calendar.page.getByRole('button', { name: 'New notes file' }).click();
     await untilFileHolds(calendar, JAN1 + 'one\n', 'the book is written to the new file');
-    assert.equal(await fileMessage(calendar), 'The notes are kept in "notes.txt" too.');
+    // Said once the write has ended, which the file's contents show a moment before.
+    await until(async () => (await fileMessage(calendar)) === 'The notes are kept in "notes.txt" too.',
+                'the page says the notes are kept in the file');
 
     await writePage(calendar, 1, ['KeyA', 'KeyB']);
     const saved = JAN1 + 'one\n\n' + JAN2 + 'ab\n';

@@ -210,16 +210,21 @@ test('a long printout keeps its newest part, appended, and says when older text 
   }
 });
 
-// The host puts the picture on the canvas only when it changed, and only
-// in an animation frame: while the page gets no frames, the canvas keeps
-// what it showed however the program draws.
-test('the canvas is written only in an animation frame, and not while nothing changes', async () => {
+// The host puts the picture on the canvas only when it changed, and at
+// most once a frame's time (of a 60 Hz screen) unless a frame came: while
+// the page gets no frames, a burst of drawing is put a frame's time apart
+// at most, and the rest waits for the next frame.
+test('the canvas is written at most once a frame, and not while nothing changes', async () => {
   await withPage({}, async (calendar) => {
     await calendar.page.addInitScript(() => {
       window.writes = 0;
+      window.putTimes = [];
       const put = CanvasRenderingContext2D.prototype.putImageData;
       CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        if (this.canvas.id === 'picture') window.writes += 1;
+        if (this.canvas.id === 'picture') {
+          window.writes += 1;
+          window.putTimes.push(performance.now());
+        }
         return put.apply(this, args);
       };
       // Frames can be held back: their callbacks wait until let go.
@@ -236,6 +241,9 @@ test('the canvas is written only in an animation frame, and not while nothing ch
         else request(callback);
         return 0;
       };
+      // Two frames of the browser's own, after which a frame asked for
+      // before the hold has run.
+      window.framesPassed = () => new Promise((done) => request(() => request(done)));
     });
     await calendar.load();
     const writes = () => calendar.page.evaluate(() => {
@@ -243,21 +251,35 @@ test('the canvas is written only in an animation frame, and not while nothing ch
       window.writes = 0;
       return count;
     });
-    const listShown = async () => (await calendar.canvasIndex(40, 150)) === 15;
+    await openJanuaryFirst(calendar);
 
+    // Keys typed a millisecond or two apart, each a change of the picture.
     await calendar.page.evaluate(() => window.holdFrames());
-    await writes();
-    await calendar.clickAt(places.dropButton);
-    await calendar.page.waitForTimeout(500);
-    assert.equal(await writes(), 0, 'the canvas was written without a frame');
-    assert.equal(await listShown(), false);
-    await calendar.page.evaluate(() => window.releaseFrames());
-    await until(listShown, 'the month list shows in the next frame');
-    await calendar.clickAt([300, 300]);
-    await until(async () => !(await listShown()), 'the month list closes');
-
+    await calendar.page.evaluate(() => window.framesPassed());
+    await calendar.page.evaluate(() => { window.putTimes = []; });
+    const typed = 'abcdefghijklmnopqrst';
+    await calendar.page.keyboard.type(typed);
     await calendar.page.waitForTimeout(300);
-    await writes();
+    // The puts of one picture come in one task, within a millisecond.
+    const pictures = await calendar.page.evaluate(() => window.putTimes.filter(
+      (at, i, times) => i === 0 || at - times[i - 1] > 2));
+    for (let i = 1; i < pictures.length; ++i) {
+      assert.ok(pictures[i] - pictures[i - 1] >= 16,
+        `pictures put ${(pictures[i] - pictures[i - 1]).toFixed(1)} ms apart with no frame`);
+    }
+    await calendar.page.evaluate(() => window.releaseFrames());
+    await until(() => calendar.cellInked(places.cell(typed.length - 1, 0)),
+      'the last key typed shows once frames come');
+    await calendar.page.keyboard.press('Escape');
+    await until(async () => (await calendar.printout()).startsWith(typed), 'the page is printed');
+
+    // The ending page may still be drawing on a loaded machine: from a
+    // quiet 300 ms on, nothing is written.
+    await until(async () => {
+      await writes();
+      await calendar.page.waitForTimeout(300);
+      return (await writes()) === 0;
+    }, 'the page is quiet once the day page has ended');
     await calendar.page.waitForTimeout(1000);
     assert.equal(await writes(), 0, 'writes while nothing changed');
     await calendar.moveTo([200, 200]);
