@@ -157,19 +157,22 @@ function createNotes(page) {
     releaseLock = null;
   }
 
+  // A run's save of the book as `text`: '' or why it was not stored.
+  function replaceBook(text) {
+    const why = storeBook(text);
+    if (!why) {
+      forgetUndo();
+      saved(text);
+    }
+    return why;
+  }
+
   // The store of a run that imports nothing: the book.
   function store() {
     return {
       fileName: () => '',
       read: storedBook,
-      replace(text) {
-        const why = storeBook(text);
-        if (!why) {
-          forgetUndo();
-          saved(text);
-        }
-        return why;
-      },
+      replace: replaceBook,
       imported: () => null,
       taken() {},
       refused: () => false,
@@ -183,7 +186,8 @@ function createNotes(page) {
   function withImport() {
     if (!importing) {
       importing = addedScript('notes_import.js').then(() => createNotesImport({
-        element, choice, tell, storedBook, storeBook, saved, forgetUndo, restart: page.restart, addedScript,
+        element, choice, tell, storedBook, storeBook, replaceBook, saved, forgetUndo, restart: page.restart,
+        addedScript,
         fileBook: () => fileBook,
         undo: () => undo,
         offerUndo(before, name) {

@@ -6,7 +6,8 @@
 //
 // `book` is what notes.js lends: element(id), the choice's panel
 // (`choice`), tell(sentence) beside the notes book, storedBook() and
-// storeBook(text) (which returns '' or why it could not), saved(text,
+// storeBook(text) (which returns '' or why it could not), replaceBook(text)
+// (a run's save: storeBook's answer, the Undo forgotten), saved(text,
 // imported) for the file kept beside the book, forgetUndo(),
 // restart(options), addedScript(src) (recordings.js), fileBook() (the
 // kept file, or null), undo() (the book before the last import and the
@@ -35,14 +36,7 @@ function createNotesImport(book) {
       return {
         fileName: () => (added === null ? '' : imported.name),
         read: () => (added === null ? storedBook() : added),
-        replace(text) {
-          const why = storeBook(text);
-          if (!why) {
-            book.forgetUndo();
-            saved(text);
-          }
-          return why;
-        },
+        replace: book.replaceBook,
         imported: () => imported.text,
         choices: () => imported.choices || '',
         added(text) {
