@@ -28,17 +28,6 @@ bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool write_all(int fd, const std::string& text) {
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Reads the whole of a regular file that is not too large for a book,
 // from its start, into `text` sized once for what the file holds when it
 // begins.
@@ -165,10 +154,11 @@ bool KeptTextFile::replace(const std::string& text, std::string& why) {
   OutputFile book(kWhat);
   struct stat old {};
   why = book.create(path_, Replacing::OwnOutput, 0600);
-  if (why.empty() && (fstat(fd_, &old) != 0 || fchmod(book.fd(), old.st_mode & 0777) != 0 ||
-                      !write_all(book.fd(), text) || flock(book.fd(), LOCK_EX | LOCK_NB) != 0)) {
+  if (why.empty() && (fstat(fd_, &old) != 0 || fchmod(book.fd(), old.st_mode & 0777) != 0)) {
     why = std::strerror(errno);
   }
+  if (why.empty()) why = write_all(book.fd(), text);
+  if (why.empty() && flock(book.fd(), LOCK_EX | LOCK_NB) != 0) why = std::strerror(errno);
   if (why.empty()) why = book.put_in_place();
   struct stat saved {};
   if (!why.empty() || fstat(book.fd(), &saved) != 0) return false;

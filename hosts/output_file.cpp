@@ -317,6 +317,17 @@ std::string OutputFile::put_in_place() {
   return "";
 }
 
+std::string write_all(int fd, std::string_view text) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::strerror(n < 0 ? errno : EIO);
+    written += static_cast<std::size_t>(n);
+  }
+  return "";
+}
+
 int OutputFile::release() { return std::exchange(fd_, -1); }
 
 void OutputFile::discard() {

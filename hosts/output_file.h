@@ -67,6 +67,10 @@ bool same_place(const std::string& a, const std::string& b);
 // other process is writing `path` (the notes book, under its lock).
 void remove_hidden_copies(const std::string& path);
 
+// Writes `text` whole to `fd`, going on after a write cut short or
+// interrupted. Returns an empty string, or the system's reason.
+std::string write_all(int fd, std::string_view text);
+
 class OutputFile {
  public:
   // `what` names the output in refusals, as keep_from_outputs's does.

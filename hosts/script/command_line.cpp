@@ -241,18 +241,6 @@ std::string check_differs_message(const ScriptHost::CheckPlace& differs,
 // What --write-checks's file is called in refusals.
 constexpr const char* kPinnedScript = "the script with its checks";
 
-// Writes `text` whole to `fd`; empty, or the system's reason.
-std::string write_all(int fd, const std::string& text) {
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::strerror(errno);
-    written += static_cast<std::size_t>(n);
-  }
-  return "";
-}
-
 // The new file at `path`, written the one way outputs are: never over
 // anything that is there, put in place only when whole.
 std::string write_new_file(const std::string& path, const std::string& text) {

@@ -1,10 +1,5 @@
 #include "hosts/script/transcript.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "pc/machine.h"
 
 namespace hosts::script {
@@ -14,14 +9,8 @@ std::string Transcript::open(const std::string& path) {
 }
 
 std::string Transcript::finish() {
-  std::size_t written = 0;
-  while (written < text_.size()) {
-    const ssize_t n = ::write(file_.fd(), text_.data() + written, text_.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? std::strerror(errno) : std::strerror(EIO);
-    written += static_cast<std::size_t>(n);
-  }
-  return file_.put_in_place();
+  const std::string why = write_all(file_.fd(), text_);
+  return why.empty() ? file_.put_in_place() : why;
 }
 
 void Transcript::announced(const char* sentence) {
