@@ -13,6 +13,7 @@
 
 #include "tests/app/scenario.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ const char kTwoPages[] =
     "move 414 142\nclick left\ntype yo\nkey esc\nwait 100\n"
     "shot after.png\nclick right\n";
 
-std::string file_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::file_text;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/app/scenario.h"
 #include "tests/app/journey.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -57,10 +57,7 @@ class NotesBookJourney : public ScenarioTest {
 
   void write_book(const std::string& text) { std::ofstream(book_, std::ios::binary) << text; }
   std::string book() const {
-    std::ifstream in(book_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing_support::file_text(book_);
   }
   struct stat book_status() const {
     struct stat status {};

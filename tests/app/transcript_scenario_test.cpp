@@ -13,15 +13,11 @@
 
 #include "tests/app/journey.h"
 #include "tests/app/scenario.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::file_text;
 
 // The lines of a transcript without their times, and whether each line
 // starts with a time that never goes back.
@@ -55,7 +51,7 @@ const std::string kJourney = app_tests::open_day_page(2, 11) +
 TEST(Transcript, AJourneySaysTheHintTheListTheMonthThePageAndThePrintout) {
   const Replay run = replay(kJourney, {"--transcript", "heard.txt"});
   ASSERT_EQ(run.result.status, 0) << run.result.err;
-  const std::string heard = read(run.dir + "/heard.txt");
+  const std::string heard = file_text(run.dir + "/heard.txt");
   bool in_order = false;
   EXPECT_EQ(sentences(heard, &in_order),
             (std::vector<std::string>{
@@ -72,7 +68,7 @@ TEST(Transcript, AJourneySaysTheHintTheListTheMonthThePageAndThePrintout) {
   EXPECT_EQ(heard.rfind("0 Calendar.", 0), 0u) << "the hint comes at the start";
 
   const Replay again = replay(kJourney, {"--transcript", "heard.txt"});
-  EXPECT_EQ(read(again.dir + "/heard.txt"), heard) << "the clock makes it the same every time";
+  EXPECT_EQ(file_text(again.dir + "/heard.txt"), heard) << "the clock makes it the same every time";
 
   const Replay without = replay(kJourney, {});
   EXPECT_EQ(without.result.status, run.result.status);
@@ -98,7 +94,7 @@ TEST(Transcript, AFullPageSaysSoOnceForEachRunOfKeysItRefuses) {
                             {"--transcript", "heard.txt"});
   ASSERT_EQ(run.result.status, 3) << run.result.err;
   bool in_order = false;
-  const std::vector<std::string> said = sentences(read(run.dir + "/heard.txt"), &in_order);
+  const std::vector<std::string> said = sentences(file_text(run.dir + "/heard.txt"), &in_order);
   const std::vector<std::string> expected = {
       "Page of Thursday March 12, 1998. Esc ends the page.", "The page is full",
       "The page is full", "Printed: gidday / fuku / shit man", "Page ended"};
@@ -112,7 +108,7 @@ TEST(Transcript, ARunThatEndsWithTheScriptStillWritesIt) {
   const Replay run = replay("wait 50\n", {"--transcript", "heard.txt"});
   EXPECT_EQ(run.result.status, 3);
   bool in_order = false;
-  EXPECT_EQ(sentences(read(run.dir + "/heard.txt"), &in_order).size(), 1u);
+  EXPECT_EQ(sentences(file_text(run.dir + "/heard.txt"), &in_order).size(), 1u);
   testing_support::remove_folder(run.dir);
 }
 
@@ -138,8 +134,8 @@ TEST_P(TranscriptRefused, BeforeTheRunAndNothingIsTouched) {
   const Replay run = replay("wait 20\nclick right\n", arguments);
   EXPECT_EQ(run.result.status, 2) << c.what;
   EXPECT_NE(run.result.err.find(c.said), std::string::npos) << run.result.err;
-  EXPECT_EQ(read(book), "== 1998-03-12 Thursday ==\nkept\n");
-  EXPECT_EQ(read(run.dir + "/script.txt"), "wait 20\nclick right\n");
+  EXPECT_EQ(file_text(book), "== 1998-03-12 Thursday ==\nkept\n");
+  EXPECT_EQ(file_text(run.dir + "/script.txt"), "wait 20\nclick right\n");
   testing_support::remove_folder(run.dir);
   testing_support::remove_folder(folder);
 }

@@ -4,6 +4,7 @@
 #include "hosts/kept_text_file.h"
 #include "hosts/notes_book.h"
 #include "hosts/output_file.h"
+#include "tests/support/file_text.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,10 +39,7 @@ class KeptTextFileTest : public ::testing::Test {
 
   void write_book(const std::string& text) { std::ofstream(book_, std::ios::binary) << text; }
   std::string book_text() const {
-    std::ifstream in(book_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing_support::file_text(book_);
   }
   std::vector<std::string> folder_entries() const {
     std::vector<std::string> names;
@@ -305,10 +302,7 @@ TEST_P(RefusedFile, SaysWhy) {
   ASSERT_EQ(stat(others.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_uid, before.st_uid);
-  std::ifstream in(folder_ + "/read-only");
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), book);
+  EXPECT_EQ(testing_support::file_text(folder_ + "/read-only"), book);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "tests/support/devices.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -39,10 +39,7 @@ class OutputFileTest : public ::testing::Test {
     std::ofstream(at(name), std::ios::binary) << text;
   }
   std::string text_of(const std::string& name) const {
-    std::ifstream in(at(name), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing_support::file_text(at(name));
   }
   std::set<std::string> names() const {
     std::set<std::string> found;

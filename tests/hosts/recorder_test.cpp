@@ -28,6 +28,7 @@
 #include "pc/machine.h"
 #include "tests/hosts/sdl/x_session.h"
 #include "tests/support/devices.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -258,10 +259,7 @@ class RecordingFileTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string file_text() const {
-    std::ifstream in(path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing_support::file_text(path_);
   }
 
   std::string folder_;

@@ -25,6 +25,7 @@
 #include "tests/support/devices.h"
 #include "tests/support/replay_run.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -100,13 +101,6 @@ class ReplayMainTest : public ::testing::Test {
         ::testing::TempDir() + "/replay_test_script-" + std::to_string(getpid()) + ".txt";
     std::ofstream(path) << text;
     return path;
-  }
-
-  static std::string file_text(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
 
   std::string out_;
@@ -326,8 +320,8 @@ TEST_P(RefusedShotTest, BeforeTheProgramRuns) {
   EXPECT_EQ(err_, "runner: script.txt: line 2: " + GetParam().error + "\n");
   EXPECT_EQ(program_runs, 0);
   EXPECT_EQ(FreshFolder::names(), names_before);
-  EXPECT_EQ(file_text("script.txt"), script);
-  EXPECT_EQ(file_text("victim.txt"), "keep me\n");
+  EXPECT_EQ(testing_support::file_text("script.txt"), script);
+  EXPECT_EQ(testing_support::file_text("victim.txt"), "keep me\n");
   EXPECT_NE(access("../x.png", F_OK), 0);
   EXPECT_NE(access("/abs.png", F_OK), 0);
 }
@@ -386,9 +380,9 @@ TEST_P(RefusedOutputTest, TouchesNothing) {
   EXPECT_EQ(err_, "runner: " + c.err + "\n");
   EXPECT_EQ(program_runs, 0);
   EXPECT_EQ(FreshFolder::names(), names_before);
-  EXPECT_EQ(file_text("script.txt"), c.script);
-  EXPECT_EQ(file_text("notes.txt"), "[Monday 4 January 2027]\nmy notes\n");
-  EXPECT_EQ(file_text("victim.txt"), "keep me\n");
+  EXPECT_EQ(testing_support::file_text("script.txt"), c.script);
+  EXPECT_EQ(testing_support::file_text("notes.txt"), "[Monday 4 January 2027]\nmy notes\n");
+  EXPECT_EQ(testing_support::file_text("victim.txt"), "keep me\n");
 }
 
 const char* const kShortScript = "wait 5\n";
@@ -473,7 +467,7 @@ TEST_F(ReplayMainTest, AnEarlierReplaysPictureBesideAShotIsReplaced) {
   EXPECT_EQ(run({"runner", "script.txt"}, program_ending_with_zero), 2);
   EXPECT_EQ(err_, "runner: script.txt: line 2: cannot write \"end-replay.png\": it exists "
                   "already\n");
-  EXPECT_EQ(file_text("end-replay.png"), other);
+  EXPECT_EQ(testing_support::file_text("end-replay.png"), other);
 }
 
 TEST_F(ReplayMainTest, AShotWritesANewFileInTheCurrentFolder) {
@@ -515,14 +509,14 @@ TEST_P(ExistingShotTest, IsCheckedAndKept) {
     ASSERT_EQ(hosts::write_screenshot(sent, "sent.png"), "");
     ASSERT_EQ(std::rename("sent.png", "end.png"), 0);
   }
-  const std::string sent_bytes = file_text("end.png");
+  const std::string sent_bytes = testing_support::file_text("end.png");
   std::vector<std::string> arguments = {"runner"};
   arguments.insert(arguments.end(), c.options.begin(), c.options.end());
   arguments.push_back("script.txt");
 
   EXPECT_EQ(run(arguments, program_ending_with_zero), c.status);
   EXPECT_EQ(err_, c.notice.empty() ? "" : "runner: script.txt: line 2: " + c.notice + "\n");
-  EXPECT_EQ(file_text("end.png") == sent_bytes, c.file_kept);
+  EXPECT_EQ(testing_support::file_text("end.png") == sent_bytes, c.file_kept);
   EXPECT_EQ(access("end-replay.png", F_OK) == 0, c.replay_beside);
   if (c.replay_beside) {
     const testing_support::Screenshot beside = testing_support::read_screenshot("end-replay.png");
