@@ -90,7 +90,9 @@ TEST_F(KeptTextFileTest, AFileItMadeGoesWhenTheProgramNeverReadIt) {
       ASSERT_EQ(file.open(book_), "");
       std::string text;
       std::string why;
-      if (c.read) ASSERT_TRUE(file.read(text, why)) << why;
+      if (c.read) {
+        ASSERT_TRUE(file.read(text, why)) << why;
+      }
     }
     EXPECT_EQ(std::filesystem::exists(book_), c.stays);
     std::filesystem::remove(book_);
