@@ -6,6 +6,9 @@
 #pragma once
 
 extern int activewindow;
+// The values of activewindow besides -1, the desktop.
+const int kListOpen = 1;
+const int kMonthView = 2;
 extern int mousepos;
 extern int notes;
 extern int pbuts;

@@ -24,27 +24,21 @@ int pnewy = 0;
 int activewindow_before_list = -1;
 int curmonth_before_list = -1;
 
-const int kListOpen = 1;
-const int kMonthView = 2;
-
 // The month the list lies over, -1 for the desktop.
 int month_under_list() {
   return activewindow_before_list == kMonthView ? curmonth_before_list : -1;
 }
 
-// The caption of item i lies at y = kFirstItemY + kItemSpacing × (i − 1).
 const int kFirstItemY = 45;
 const int kItemSpacing = 12;
 const int kCaptionX = 50;
-
-int caption_y(int item) { return kFirstItemY + kItemSpacing * (item - 1); }
 
 void draw_list() {
   drawbox(30, 40, 130, 190, 15, 15, 0);
   settextstyle(SMALL_FONT, HORIZ_DIR, 5);
   setcolor(0);
   for (int i = 1; i <= 12; i++) {
-    outtextxy(kCaptionX, caption_y(i), caltext[i]);
+    outtextxy(kCaptionX, month_caption_y(i), caltext[i]);
   }
 }
 
@@ -67,6 +61,8 @@ void close_list() {
 }
 
 }  // namespace
+
+int month_caption_y(int item) { return kFirstItemY + kItemSpacing * (item - 1); }
 
 void open_month_list() {
   if (buttons != 1 || pbuts == buttons) {
@@ -101,14 +97,14 @@ void highlight_month_item() {
     if (30 < mx && mx < 130) {
       // Neighbouring bands share a row; the later item takes it.
       for (int i = 1; i <= 12; i++) {
-        int py = caption_y(i);
+        int py = month_caption_y(i);
         if (py - 1 < my && my < py + 13) {
           pos = i;
         }
       }
     }
     if (pos != 0 && pos != ppos) {
-      int newy = caption_y(pos);
+      int newy = month_caption_y(pos);
       hidemouse();
       if (ppos >= 1 && ppos <= 12) {
         paint_bar(pnewy, 15, caltext[ppos]);

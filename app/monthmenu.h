@@ -11,6 +11,10 @@
 // for the saved region cannot be had.
 void open_month_list();
 
+// The y of item i's caption in the list (1 for January to 12); the item's
+// band is the 12 rows from there.
+int month_caption_y(int item);
+
 // The highlight step, run by respond_mouse while the pointer is on the
 // month-list area: while the list is open, highlights the item under the
 // pointer and makes its month curmonth. Leaves the item found last in this

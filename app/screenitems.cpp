@@ -7,16 +7,11 @@
 #include "app/appstate.h"
 #include "calendar/current_day.h"
 #include "app/keptpages.h"
+#include "app/monthmenu.h"
 #include "calendar/model.h"
 #include "pc/screen_items.h"
 
 namespace {
-
-const int kMonthView = 2;
-
-// The list's captions, as app/monthmenu.cpp draws them: item i's caption
-// at y = 45 + 12 × (i − 1), its band the 12 rows from there.
-int caption_y(int item) { return 45 + 12 * (item - 1); }
 
 pc::ScreenItem item(pc::ItemRole role, pc::ScreenRect place, const char* name) {
   pc::ScreenItem made;
@@ -90,7 +85,7 @@ void show_month_list(int highlighted, int month_under) {
   pc::add_screen_item(clickable(pc::ItemRole::List, {30, 40, 130, 190}, "Months", 600, 460));
   for (int i = 1; i <= 12; ++i) {
     // A press inside an item's band, and inside the list's area, chooses it.
-    const int y = caption_y(i);
+    const int y = month_caption_y(i);
     pc::ScreenItem option =
         clickable(pc::ItemRole::Option, {31, y, 129, y + 11}, caltext[i], 80, y + 5);
     option.selected = i == highlighted;

@@ -32,7 +32,6 @@ void* pic = nullptr;
 
 namespace {
 
-const int kMonthView = 2;
 const int kLeftAlone = 1;
 const int kRightAlone = 2;
 
