@@ -39,29 +39,23 @@ int number_at(const std::string& text, std::size_t at, std::size_t digits) {
   return value;
 }
 
+const std::size_t kDateAt = sizeof kHeadingStart - 1;
+const std::size_t kDateLength = sizeof "1998-01-05" - 1;
+
 // Reads a line that starts with "==" as a heading: sets `year`, `month`
 // and `day` and returns "", or returns why it is not one.
 std::string read_heading(const std::string& line, int* year, int* month, int* day) {
   const std::string form =
       "a date heading reads \"== 1998-01-05 Monday ==\" (a page line that starts with "
       "\"==\" is written \"\\==\")";
-  const std::size_t start = sizeof kHeadingStart - 1;
+  const std::string date = notes_heading_date(line);
+  if (date.empty()) return form;
   const std::size_t end = sizeof kHeadingEnd - 1;
-  const std::size_t date_length = sizeof "1998-01-05" - 1;
-  if (!starts_with(line, kHeadingStart) || line.size() < start + date_length + 1 + end ||
-      line.compare(line.size() - end, end, kHeadingEnd) != 0) {
-    return form;
-  }
-  const int year_number = number_at(line, start, 4);
-  const int month_number = number_at(line, start + 5, 2);
-  const int day_number = number_at(line, start + 8, 2);
-  if (year_number < 0 || month_number < 0 || day_number < 0 || line[start + 4] != '-' ||
-      line[start + 7] != '-' || line[start + date_length] != ' ') {
-    return form;
-  }
-  const std::string date = line.substr(start, date_length);
+  const int year_number = number_at(line, kDateAt, 4);
+  const int month_number = number_at(line, kDateAt + 5, 2);
+  const int day_number = number_at(line, kDateAt + 8, 2);
   const std::string weekday =
-      line.substr(start + date_length + 1, line.size() - end - start - date_length - 1);
+      line.substr(kDateAt + kDateLength + 1, line.size() - end - kDateAt - kDateLength - 1);
   if (year_number < 1 || month_number < 1 || month_number > 12 || day_number < 1 ||
       day_number > days_in_month(year_number, month_number - 1)) {
     return date + " is not a date";
@@ -256,6 +250,20 @@ std::string write_notes_book(const notesbook_typ* book) {
     if (!other.earlier) append_sections(text, other.text);
   }
   return text;
+}
+
+std::string notes_heading_date(const std::string& line) {
+  const std::size_t end = sizeof kHeadingEnd - 1;
+  if (!starts_with(line, kHeadingStart) || line.size() < kDateAt + kDateLength + 1 + end ||
+      line.compare(line.size() - end, end, kHeadingEnd) != 0 ||
+      line[kDateAt + kDateLength] != ' ') {
+    return "";
+  }
+  for (std::size_t i = kDateAt; i < kDateAt + kDateLength; ++i) {
+    const bool dash = i == kDateAt + 4 || i == kDateAt + 7;
+    if (dash ? line[i] != '-' : line[i] < '0' || line[i] > '9') return "";
+  }
+  return line.substr(kDateAt, kDateLength);
 }
 
 std::string notes_heading(int month, int day) {

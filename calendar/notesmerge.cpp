@@ -16,27 +16,9 @@ struct Section {
 
 typedef std::map<std::string, Section> Sections;  // by date, "1998-01-05"
 
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
-
 void drop_blank_end(Section* section) {
   std::vector<std::string>& lines = section->lines;
   while (!lines.empty() && notes_line_is_blank(lines.back())) lines.pop_back();
-}
-
-// The date a heading names, "1998-01-05"; "" when `line` is not of a
-// heading's form, "== YYYY-MM-DD Weekday ==".
-std::string heading_date(const std::string& line) {
-  const std::size_t date_at = 3;
-  const std::size_t date_length = 10;
-  if (line.size() < date_at + date_length + 5 || line.compare(0, date_at, "== ") != 0 ||
-      line.compare(line.size() - 3, 3, " ==") != 0 || line[date_at + date_length] != ' ') {
-    return "";
-  }
-  const std::string date = line.substr(date_at, date_length);
-  for (std::size_t i = 0; i < date_length; ++i) {
-    if (i == 4 || i == 7 ? date[i] != '-' : !is_digit(date[i])) return "";
-  }
-  return date;
 }
 
 // Reads the sections of `text`. Returns "" or, for a text that is not a
@@ -56,7 +38,7 @@ std::string read_sections(const std::string& text, Sections* sections) {
       }
       continue;
     }
-    const std::string date = heading_date(line);
+    const std::string date = notes_heading_date(line);
     if (date.empty()) return where + "not a date heading";
     if (section) drop_blank_end(section);
     section = &(*sections)[date];
