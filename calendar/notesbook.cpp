@@ -254,7 +254,7 @@ std::string write_notes_book(const notesbook_typ* book) {
 
 std::string notes_heading_date(const std::string& line) {
   const std::size_t end = sizeof kHeadingEnd - 1;
-  if (!starts_with(line, kHeadingStart) || line.size() < kDateAt + kDateLength + 1 + end ||
+  if (!starts_with(line, kHeadingStart) || line.size() < kDateAt + kDateLength + 2 + end ||
       line.compare(line.size() - end, end, kHeadingEnd) != 0 ||
       line[kDateAt + kDateLength] != ' ') {
     return "";

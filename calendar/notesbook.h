@@ -61,7 +61,8 @@ int read_notes_book(const std::string& text, notesbook_typ* book, std::string* e
 std::string write_notes_book(const notesbook_typ* book);
 
 // The date, "1998-01-05", of a line of a heading's form, "== YYYY-MM-DD
-// Weekday ==", whatever date and weekday it names; "" for any other line.
+// Weekday ==", whatever date and weekday it names (but some weekday); ""
+// for any other line.
 std::string notes_heading_date(const std::string& line);
 
 // The heading of the section of day index `day` of month `month` of the

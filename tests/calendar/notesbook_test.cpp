@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ShortDate", "== 1998-1-5 Monday ==\n", "line 1: " + kForm},
         BadCase{"NoBlanks", "==1998-01-05 Monday==\n", "line 1: " + kForm},
         BadCase{"NoWeekday", "== 1998-01-05 ==\n", "line 1: " + kForm},
+        BadCase{"EmptyWeekday", "== 1998-01-05  ==\n", "line 1: " + kForm},
         BadCase{"NoClosingMarks", "== 1998-01-05 Monday\n", "line 1: " + kForm},
         BadCase{"ATextLineThatStartsLikeAHeading", "== 1998-01-05 Monday ==\nok\n==oops\n",
                 "line 3: " + kForm},

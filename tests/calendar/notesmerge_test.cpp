@@ -98,6 +98,8 @@ TEST(NotesMerge, AFileThatIsEmptyOrNoBookChangesNothingAndSaysWhy) {
       {kJan1 + "a\n", kJan2 + "x\n== January 3rd ==\n", "it is not a notes book (line 3: not a date heading)"},
       {kJan1 + "a\n", kJan2 + "x\n== 1998-1-03 Saturday ==\n",
        "it is not a notes book (line 3: not a date heading)"},
+      {kJan1 + "a\n", kJan2 + "x\n== 1998-01-03  ==\n",
+       "it is not a notes book (line 3: not a date heading)"},
       {kJan1 + "a\n", kJan2 + "x\n\n" + kJan2 + "y\n",
        "it is not a notes book (line 4: 1998-01-02 has a section already, at line 1)"},
       {"oops\n", kJan2 + "x\n", "the notes book itself is not one (line 1: text before the first date heading)"},
