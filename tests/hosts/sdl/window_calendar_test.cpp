@@ -177,13 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"LoseDisplay", QuitPath::LoseDisplay, 1, true}),
     quit_case_name);
 
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class KeptWhenQuitting : public CalendarWindow, public ::testing::WithParamInterface<QuitCase> {};
 
 // veldrin --notes: a page being written when the window is closed or the
