@@ -6,20 +6,8 @@
 
 namespace hosts::sdl {
 
-namespace {
-
-// Whether two progresses are the same paste at the same point: all that
-// its message tells.
-bool same_point(const pc::PasteProgress& a, const pc::PasteProgress& b) {
-  return a.number == b.number && a.state == b.state && a.keystrokes == b.keystrokes &&
-         a.typed == b.typed && a.refused == b.refused && a.left_out == b.left_out &&
-         a.unshowable == b.unshowable;
-}
-
-}  // namespace
-
 void WindowTitle::follow(const pc::PasteProgress& progress, double now_ms) {
-  if (progress.number == dismissed_paste_ || same_point(progress, followed_)) return;
+  if (progress.number == dismissed_paste_ || progress == followed_) return;
   const std::string message = paste_message(progress);
   if (message != shown_) {
     const bool typing = progress.state == pc::PasteProgress::State::Typing;
