@@ -64,7 +64,7 @@
     restart: (options) => restart(options),
     currentRun: () => run,
     say: (sentence) => say(sentence, !run),
-    tell: (sentence) => { element('status').textContent = sentence; },
+    tell: (sentence) => keyboard.tell(sentence),
   });
   const notes = createNotes({
     element,
