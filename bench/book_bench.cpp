@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/replay_peak.h"
+#include "calendar/model.h"
 #include "tests/hosts/sdl/x_session.h"
 #include "text/charfunm.h"
 
@@ -36,28 +37,17 @@ constexpr int kRuns = 11;
 constexpr int kPageLines = kPageRows;
 constexpr int kLineCharacters = kRowCells - 1;
 
-const char* const kWeekdays[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                  "Friday", "Saturday", "Sunday"};
-
-bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in(int year, int month) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 1 && leap(year) ? 29 : kDays[month];
-}
-
 // The book's text: `years` years from kFirstYear, every date with a full
 // page of letters and blanks, never a blank at a line's end.
 std::string full_book(int years) {
   std::string book;
-  int weekday = 3;  // 1998-01-01 was a Thursday
   int line_number = 0;
   for (int year = kFirstYear; year < kFirstYear + years; ++year) {
     for (int month = 0; month < 12; ++month) {
-      for (int day = 0; day < days_in(year, month); ++day) {
+      for (int day = 0; day < days_in_month(year, month); ++day) {
         char heading[64];
         std::snprintf(heading, sizeof heading, "== %04d-%02d-%02d %s ==\n", year, month + 1,
-                      day + 1, kWeekdays[weekday]);
+                      day + 1, weekday_name_in(year, month, day));
         book += heading;
         for (int line = 0; line < kPageLines; ++line, ++line_number) {
           for (int i = 0; i < kLineCharacters; ++i) {
@@ -66,7 +56,6 @@ std::string full_book(int years) {
           book += '\n';
         }
         book += '\n';
-        weekday = (weekday + 1) % 7;
       }
     }
   }

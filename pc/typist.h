@@ -52,6 +52,12 @@ struct PasteProgress {
   std::size_t refused = 0;     // of those, the program had no room for
   std::size_t left_out = 0;    // keystrokes not typed since it stopped
   std::size_t unshowable = 0;  // characters with no keystroke
+
+  bool operator==(const PasteProgress& other) const {
+    return state == other.state && number == other.number && keystrokes == other.keystrokes &&
+           typed == other.typed && refused == other.refused && left_out == other.left_out &&
+           unshowable == other.unshowable;
+  }
 };
 
 // Where the typist's keystrokes go.

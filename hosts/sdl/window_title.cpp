@@ -7,12 +7,14 @@
 namespace hosts::sdl {
 
 void WindowTitle::follow(const pc::PasteProgress& progress, double now_ms) {
-  if (progress.number == dismissed_paste_) return;
+  if (progress.number == dismissed_paste_ || progress == followed_) return;
   const std::string message = paste_message(progress);
-  if (message == shown_) return;
-  const bool typing = progress.state == pc::PasteProgress::State::Typing;
-  if (typing && !shown_.empty() && now_ms - shown_ms_ < kTypingStepMs) return;
-  show(message, now_ms);
+  if (message != shown_) {
+    const bool typing = progress.state == pc::PasteProgress::State::Typing;
+    if (typing && !shown_.empty() && now_ms - shown_ms_ < kTypingStepMs) return;
+    show(message, now_ms);
+  }
+  followed_ = progress;
 }
 
 void WindowTitle::user_pressed(const pc::PasteProgress& progress) {

@@ -21,7 +21,8 @@ class WindowTitle : public pc::ScreenReader {
 
   // Shows how the latest paste goes, when that changed. While it types,
   // the count goes up at most every kTypingStepMs of `now_ms`, since each
-  // new title is a round of the window manager's.
+  // new title is a round of the window manager's. Called at every taking
+  // of input: a progress the title already shows costs a comparison.
   void follow(const pc::PasteProgress& progress, double now_ms);
   // A key or button went down, before the machine hears of it: the
   // message of a paste that has ended goes. (A press during a paste stops
@@ -42,6 +43,8 @@ class WindowTitle : public pc::ScreenReader {
   std::string screen_;  // the program's screen title, "" before the first
   std::string shown_;   // the paste's message in the title, "" for none
   double shown_ms_ = 0;
+  // The progress the title has caught up with, its message shown.
+  pc::PasteProgress followed_;
   // The paste whose message the user has pressed away.
   std::uint64_t dismissed_paste_ = 0;
 };

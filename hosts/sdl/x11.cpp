@@ -54,17 +54,6 @@ int note_x_error(Display*, XErrorEvent*) {
   return named;
 }
 
-// SDL's own connection to the X server that holds `window`; null when the
-// window is not on X11.
-Display* x_display_of(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return nullptr;
-  }
-  return info.info.x11.display;
-}
-
 // Whether XMODIFIERS names an input method server (`@im=NAME`), whose
 // answers to forwarded keys Xlib reads while SDL handles them.
 bool input_method_server_named() {
@@ -112,6 +101,15 @@ void put_back_event(Display* display, XEvent& event) {
 }
 
 }  // namespace
+
+Display* x_display_of(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return nullptr;
+  }
+  return info.info.x11.display;
+}
 
 bool system_caps_lock(SDL_Window* window) {
   if (Display* display = x_display_of(window)) {

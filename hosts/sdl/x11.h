@@ -13,6 +13,10 @@ struct _XDisplay;  // Xlib's Display
 
 namespace hosts::sdl {
 
+// SDL's own connection to the X server that holds `window`; null when the
+// window is not on X11.
+::_XDisplay* x_display_of(SDL_Window* window);
+
 // Whether Caps Lock is on for the keyboard that types into `window`. SDL's
 // own modifier state cannot be trusted for this on X11: it starts with
 // Caps Lock off whatever the keyboard says, until keys have been pressed in

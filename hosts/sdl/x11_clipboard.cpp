@@ -1,11 +1,12 @@
 #include "hosts/sdl/x11_clipboard.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 
 #include <chrono>
+
+#include "hosts/sdl/x11.h"
 
 namespace hosts::sdl {
 
@@ -101,13 +102,10 @@ std::optional<std::string> read_clipboard(Display* display, Window window) {
 }  // namespace
 
 std::optional<std::string> x_clipboard_text(SDL_Window* sdl_window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(sdl_window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return std::nullopt;
-  }
+  Display* sdl_display = x_display_of(sdl_window);
+  if (sdl_display == nullptr) return std::nullopt;
   // A connection of its own, whose events SDL's loop never takes.
-  Display* display = XOpenDisplay(DisplayString(info.info.x11.display));
+  Display* display = XOpenDisplay(DisplayString(sdl_display));
   if (display == nullptr) return std::nullopt;
   const Window window =
       XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);

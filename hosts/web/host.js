@@ -117,7 +117,8 @@ function createHostSide(view, run) {
 
     // Consecutive moves fold into the last; anything queued ends a wait.
     // Besides the visitor's keys, buttons and moves: 'text' (the text,
-    // and 1 for a paste), 'shot' with a file name, and 'stopRecording'.
+    // and 1 for a paste), 'shot' with a file name, 'stopRecording', 'quit'
+    // and 'keepNotes' (the run's store is Module.notes from now on).
     queueInput(kind, a, b) {
       const last = queue[queue.length - 1];
       if (kind === 'move' && last && last[0] === 'move') {

@@ -75,9 +75,9 @@ function createKeyboard(parts) {
     byPosition.checked = false;
   }
 
-  // ---- The status line: a paste's progress and end, and the Copy
-  // button's result. An ended paste's message goes at the next key or
-  // button pressed.
+  // ---- The status line: a paste's progress and end, the Copy button's
+  // result, and what the rest of the page tells there (tell). An ended
+  // paste's message goes at the next key or button pressed.
   let lastsUntilPress = false;
   function show(sentence, untilPress) {
     status.textContent = sentence;
@@ -145,6 +145,9 @@ function createKeyboard(parts) {
   });
 
   return {
+    // A sentence of the rest of the page's on the status line (the
+    // recordings' and the player's), which stays until another replaces it.
+    tell: (sentence) => show(sentence, false),
     byCharacter,
     textOf,
     keyState,

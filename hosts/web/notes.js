@@ -89,7 +89,7 @@ function createNotes(page) {
     if (!keep.checked || !inFile.checked) return Promise.resolve(null);
     if (!fileLoading) {
       fileLoading = addedScript('notes_file.js').then(() => (fileBook = createNotesFile({
-        element, storedBook, restart: page.restart, keeps: () => Boolean(releaseLock) || !navigator.locks,
+        element, storedBook, restart: page.restart, keeps: holdsBook,
       })), (error) => {
         fileLoading = null;
         tell('The notes cannot be kept in a file: ' + error.message + '.');
@@ -140,10 +140,12 @@ function createNotes(page) {
     }
   }
 
+  // Whether this tab keeps the book: it holds the lock, or the browser has
+  // no Web Locks, and then every tab keeps it and the last save wins.
+  const holdsBook = () => Boolean(releaseLock) || !navigator.locks;
   // Resolves to whether this tab holds the lock, waiting for it a while.
-  // Without Web Locks every tab keeps the book and the last save wins.
   function takeLock() {
-    if (releaseLock || !navigator.locks) return Promise.resolve(true);
+    if (holdsBook()) return Promise.resolve(true);
     return new Promise((resolve) => {
       navigator.locks.request(LOCK, { signal: AbortSignal.timeout(LOCK_WAIT_MS) }, () => {
         resolve(true);

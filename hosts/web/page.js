@@ -64,7 +64,7 @@
     restart: (options) => restart(options),
     currentRun: () => run,
     say: (sentence) => say(sentence, !run),
-    tell: (sentence) => { element('status').textContent = sentence; },
+    tell: (sentence) => keyboard.tell(sentence),
   });
   const notes = createNotes({
     element,
@@ -73,7 +73,7 @@
     // run is asked to end.
     lendNotes(store) {
       if (!run || run.ended || run.replay || run.notes || !run.module) return false;
-      run.module.notes = run.notes = store;
+      run.module.notes = store;
       run.queueInput('keepNotes', 0, 0);
       return true;
     },
@@ -99,6 +99,11 @@
       capsLock: false,
       heldKeys: new Set(),
       pressedButtons: new Set(),
+      module: null,  // what the run's module is made with, once it is
+      // The run's notes store, as its module has it; null for none.
+      get notes() {
+        return this.module ? this.module.notes : null;
+      },
     };
     recordings.started(run, options);
     run.byCharacter = !run.replay && keyboard.byCharacter();
@@ -291,7 +296,7 @@
       .then((notesStore) => Promise.all([...moduleFor(options, notesStore), notesStore]))
       .then(([create, module, notesStore]) => create(starting.module = {
         page: starting.side,
-        notes: (starting.notes = notesStore),
+        notes: notesStore,
         thisProgram: 'veldrin',
         onExit: (status) => ended(starting, status),
         onAbort: (what) => failed('The calendar stopped because of an error: ' + what),

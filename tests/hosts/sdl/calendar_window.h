@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -152,12 +151,7 @@ class RecordedSession : public CalendarWindow {
   }
   void screenshot_here() { ASSERT_TRUE(calendar().keys({"ctrl+F5"})); }
 
-  std::string recording() {
-    std::ifstream in(calendar().folder() + "/" + kRecording);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string recording() { return file_text(calendar().folder() + "/" + kRecording); }
   static std::vector<std::string> lines_starting(const std::string& text,
                                                  const std::string& start) {
     std::vector<std::string> found;

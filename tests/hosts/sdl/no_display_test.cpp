@@ -13,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -297,10 +296,7 @@ TEST_F(NoDisplay, ARecordingIsRefusedWhereItWouldReplaceWhatIsNotARecording) {
     auto calendar = start(VELDRIN, Process::Input::DevNull, {}, c.arguments);
     EXPECT_EQ(calendar->wait_for_exit(), 2);
     EXPECT_EQ(calendar->err(), c.err);
-    std::ifstream in(folder_ + "/notes.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), book);
+    EXPECT_EQ(window_testing::file_text(folder_ + "/notes.txt"), book);
   }
 }
 
@@ -320,10 +316,7 @@ TEST_F(NoDisplay, TheHelpNamesTheKeptKeysAndTheExitStatuses) {
 TEST_F(NoDisplay, ARecordingWithoutADisplayReplaysAsNone) {
   auto calendar = start(VELDRIN, Process::Input::DevNull, {}, {"--record", "s.txt"});
   EXPECT_EQ(calendar->wait_for_exit(), 1);
-  std::ifstream in(folder_ + "/s.txt");
-  std::stringstream recording;
-  recording << in.rdbuf();
-  const std::string text = recording.str();
+  const std::string text = window_testing::file_text(folder_ + "/s.txt");
   EXPECT_EQ(text.substr(text.find('\n') + 1, 10), "nodisplay\n") << text;
   const testing_support::ReplayResult replay =
       testing_support::run_script(VELDRIN_REPLAY, text);

@@ -127,10 +127,15 @@ TEST_P(Journey, ListMonthDayTypingEscAndRightClick) {
   EXPECT_EQ(calendar().process().out(), reference.out);
 }
 
+// A case of a size, named by it ("0_1600x1200").
+template <typename Sized>
+std::string size_case_name(const ::testing::TestParamInfo<Sized>& info) {
+  return test_support::case_name(
+      info.index, std::to_string(info.param.width) + "x" + std::to_string(info.param.height));
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, Journey, ::testing::Values(Screen{1600, 1200}, Screen{1024, 768}),
-    [](const ::testing::TestParamInfo<Journey::ParamType>& info) {
-      return test_support::case_name(info.index, std::to_string(info.param.width) + "x" + std::to_string(info.param.height));
-    });
+                         size_case_name<Screen>);
 
 TEST_F(CalendarWindow, RightClickAloneAtStartEndsWithStatusZero) {
   open();
@@ -176,13 +181,6 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"HangUp", QuitPath::HangUp, 0, false},
                       QuitCase{"LoseDisplay", QuitPath::LoseDisplay, 1, true}),
     quit_case_name);
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class KeptWhenQuitting : public CalendarWindow, public ::testing::WithParamInterface<QuitCase> {};
 
@@ -292,9 +290,7 @@ TEST_P(ResizedWindow, StillMapsClicksToTheRightScreenPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ResizedWindow,
                          ::testing::Values(Resize{1000, 700}, Resize{1500, 1100}, Resize{700, 1000}),
-    [](const ::testing::TestParamInfo<ResizedWindow::ParamType>& info) {
-      return test_support::case_name(info.index, std::to_string(info.param.width) + "x" + std::to_string(info.param.height));
-    });
+                         size_case_name<Resize>);
 
 // By position, as on the old PC: each key as it comes, Caps Lock as the
 // program sees it.

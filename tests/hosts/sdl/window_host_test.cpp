@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -755,13 +754,11 @@ TEST_F(ProbeWindow, ARecordingReplaysEveryHalfBlinkAtTheSameDelayAndClock) {
   }
   EXPECT_GE(ended_early, 5) << session;
 
-  std::ifstream in(probe().folder() + "/probe.txt");
-  std::stringstream recording;
-  recording << in.rdbuf();
+  const std::string recording = file_text(probe().folder() + "/probe.txt");
   const testing_support::ReplayResult replay =
-      testing_support::run_script(HOST_PROBE_REPLAY, recording.str());
+      testing_support::run_script(HOST_PROBE_REPLAY, recording);
   EXPECT_EQ(replay.status, 0) << replay.err;
-  EXPECT_EQ(replay.out, session) << recording.str();
+  EXPECT_EQ(replay.out, session) << recording;
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -41,13 +40,6 @@ constexpr int kMiddle = 2;
 constexpr milliseconds kLimit(20000);
 
 const char* const kRecording = "session.txt";
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::size_t lines_starting(const std::string& text, const std::string& start) {
   std::size_t count = 0;

@@ -76,11 +76,9 @@ class TypingWindow : public RecordedSession {
   }
 
   // Waits for the title to say a key stopped the paste, once its last
-  // keystroke is in: what was typed and what was left out make up the
-  // paste, `total` characters.
-  // The title once a paste was stopped: `typed` the characters the page
-  // kept, of `total`; those it had no room for, once full, are counted
-  // apart.
+  // keystroke is in: `typed` the characters the page kept, of `total`;
+  // what was typed, what it had no room for (once full, counted apart)
+  // and what was left out make up the paste.
   bool paste_stopped(std::size_t& typed, std::size_t& total) {
     return eventually([&] {
       std::size_t refused = 0;

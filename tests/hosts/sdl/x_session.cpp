@@ -25,13 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
-
 std::vector<char*> c_strings(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
   for (std::string& s : strings) pointers.push_back(s.data());
@@ -87,6 +80,13 @@ std::string make_temp_folder(const std::string& prefix) {
   name.push_back('\0');
   if (mkdtemp(name.data()) == nullptr) return "";
   return name.data();
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
 }
 
 Process::Process(const std::vector<std::string>& argv, const Options& options) {
@@ -188,8 +188,8 @@ bool Process::write_input(const std::string& text) {
          write(input_fd_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
-std::string Process::out() const { return read_file(out_path_); }
-std::string Process::err() const { return read_file(err_path_); }
+std::string Process::out() const { return file_text(out_path_); }
+std::string Process::err() const { return file_text(err_path_); }
 
 int run(const std::vector<std::string>& argv, const std::vector<std::string>& set_environment) {
   Process::Options options;

@@ -25,6 +25,9 @@ bool eventually(const std::function<bool()>& condition, milliseconds limit = mil
 // A fresh empty folder under the temporary folder; removed by the caller.
 std::string make_temp_folder(const std::string& prefix);
 
+// All of a file's bytes; empty when it cannot be read.
+std::string file_text(const std::string& path);
+
 // A child process. Standard input is /dev/null, closed, or a pipe or a
 // terminal (the slave of a pseudo-terminal) that the test writes to;
 // standard output and standard error go to files in `folder`, read back at

@@ -11,24 +11,13 @@ const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { places, until, chooseJanuary, withPage } = require('./support.js');
 const {
-  BOOK_KEY, storedBook, notesMessage, restarting, turnNotesOn, chosenFile,
+  BOOK_KEY, JAN1, JAN2, JAN3, storedBook, notesMessage, restarting, turnNotesOn, withBook, chosenFile,
 } = require('./notes_support.js');
 
-const JAN1 = '== 1998-01-01 Thursday ==\n';
-const JAN2 = '== 1998-01-02 Friday ==\n';
-const JAN3 = '== 1998-01-03 Saturday ==\n';
 // The book, and a file that holds one of its days as it is, one with
 // another page, and one it lacks.
 const BOOK = JAN1 + 'same\n\n' + JAN2 + 'ours\n';
 const FILE = JAN3 + 'new\n\n' + JAN2 + 'theirs\n\n' + JAN1 + 'same\n';
-
-async function withBook(book, body) {
-  await withPage(async (calendar) => {
-    await calendar.page.evaluate(([key, text]) => localStorage.setItem(key, text), [BOOK_KEY, book]);
-    await turnNotesOn(calendar);
-    await body(calendar);
-  });
-}
 
 function importing(calendar, name, text) {
   return calendar.page.locator('#notes-file').setInputFiles(chosenFile(name, text));

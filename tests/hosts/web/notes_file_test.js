@@ -11,13 +11,9 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
-const { until, withPage } = require('./support.js');
-const { BOOK_KEY, storedBook, restarting, turnNotesOn, writePage } = require('./notes_support.js');
-
-const JAN1 = '== 1998-01-01 Thursday ==\n';
-const JAN2 = '== 1998-01-02 Friday ==\n';
-const JAN3 = '== 1998-01-03 Saturday ==\n';
-const JAN4 = '== 1998-01-04 Sunday ==\n';
+const { until } = require('./support.js');
+const { JAN1, JAN2, JAN3, JAN4, storedBook, restarting, writePage, withBook: withStoredBook } =
+  require('./notes_support.js');
 
 // The private file system's notes.txt, as the pickers hand it over.
 function offerPrivateFile(calendar) {
@@ -49,15 +45,10 @@ const fileMessage = (calendar) => calendar.page.locator('#notes-file-message').t
 const untilFileHolds = (calendar, text, what) =>
   until(async () => (await fileText(calendar)) === text, what);
 
-async function withBook(book, body) {
-  await withPage(async (calendar) => {
-    await calendar.page.evaluate(([key, text]) => localStorage.setItem(key, text), [BOOK_KEY, book]);
-    assert.equal(await calendar.page.locator('#notes-file-choice').isVisible(), false,
-                 'not offered while the browser keeps no notes');
-    await turnNotesOn(calendar);
-    await body(calendar);
-  });
-}
+const withBook = (book, body) => withStoredBook(book, body, async (calendar) => {
+  assert.equal(await calendar.page.locator('#notes-file-choice').isVisible(), false,
+               'not offered while the browser keeps no notes');
+});
 
 test('the book is kept in a chosen file: written at each save, changes made elsewhere added, found after a reload', async () => {
   await withBook(JAN1 + 'one\n', async (calendar) => {

@@ -1,15 +1,21 @@
-// What the notes book's browser tests share: the replay runner's journey
-// to a January day, the stored book and the page's sentence about it,
-// waiting for the calendar to start again, writing a day page, and a file
+// What the notes book's browser tests share: the headings of January's
+// first days, the replay runner's journey to a January day, the stored
+// book and the page's sentence about it, waiting for the calendar to
+// start again, a page whose book is kept, writing a day page, and a file
 // to import.
 'use strict';
 
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { places, until, chooseJanuary } = require('./support.js');
+const { places, until, chooseJanuary, withPage } = require('./support.js');
 
 const BOOK_KEY = 'veldrin-notes-book';
+
+const JAN1 = '== 1998-01-01 Thursday ==\n';
+const JAN2 = '== 1998-01-02 Friday ==\n';
+const JAN3 = '== 1998-01-03 Saturday ==\n';
+const JAN4 = '== 1998-01-04 Sunday ==\n';
 
 // The replay runner's journey that opens day index `day` of January.
 const openJanuaryDay = (day) => [
@@ -43,6 +49,17 @@ async function turnNotesOn(calendar) {
   await restarting(calendar, () => calendar.page.locator('#keep-notes').check());
 }
 
+// Runs `body` on a page that keeps the book `book`, stored before Keep
+// notes is turned on; `beforeNotesOn(calendar)` runs in between.
+async function withBook(book, body, beforeNotesOn = async () => {}) {
+  await withPage(async (calendar) => {
+    await calendar.page.evaluate(([key, text]) => localStorage.setItem(key, text), [BOOK_KEY, book]);
+    await beforeNotesOn(calendar);
+    await turnNotesOn(calendar);
+    await body(calendar);
+  });
+}
+
 // Opens January's day index `day`, types `keys` (key codes) and ends the
 // page with Esc, waiting until its lines are printed.
 async function writePage(calendar, day, keys) {
@@ -63,5 +80,6 @@ function chosenFile(name, text) {
 }
 
 module.exports = {
-  BOOK_KEY, openJanuaryDay, storedBook, notesMessage, restarting, turnNotesOn, writePage, chosenFile,
+  BOOK_KEY, JAN1, JAN2, JAN3, JAN4, openJanuaryDay, storedBook, notesMessage, restarting, turnNotesOn,
+  withBook, writePage, chosenFile,
 };
