@@ -15,8 +15,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace window_testing {
@@ -80,13 +78,6 @@ std::string make_temp_folder(const std::string& prefix) {
   name.push_back('\0');
   if (mkdtemp(name.data()) == nullptr) return "";
   return name.data();
-}
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
 }
 
 Process::Process(const std::vector<std::string>& argv, const Options& options) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
+
 namespace window_testing {
 
 using std::chrono::milliseconds;
@@ -26,7 +28,7 @@ bool eventually(const std::function<bool()>& condition, milliseconds limit = mil
 std::string make_temp_folder(const std::string& prefix);
 
 // All of a file's bytes; empty when it cannot be read.
-std::string file_text(const std::string& path);
+using testing_support::file_text;
 
 // A child process. Standard input is /dev/null, closed, or a pipe or a
 // terminal (the slave of a pseudo-terminal) that the test writes to;
